@@ -370,6 +370,33 @@ TEST_F(ScriptRelais, LesNomsSontNettoyes)
     }
 }
 
+// Hébergeur sans mbstring : la coupe se fait à l'octet, sans laisser d'UTF-8 invalide.
+TEST(ScriptRelaisSansMbstring, LesNomsSontCoupesATrenteOctets)
+{
+    TServeurPhp serveur(ScriptRelaisSource(), 1, {"-n"});
+    ASSERT_TRUE(serveur.Pret());
+    std::string accentues = "a";
+    for (int i = 0; i < 40; ++i) accentues += "\xC3\xA9";
+    struct TCas {
+        const char* Nom;
+        std::string Entree;
+        std::string Attendu;
+    };
+    const TCas cas[] = {
+        {"ascii", std::string(40, 'z'), std::string(30, 'z')},
+        {"caractère coupé en deux", accentues, accentues.substr(0, 29) + "\xEF\xBF\xBD"},
+        {"contrôles seuls", "\x01 \t ", "Joueur"},
+    };
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.Nom);
+        TReponse cree = serveur.Poster({{"action", "creer"}, {"nom", k.Entree}});
+        auto champs = Decouper(cree.Corps, '\t');
+        ASSERT_EQ(champs.size(), 3u) << cree.Corps;
+        TReponse rejoint = serveur.Poster({{"action", "rejoindre"}, {"code", champs[1]}, {"nom", "Bob"}});
+        EXPECT_EQ(rejoint.Corps.substr(rejoint.Corps.rfind('\t') + 1), k.Attendu + "\n");
+    }
+}
+
 TEST_F(ScriptRelais, DesOctetsInvalidesNeVidentPasLaPartie)
 {
     TPartie partie = CreerEtRejoindre();

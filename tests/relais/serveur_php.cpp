@@ -128,14 +128,14 @@ std::string EncoderFormulaire(const TParametres& parametres)
     return corps;
 }
 
-TServeurPhp::TServeurPhp(const std::string& script, int nbProcessus)
+TServeurPhp::TServeurPhp(const std::string& script, int nbProcessus, std::vector<std::string> optionsPhp)
 {
     std::string modele = (std::filesystem::temp_directory_path() / "alvane-relais-XXXXXX").string();
     if (!mkdtemp(modele.data())) return;
     FDossier = modele;
     std::ofstream(FDossier / "index.php", std::ios::binary) << script;
     // Un port libre peut être pris entre-temps par un autre test : on en essaie d'autres.
-    for (int essai = 0; essai < 5 && !Demarrer(nbProcessus); ++essai) {
+    for (int essai = 0; essai < 5 && !Demarrer(nbProcessus, optionsPhp); ++essai) {
     }
 }
 
@@ -146,13 +146,15 @@ TServeurPhp::~TServeurPhp()
     if (!FDossier.empty()) std::filesystem::remove_all(FDossier, ignore);
 }
 
-bool TServeurPhp::Demarrer(int nbProcessus)
+bool TServeurPhp::Demarrer(int nbProcessus, const std::vector<std::string>& optionsPhp)
 {
     FPort = PortLibre();
     if (FPort == 0) return false;
     std::vector<std::string> ajouts;
     if (nbProcessus > 1) ajouts.push_back("PHP_CLI_SERVER_WORKERS=" + std::to_string(nbProcessus));
-    FPid = LancerPhp({"-S", "127.0.0.1:" + std::to_string(FPort), "-t", FDossier.string()}, ajouts, true);
+    std::vector<std::string> arguments(optionsPhp);
+    arguments.insert(arguments.end(), {"-S", "127.0.0.1:" + std::to_string(FPort), "-t", FDossier.string()});
+    FPid = LancerPhp(arguments, ajouts, true);
     if (FPid <= 0) return false;
     // Prêt dès qu'il répond ; « version » ne touche à aucune partie.
     for (int attente = 0; attente < 100; ++attente) {

@@ -32,7 +32,8 @@ std::string EncoderFormulaire(const TParametres& parametres);
 
 class TServeurPhp {
 public:
-    explicit TServeurPhp(const std::string& script, int nbProcessus = 1);
+    // optionsPhp précède « -S » : « -n » par exemple lance php sans ses extensions (mbstring).
+    explicit TServeurPhp(const std::string& script, int nbProcessus = 1, std::vector<std::string> optionsPhp = {});
     ~TServeurPhp();
     TServeurPhp(const TServeurPhp&) = delete;
     TServeurPhp& operator=(const TServeurPhp&) = delete;
@@ -46,7 +47,7 @@ public:
     TReponse Poster(const TParametres& parametres) const;
 
 private:
-    bool Demarrer(int nbProcessus);
+    bool Demarrer(int nbProcessus, const std::vector<std::string>& optionsPhp);
     void Arreter();
 
     std::filesystem::path FDossier;
