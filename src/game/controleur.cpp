@@ -1,0 +1,440 @@
+#include "game/controleur.h"
+
+#include <cassert>
+
+#include "shell/hasard.h"
+
+namespace {
+
+constexpr int32_t IntervalleChoix = 500;
+constexpr int32_t IntervalleChute = 7;
+constexpr int32_t IntervalleImage = 50;
+constexpr int32_t IntervalleImageRapide = 0;
+constexpr int32_t IntervalleClignotement = 65;
+constexpr int32_t TicsAnnonce = 5;
+
+} // namespace
+
+TControleurPartie::TControleurPartie(IVueFiche& vue, IMinuterie& horloge, IMinuterie& horlogeSimulation,
+                                     IMinuterie& dxTimer, IMinuterie& horlogeTouches)
+    : FVue(vue), FHorloge(horloge), FHorlogeSimulation(horlogeSimulation), FDXTimer(dxTimer),
+      FHorlogeTouches(horlogeTouches) {}
+
+int32_t TControleurPartie::CouleurLocale() const {
+    if (Reseau == 1) return FAffichage.CouleurGauche;
+    if (Reseau == 2) return FAffichage.CouleurDroite;
+    return 0;
+}
+
+bool TControleurPartie::TourLocal() const {
+    if (Reseau != 0) return Trait == CouleurLocale();
+    return !MachineDoitJouer();
+}
+
+void TControleurPartie::NouveauJeu(bool partieEnregistree) {
+    // Étapes 1 et 2 : visage du joueur virtuel, niveau de l'ordinateur.
+    FAffichage.VisageVisible = ContreMachine && ModeSeul == 2;
+    FAffichage.NiveauVisible = ContreMachine && ModeSeul == 1;
+    if (FAffichage.NiveauVisible && Difficulte >= 1 && Difficulte <= 3)
+        FAffichage.Niveau = TexteNiveau + "\r\r" + TextesDifficulte[Difficulte];
+    // Étape 3.
+    FHorloge.Tag = 0;
+    FVue.ViderDiscussions();
+    // Étape 5.
+    if (!partieEnregistree) TourMachine = Faux;
+    // Étapes 6 et 7 : la case gauche prend la couleur Trait choisie par l'appelant.
+    FAffichage.CouleurGauche = Trait;
+    FAffichage.CouleurDroite = AutreCouleur(Trait);
+    // Étape 8.
+    PartieModifiee = Faux;
+    JoueurVirtuelModifie = Faux;
+    if (!partieEnregistree) {
+        // Étapes 10 à 13 : tirage du premier joueur en local, annonce.
+        if (Reseau == 0) Premier = static_cast<uint8_t>(1 + Random(2));
+        Trait = Premier == Jaune ? Jaune : Rouge;
+        FAffichage.Message = Trait == Jaune ? TexteJaunesPrennent : TexteRougesPrennent;
+        FAffichage.CouleurMessage = Trait;
+        FAffichage.MessageVisible = true;
+        FHorloge.Tag = -TicsAnnonce;
+        if (ContreMachine) TourMachine = Premier == FAffichage.CouleurDroite ? Vrai : Faux;
+    }
+    Modifie();
+}
+
+void TControleurPartie::Initialiser(bool partieEnregistree) {
+    // Étape 1 : noms.
+    if (ContreMachine && ModeSeul == 1) {
+        FAffichage.NomGauche = TexteVous;
+        FAffichage.NomDroite = TexteMoi;
+    } else if (ContreMachine) {
+        FAffichage.NomGauche = TexteVous;
+        FAffichage.NomDroite = Joueurs[FAffichage.CouleurDroite].Nom;
+    } else {
+        FAffichage.NomGauche = Joueurs[FAffichage.CouleurGauche].Nom;
+        FAffichage.NomDroite = Joueurs[FAffichage.CouleurDroite].Nom;
+    }
+    // Étape 2.
+    InterruptionMachine = Faux;
+    Reflexion = 0;
+    DemandeMenu = Faux;
+    FinDeManche = Faux;
+    if (MachineDoitJouer()) Reflexion = 1;
+    // Étape 3.
+    Plateau = {};
+    Modifie();
+    if (partieEnregistree) return;
+    // Étape 5.
+    if (ContreMachine && ModeSeul == 2 && OnMancheVirtuelle) OnMancheVirtuelle();
+    // Étapes 6 et 7 : les pions impairs ont la couleur qui commence.
+    CouleurDepart = Trait;
+    for (int32_t n = 1; n <= NbPions; ++n) {
+        Pions[n] = TPion{};
+        Pions[n].Image = (n % 2 == 1) ? Trait : AutreCouleur(Trait);
+    }
+    LancementHorloges(1);
+}
+
+void TControleurPartie::LancementHorloges(int32_t nombrePionsAffiches) {
+    // Étape 1.
+    if (Joueurs[Trait].Device != DeviceSouris) FVue.MontrerCurseur(false);
+    // Étapes 2 à 4.
+    FHorloge.DefinirIntervalle(IntervalleChoix);
+    FHorloge.DefinirActif(true);
+    FHorlogeSimulation.DefinirActif(false);
+    NumeroPion = nombrePionsAffiches;
+    FVue.RafraichirIconesSon();
+    FDXTimer.Tag = 0;
+    FHorlogeTouches.Tag = 0;
+    // Étape 5 : sans annonce en cours, le poste qui a la main voit son pion sur la colonne 4.
+    if (FHorloge.Tag >= 0) {
+        FHorloge.Tag = 0;
+        if (TourLocal()) {
+            Pions[NumeroPion].Visible = true;
+            ChangerColonne(4);
+        } else {
+            FHorloge.DefinirActif(false);
+        }
+    }
+    MettreAJourScores();
+}
+
+void TControleurPartie::HorlogeTimer() {
+    if (FHorloge.Tag < 0) {
+        // Annonce : cinq tics, le message clignote et finit caché.
+        ++FHorloge.Tag;
+        FAffichage.MessageVisible = !FAffichage.MessageVisible;
+        Modifie();
+        if (FHorloge.Tag == 0) {
+            if (Reseau != 0 && !TourLocal()) {
+                FHorloge.DefinirActif(false);
+            } else if (MachineDoitJouer()) {
+                FHorloge.DefinirActif(false);
+            } else {
+                Pions[NumeroPion].Visible = true;
+                ChangerColonne(FVue.ColonneSouris());
+            }
+        }
+    } else if (FHorloge.Tag == 0) {
+        Pions[NumeroPion].Visible = !Pions[NumeroPion].Visible;
+    } else {
+        ChuteTic();
+    }
+}
+
+void TControleurPartie::ChangerColonne(int32_t noColonne) {
+    if (Reflexion != 0 || !FHorloge.Actif() || FHorloge.Tag != 0) return;
+    if (noColonne < 1 || noColonne > NbColonnes) return;
+    TPion& pion = Pions[NumeroPion];
+    if (pion.Colonne == noColonne) return;
+    pion.Colonne = noColonne;
+    pion.X = XPion(noColonne);
+    pion.Y = YPionAuDessus;
+    pion.Visible = true;
+    FHorlogeTouches.Redemarrer();
+    FHorlogeTouches.DefinirActif(true);
+    FHorloge.Redemarrer();
+}
+
+void TControleurPartie::Jouer() {
+    TPion& pion = Pions[NumeroPion];
+    // Un pion qui n'est au-dessus d'aucune colonne ne peut pas tomber : il écrirait hors du plateau.
+    if (pion.Colonne < 1 || pion.Colonne > NbColonnes) return;
+    if (HauteurColonne(pion.Colonne, Plateau) > NbLignes) {
+        FVue.JouerSon(SonClic);
+        return;
+    }
+    if (Reflexion != 0 || !FHorloge.Actif() || FHorloge.Tag != 0) return;
+    FVue.JouerSon(SonsDescente[Random(3)]);
+    if (Reseau != 0 && Trait == CouleurLocale() && EnvoyerCoup) EnvoyerCoup(pion.Colonne);
+    FDXTimer.DefinirIntervalle(IntervalleImageRapide);
+    FHorloge.Tag = 1;
+    FHorloge.DefinirIntervalle(IntervalleChute);
+    pion.Visible = true;
+    pion.X = XPion(pion.Colonne);
+    pion.Y = YPionAuDessus;
+    FHorloge.Redemarrer();
+}
+
+void TControleurPartie::ArreterDescente() {
+    for (const auto& son : SonsDescente) FVue.ArreterSon(son);
+}
+
+void TControleurPartie::ChuteTic() {
+    TPion& pion = Pions[NumeroPion];
+    ++FHorloge.Tag;
+    const int32_t ligne = HauteurColonne(pion.Colonne, Plateau);
+    // Le son de descente s'arrête deux tics avant l'atterrissage, "Arret" sonne un tic avant.
+    if (FHorloge.Tag == 49 - 7 * ligne) ArreterDescente();
+    if (FHorloge.Tag == 50 - 7 * ligne) FVue.JouerSon(SonArret);
+    if (FHorloge.Tag == 51 - 7 * ligne) {
+        Atterrir(pion.Colonne, ligne);
+        return;
+    }
+    pion.Y += PasChute;
+}
+
+void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
+    assert(DansJeu(colonne, ligne));
+    // Étapes 1 à 3.
+    Pions[NumeroPion].Ligne = ligne;
+    Pions[NumeroPion].Y = YPionPose(ligne);
+    Plateau[colonne][ligne] = Trait;
+    if (Reseau == 0) PartieModifiee = Vrai;
+    const bool contreVirtuel = ContreMachine && ModeSeul == 2;
+    if (contreVirtuel && OnPionPoseVirtuel) OnPionPoseVirtuel(colonne);
+
+    if (CoupGagnant(colonne, Plateau)) {
+        // Étape 4 : gain.
+        if (contreVirtuel) {
+            if (OnFinMancheVirtuelle) OnFinMancheVirtuelle(Trait);
+            JoueurVirtuelModifie = Vrai;
+        }
+        MarquerGain(colonne, ligne);
+        MettreAJourScores();
+        FHorloge.DefinirActif(false);
+        FDXTimer.Tag = Trait;
+        FDXTimer.DefinirIntervalle(IntervalleClignotement);
+        FVue.JouerSon(SonGagne);
+        FinDeManche = Vrai;
+        if (ContreMachine) TourMachine = TourMachine ? Faux : Vrai;
+        Trait = AutreCouleur(Trait);
+        return;
+    }
+
+    if (NumeroPion >= NbPions) {
+        // Étape 5 : plateau plein, la couleur du premier pion recommence.
+        FHorloge.DefinirActif(false);
+        FinDeManche = Vrai;
+        FDXTimer.DefinirIntervalle(IntervalleImage);
+        if (ContreMachine) TourMachine = TourMachine ? Faux : Vrai;
+        Trait = AutreCouleur(Trait);
+        if (contreVirtuel) {
+            if (OnFinMancheVirtuelle) OnFinMancheVirtuelle(0);
+            JoueurVirtuelModifie = Vrai;
+        }
+        return;
+    }
+
+    // Étape 6 : la main passe.
+    FHorloge.DefinirIntervalle(IntervalleChoix);
+    FHorloge.Tag = 0;
+    ++NumeroPion;
+    Pions[NumeroPion].Colonne = 0;
+    if (ContreMachine) TourMachine = TourMachine ? Faux : Vrai;
+    Trait = AutreCouleur(Trait);
+    FVue.MontrerCurseur(Joueurs[Trait].Device == DeviceSouris || MachineDoitJouer());
+    if (Reseau != 0 && !TourLocal()) {
+        FHorloge.DefinirActif(false);
+    } else if (MachineDoitJouer()) {
+        Reflexion = 1;
+        FHorloge.DefinirActif(false);
+    }
+    FHorlogeTouches.Tag = 1;
+    // Clavier et manette reprennent là où ce joueur a joué son coup précédent.
+    int32_t colonneDepart;
+    if (Joueurs[Trait].Device == DeviceSouris) colonneDepart = FVue.ColonneSouris();
+    else if (NumeroPion <= 2) colonneDepart = 4;
+    else colonneDepart = Pions[NumeroPion - 2].Colonne;
+    ChangerColonne(colonneDepart);
+    FDXTimer.DefinirIntervalle(IntervalleImage);
+    FDXTimer.Redemarrer();
+    if (Reseau != 0 && CoupDistantEnAttente > 0) {
+        const int32_t coup = CoupDistantEnAttente;
+        CoupDistantEnAttente = 0;
+        JouerCoupDistant(coup);
+    }
+}
+
+void TControleurPartie::MarquerGain(int32_t colonne, int32_t ligne) {
+    const int32_t gagnant = Trait;
+    Joueurs[gagnant].Points += 1;
+    Pions[NumeroPion].Tag = gagnant;
+    auto marquer = [&](int32_t d) {
+        int32_t x = colonne + Directions[d].dx, y = ligne + Directions[d].dy;
+        while (DansJeu(x, y) && Plateau[x][y] == gagnant) {
+            for (int32_t n = 1; n < NumeroPion; ++n) {
+                TPion& pion = Pions[n];
+                if (pion.Colonne == x && pion.Ligne == y) {
+                    if (pion.Tag != gagnant + 2) {
+                        Joueurs[gagnant].Points += 1;
+                        pion.Tag = gagnant + 2;
+                    }
+                    break;
+                }
+            }
+            x += Directions[d].dx;
+            y += Directions[d].dy;
+        }
+    };
+    for (int32_t d = 1; d <= 4; ++d) {
+        if (Alignement(colonne, ligne, d, Plateau) < 4) continue;
+        marquer(d);
+        if (d != 2) marquer(10 - d);
+    }
+}
+
+void TControleurPartie::DXTimerTimer() {
+    if (ContreMachine && FHorloge.Tag >= 0 && TourMachine && Reflexion == 1) {
+        if (!CoupMachine()) return;
+    }
+    if (FDXTimer.Tag != 0) {
+        // Clignotement : 1 → 3 → 5 → 3 … pour le pion gagnant, 3 ↔ 5 pour les autres.
+        for (int32_t n = 1; n <= NumeroPion && n <= NbPions; ++n) {
+            TPion& pion = Pions[n];
+            if (pion.Tag == 0) continue;
+            pion.Tag += pion.Tag <= 4 ? 2 : -2;
+            pion.Image = pion.Tag;
+        }
+    } else if (LireEntrees) {
+        LireEntrees();
+    }
+}
+
+bool TControleurPartie::CoupMachine() {
+    FHorlogeSimulation.DefinirActif(true);
+    FHorlogeSimulation.Tag = 0;
+    if (ModeSeul == 1) {
+        const int32_t profondeur = Profondeurs[Difficulte >= 1 && Difficulte <= 3 ? Difficulte : 2];
+        Reflexion = 2;
+        ColonneMachine = CoupAlphaBeta ? CoupAlphaBeta(profondeur) : 4;
+        Reflexion = 0;
+    } else {
+        Reflexion = 2;
+        DelaiVirtuel = 0;
+        ColonneMachine = CoupJoueurVirtuel ? CoupJoueurVirtuel(DelaiVirtuel) : 4;
+        Reflexion = 0;
+    }
+    if (DemandeMenu) {
+        FHorlogeSimulation.DefinirActif(false);
+        InterruptionMachine = Vrai;
+        FVue.OuvrirMenuParchemin();
+        return false;
+    }
+    return true;
+}
+
+void TControleurPartie::HorlogeSimulationTimer() {
+    ++FHorlogeSimulation.Tag;
+    if (Reflexion != 0) return; // les tics reçus pendant le calcul comptent dans le délai
+    int32_t seuil;
+    if (ModeSeul == 2) seuil = DelaiVirtuel;
+    else seuil = Profondeurs[Difficulte >= 1 && Difficulte <= 3 ? Difficulte : 2] - 1 + Random(2);
+    // « Atteint » : le compteur a pu dépasser le seuil pendant une longue recherche.
+    if (FHorlogeSimulation.Tag < seuil) return;
+    FHorlogeSimulation.DefinirActif(false);
+    FHorloge.DefinirActif(true);
+    ChangerColonne(ColonneMachine);
+    Jouer();
+}
+
+void TControleurPartie::HorlogeTouchesTimer() {
+    if (FHorlogeTouches.Tag != 0) FHorlogeTouches.Tag = (FHorlogeTouches.Tag + 1) % 3;
+    else FHorlogeTouches.DefinirActif(false);
+}
+
+void TControleurPartie::JouerCoupDistant(int32_t colonne) {
+    if (colonne < 1 || colonne > NbColonnes || FinDeManche) return;
+    if (FHorloge.Tag < 0) {
+        FHorloge.Tag = 0;
+        FAffichage.MessageVisible = false;
+        Modifie();
+    }
+    if (FHorloge.Tag == 0) {
+        FHorloge.DefinirActif(true);
+        ChangerColonne(colonne);
+        Jouer();
+    } else {
+        CoupDistantEnAttente = colonne; // un seul coup en attente : le dernier reçu
+    }
+}
+
+void TControleurPartie::NouvellePartie() {
+    FVue.ArreterSon(SonGagne);
+    Initialiser(false);
+    FVue.Rafraichir();
+    FDXTimer.DefinirActif(true);
+    FVue.PlacerCurseurAuCentre();
+}
+
+void TControleurPartie::LancerNouvellePartie() {
+    if (Reseau != 0) {
+        if (ProposerNouvellePartie) ProposerNouvellePartie();
+    } else {
+        NouvellePartie();
+    }
+}
+
+void TControleurPartie::NouvellePartieReseau() { NouvellePartie(); }
+
+int32_t TControleurPartie::RejouerCoups(const std::string& coups) {
+    int32_t couleur = CouleurDepart;
+    int32_t poses = 0;
+    for (char caractere : coups) {
+        if (caractere < '1' || caractere > '7' || poses >= NbPions) break;
+        const int32_t colonne = caractere - '0';
+        const int32_t ligne = HauteurColonne(colonne, Plateau);
+        if (ligne > NbLignes) break;
+        TPion& pion = Pions[++poses];
+        pion.Colonne = colonne;
+        pion.Ligne = ligne;
+        pion.Tag = 0;
+        pion.Profondeur = 1;
+        pion.X = XPion(colonne);
+        pion.Y = YPionPose(ligne);
+        pion.Visible = true;
+        Plateau[colonne][ligne] = couleur;
+        couleur = AutreCouleur(couleur);
+    }
+    NumeroPion = poses + 1;
+    Trait = couleur;
+    FAffichage.Message = couleur == Jaune ? TexteRepriseJaunes : TexteRepriseRouges;
+    FAffichage.CouleurMessage = couleur;
+    FAffichage.MessageVisible = true;
+    MettreAJourScores();
+    return poses;
+}
+
+void TControleurPartie::MettreAJourScores() {
+    FAffichage.ScoreGauche = std::to_string(Joueurs[FAffichage.CouleurGauche].Points);
+    FAffichage.ScoreDroite = std::to_string(Joueurs[FAffichage.CouleurDroite].Points);
+    Modifie();
+}
+
+void TControleurPartie::ClicGauchePlateau() {
+    if (!MachineDoitJouer() && Joueurs[Trait].Device != DeviceSouris) return;
+    if (FinDeManche) LancerNouvellePartie();
+    else Jouer();
+}
+
+void TControleurPartie::ClicGaucheAilleurs() {
+    if (FinDeManche) LancerNouvellePartie();
+}
+
+void TControleurPartie::ToucheNouvellePartie() {
+    if (FinDeManche) LancerNouvellePartie();
+}
+
+void TControleurPartie::DemanderMenu() {
+    if (Reflexion == 2) DemandeMenu = Vrai;
+    else FVue.OuvrirMenuParchemin();
+}

@@ -1,0 +1,455 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/controleur.h"
+#include "shell/hasard.h"
+
+namespace {
+
+class TMinuterieManuelle : public IMinuterie {
+public:
+    void DefinirActif(bool actif) override { FActif = actif; }
+    bool Actif() const override { return FActif; }
+    void DefinirIntervalle(int32_t ms) override { FIntervalle = ms; }
+    int32_t Intervalle() const override { return FIntervalle; }
+    void Redemarrer() override { ++Redemarrages; }
+    bool FActif = false;
+    int32_t FIntervalle = 0;
+    int Redemarrages = 0;
+};
+
+class TVueFactice : public IVueFiche {
+public:
+    void JouerSon(const std::string& nom) override { Sons.push_back("+" + nom); }
+    void ArreterSon(const std::string& nom) override { Sons.push_back("-" + nom); }
+    void MontrerCurseur(bool montrer) override { CurseurVisible = montrer; }
+    int32_t ColonneSouris() override { return ColonneSous; }
+    void OuvrirMenuParchemin() override { ++MenusOuverts; }
+    std::vector<std::string> Sons;
+    bool CurseurVisible = true;
+    int32_t ColonneSous = 4;
+    int MenusOuverts = 0;
+};
+
+class Controleur : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReinitialiserPartie();
+        SemerHasard(7);
+    }
+
+    // Deux personnes à la souris ; jaune à gauche.
+    void PartieLocale(int32_t premier) {
+        Joueurs[1].Nom = "Anne";
+        Joueurs[2].Nom = "Bruno";
+        Trait = Jaune;
+        c.NouveauJeu(false);
+        // Le premier joueur est tiré au hasard ; on l'impose pour des tests déterministes.
+        Premier = static_cast<uint8_t>(premier);
+        Trait = premier;
+        c.Initialiser(false);
+        FinirAnnonce();
+    }
+
+    void FinirAnnonce() {
+        while (horloge.Tag < 0) c.HorlogeTimer();
+    }
+
+    // Tics jusqu'à l'atterrissage ; rend leur nombre.
+    int Chute() {
+        int tics = 0;
+        while (horloge.Tag > 0 && horloge.Actif()) {
+            c.HorlogeTimer();
+            ++tics;
+        }
+        return tics;
+    }
+
+    void Coup(int32_t colonne) {
+        c.ChangerColonne(colonne);
+        c.Jouer();
+        Chute();
+    }
+
+    void Coups(const std::string& coups) {
+        for (char ch : coups) Coup(ch - '0');
+    }
+
+    TVueFactice vue;
+    TMinuterieManuelle horloge, simulation, dxtimer, touches;
+    TControleurPartie c{vue, horloge, simulation, dxtimer, touches};
+};
+
+TEST_F(Controleur, AnnonceDuPremierTour) {
+    Trait = Jaune;
+    c.NouveauJeu(false);
+    c.Initialiser(false);
+    ASSERT_EQ(horloge.Tag, -5);
+    EXPECT_TRUE(c.Affichage().MessageVisible);
+    EXPECT_EQ(c.Affichage().Message, Premier == 1 ? TexteJaunesPrennent : TexteRougesPrennent);
+    EXPECT_EQ(horloge.Intervalle(), 500);
+    std::vector<bool> visibilites;
+    for (int i = 0; i < 5; ++i) {
+        c.HorlogeTimer();
+        visibilites.push_back(c.Affichage().MessageVisible);
+    }
+    EXPECT_EQ(visibilites, (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_EQ(horloge.Tag, 0);
+    EXPECT_TRUE(Pions[1].Visible);
+    EXPECT_EQ(Pions[1].Colonne, vue.ColonneSous);
+}
+
+TEST_F(Controleur, LePremierJoueurEstTireAuHasard) {
+    int jaunes = 0;
+    for (int i = 0; i < 200; ++i) {
+        Trait = Jaune;
+        c.NouveauJeu(false);
+        jaunes += Trait == Jaune;
+    }
+    EXPECT_GT(jaunes, 60);
+    EXPECT_LT(jaunes, 140);
+}
+
+TEST_F(Controleur, ChuteEnTicsEtPositions) {
+    PartieLocale(Jaune);
+    c.ChangerColonne(3);
+    c.Jouer();
+    EXPECT_EQ(horloge.Tag, 1);
+    EXPECT_EQ(horloge.Intervalle(), 7);
+    EXPECT_EQ(dxtimer.Intervalle(), 0);
+    ASSERT_EQ(vue.Sons.size(), 1u);
+    EXPECT_EQ(vue.Sons[0].substr(0, 9), "+Descente");
+    EXPECT_EQ(Chute(), 43); // jusqu'à la ligne 1, atterrissage compris
+    EXPECT_EQ(Pions[1].Y, 593);
+    EXPECT_EQ(Pions[1].X, 91 * 3 - 61);
+    EXPECT_EQ(Plateau[3][1], Jaune);
+    EXPECT_EQ(Trait, Rouge);
+    EXPECT_EQ(NumeroPion, 2);
+    // Les descentes s'arrêtent deux tics avant, "Arret" sonne un tic avant.
+    ASSERT_EQ(vue.Sons.size(), 5u);
+    EXPECT_EQ(vue.Sons[1], "-Descente1");
+    EXPECT_EQ(vue.Sons[4], "+Arret");
+    EXPECT_TRUE(PartieModifiee);
+
+    Coups("3333");
+    c.ChangerColonne(3);
+    c.Jouer();
+    EXPECT_EQ(Chute(), 8); // jusqu'à la ligne 6
+    EXPECT_EQ(Pions[6].Y, 103);
+}
+
+TEST_F(Controleur, ColonnePleineRefuseeAvecUnClic) {
+    PartieLocale(Jaune);
+    Coups("444444");
+    vue.Sons.clear();
+    c.ChangerColonne(4);
+    c.Jouer();
+    EXPECT_EQ(vue.Sons, std::vector<std::string>{"+Clic"});
+    EXPECT_EQ(horloge.Tag, 0);
+    EXPECT_EQ(Trait, Jaune);
+}
+
+TEST_F(Controleur, GainMarquesScoreEtClignotement) {
+    PartieLocale(Jaune);
+    Coups("1122334");
+    EXPECT_TRUE(FinDeManche);
+    EXPECT_EQ(Joueurs[Jaune].Points, 4);
+    EXPECT_EQ(c.Affichage().ScoreGauche, "4");
+    EXPECT_FALSE(horloge.Actif());
+    EXPECT_EQ(dxtimer.Tag, Jaune);
+    EXPECT_EQ(dxtimer.Intervalle(), 65);
+    EXPECT_EQ(vue.Sons.back(), "+Gagné");
+    EXPECT_EQ(Trait, Rouge); // le perdant commencera
+    EXPECT_EQ(Pions[7].Tag, 1);
+    for (int n : {1, 3, 5}) EXPECT_EQ(Pions[n].Tag, 3);
+    for (int n : {2, 4, 6}) EXPECT_EQ(Pions[n].Tag, 0);
+
+    // Le pion gagnant va 1 → 3 → 5 → 3, les autres 3 ↔ 5.
+    std::vector<int32_t> gagnant, autre;
+    for (int i = 0; i < 3; ++i) {
+        c.DXTimerTimer();
+        gagnant.push_back(Pions[7].Image);
+        autre.push_back(Pions[1].Image);
+    }
+    EXPECT_EQ(gagnant, (std::vector<int32_t>{3, 5, 3}));
+    EXPECT_EQ(autre, (std::vector<int32_t>{5, 3, 5}));
+    EXPECT_EQ(Pions[2].Image, Rouge);
+}
+
+TEST_F(Controleur, DeuxLignesSeComptentUneFois) {
+    // Jaune finit une horizontale 1-2-3-4 et une verticale en 4 par le même pion.
+    PartieLocale(Jaune);
+    Coups("414141" "727272" "132363" "35" "4");
+    ASSERT_TRUE(FinDeManche);
+    EXPECT_EQ(Joueurs[Jaune].Points, 7);
+}
+
+TEST_F(Controleur, LigneCourteVoisineNeRapportePasRien) {
+    // Jaune gagne à l'horizontale ; ses pions voisins en diagonale (ligne de deux) ne comptent pas.
+    PartieLocale(Jaune);
+    Coups("11223737" "4");
+    ASSERT_TRUE(FinDeManche);
+    EXPECT_EQ(Joueurs[Jaune].Points, 4);
+}
+
+TEST_F(Controleur, MancheSuivanteDuPerdantOuDuMemePremier) {
+    PartieLocale(Rouge);
+    Coups("1212121"); // rouge aligne en colonne 1
+    ASSERT_TRUE(FinDeManche);
+    EXPECT_EQ(Joueurs[Rouge].Points, 4);
+    c.ClicGaucheAilleurs();
+    EXPECT_FALSE(FinDeManche);
+    EXPECT_EQ(CouleurDepart, Jaune);
+    EXPECT_EQ(horloge.Tag, 0); // pas d'annonce après la première manche
+    EXPECT_TRUE(Pions[1].Visible);
+    EXPECT_EQ(Pions[1].Image, Jaune);
+    EXPECT_EQ(Pions[2].Image, Rouge);
+}
+
+TEST_F(Controleur, PlateauPleinSansGain) {
+    PartieLocale(Jaune);
+    // Colonnes remplies par paires alternées : aucun alignement de quatre.
+    const std::string coups = "121212" "212121" "343434" "434343" "565656" "656565" "777777";
+    for (size_t i = 0; i < coups.size(); ++i) {
+        ASSERT_FALSE(FinDeManche) << "gain inattendu au coup " << i + 1;
+        Coup(coups[i] - '0');
+    }
+    EXPECT_TRUE(FinDeManche);
+    EXPECT_EQ(Joueurs[1].Points + Joueurs[2].Points, 0);
+    EXPECT_EQ(Trait, Jaune);
+    EXPECT_EQ(dxtimer.Intervalle(), 50);
+    EXPECT_EQ(dxtimer.Tag, 0);
+    c.ToucheNouvellePartie();
+    EXPECT_EQ(CouleurDepart, Jaune);
+}
+
+TEST_F(Controleur, RejouerCoupsSArreteAuPremierCoupImpossible) {
+    struct Cas {
+        const char* nom;
+        std::string coups;
+        int32_t poses;
+    };
+    const Cas cas[] = {
+        {"liste vide", "", 0},
+        {"liste valide", "4455", 4},
+        {"caractère étranger", "44x55", 2},
+        {"chiffre hors plateau", "4809", 1},
+        {"colonne pleine", "11111111", 6},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        ReinitialiserPartie();
+        PartieLocale(Rouge);
+        EXPECT_EQ(c.RejouerCoups(k.coups), k.poses);
+        EXPECT_EQ(NumeroPion, k.poses + 1);
+        EXPECT_EQ(Trait, k.poses % 2 == 0 ? Rouge : Jaune);
+        EXPECT_EQ(ListeCoups(), k.coups.substr(0, static_cast<size_t>(k.poses)));
+        EXPECT_EQ(c.Affichage().Message, Trait == Jaune ? TexteRepriseJaunes : TexteRepriseRouges);
+    }
+    EXPECT_EQ(Plateau[1][1], Rouge);
+    EXPECT_EQ(Plateau[1][6], Jaune);
+    EXPECT_EQ(Plateau[1][7], 0);
+}
+
+TEST_F(Controleur, ContreLOrdinateur) {
+    ContreMachine = Vrai;
+    ModeSeul = 1;
+    c.Difficulte = 3;
+    std::vector<int32_t> profondeurs;
+    c.CoupAlphaBeta = [&](int32_t profondeur) {
+        EXPECT_EQ(Reflexion, 2);
+        profondeurs.push_back(profondeur);
+        return 6;
+    };
+    Trait = Jaune; // la personne joue jaune, à gauche
+    c.NouveauJeu(false);
+    Premier = Rouge; // la machine commence
+    Trait = Rouge;
+    TourMachine = Vrai;
+    c.Initialiser(false);
+    EXPECT_EQ(c.Affichage().NomGauche, "Vous");
+    EXPECT_EQ(c.Affichage().NomDroite, "Moi");
+    EXPECT_EQ(c.Affichage().Niveau, "Niveau du jeu :\r\rDifficile");
+    EXPECT_EQ(Reflexion, 1);
+    FinirAnnonce();
+    EXPECT_FALSE(horloge.Actif());
+
+    c.ClicGauchePlateau(); // un clic pendant le tour de la machine ne fait rien
+    EXPECT_EQ(horloge.Tag, 0);
+
+    c.DXTimerTimer();
+    EXPECT_EQ(profondeurs, std::vector<int32_t>{7});
+    EXPECT_TRUE(simulation.Actif());
+    int tics = 0;
+    while (simulation.Actif()) {
+        c.HorlogeSimulationTimer();
+        ++tics;
+    }
+    EXPECT_TRUE(tics == 6 || tics == 7) << tics;
+    EXPECT_GT(horloge.Tag, 0);
+    Chute();
+    EXPECT_EQ(Plateau[6][1], Rouge);
+    EXPECT_FALSE(TourMachine);
+    EXPECT_EQ(Reflexion, 0);
+    EXPECT_TRUE(horloge.Actif());
+    EXPECT_EQ(PartieModifiee, Vrai);
+
+    // À la personne de jouer, puis la machine est redemandée.
+    Coup(2);
+    EXPECT_TRUE(TourMachine);
+    EXPECT_EQ(Reflexion, 1);
+    EXPECT_FALSE(horloge.Actif());
+}
+
+TEST_F(Controleur, EchapPendantLeCalculOuvreLeMenuEnsuite) {
+    ContreMachine = Vrai;
+    ModeSeul = 1;
+    c.CoupAlphaBeta = [&](int32_t) {
+        c.DemanderMenu(); // Échap traité pendant la recherche
+        EXPECT_EQ(vue.MenusOuverts, 0);
+        return 4;
+    };
+    Trait = Jaune;
+    c.NouveauJeu(false);
+    Premier = Rouge;
+    Trait = Rouge;
+    TourMachine = Vrai;
+    c.Initialiser(false);
+    FinirAnnonce();
+    c.DXTimerTimer();
+    EXPECT_EQ(vue.MenusOuverts, 1);
+    EXPECT_TRUE(InterruptionMachine);
+    EXPECT_FALSE(simulation.Actif());
+}
+
+TEST_F(Controleur, JoueurVirtuelApprendEnFinDeManche) {
+    ContreMachine = Vrai;
+    ModeSeul = 2;
+    Joueurs[Rouge].Nom = "Suzanne";
+    std::vector<int32_t> poses, fins;
+    int manches = 0;
+    c.OnMancheVirtuelle = [&] { ++manches; };
+    c.OnPionPoseVirtuel = [&](int32_t colonne) { poses.push_back(colonne); };
+    c.OnFinMancheVirtuelle = [&](int32_t gagnant) { fins.push_back(gagnant); };
+    c.CoupJoueurVirtuel = [](int32_t& delai) {
+        delai = 3;
+        return 7;
+    };
+    Trait = Jaune;
+    c.NouveauJeu(false);
+    Premier = Jaune;
+    Trait = Jaune;
+    TourMachine = Faux;
+    c.Initialiser(false);
+    FinirAnnonce();
+    EXPECT_EQ(c.Affichage().NomDroite, "Suzanne");
+    EXPECT_TRUE(c.Affichage().VisageVisible);
+    for (int i = 0; i < 4 && !FinDeManche; ++i) {
+        Coup(1);
+        if (FinDeManche) break;
+        c.DXTimerTimer();
+        int tics = 0;
+        while (simulation.Actif()) {
+            c.HorlogeSimulationTimer();
+            ++tics;
+        }
+        EXPECT_EQ(tics, 3);
+        Chute();
+    }
+    EXPECT_EQ(manches, 1);
+    EXPECT_EQ(poses, (std::vector<int32_t>{1, 7, 1, 7, 1, 7, 1}));
+    EXPECT_EQ(fins, std::vector<int32_t>{Jaune});
+    EXPECT_TRUE(JoueurVirtuelModifie);
+}
+
+TEST_F(Controleur, CoupDistantPendantLAnnonce) {
+    Reseau = 1; // le poste local est à gauche, en jaune
+    Premier = Rouge;
+    Trait = Jaune;
+    c.NouveauJeu(false);
+    c.Initialiser(false);
+    ASSERT_EQ(horloge.Tag, -5);
+    c.JouerCoupDistant(5); // l'annonce s'arrête et le coup tombe aussitôt
+    EXPECT_FALSE(c.Affichage().MessageVisible);
+    EXPECT_GT(horloge.Tag, 0);
+    Chute();
+    EXPECT_EQ(Plateau[5][1], Rouge);
+    EXPECT_TRUE(horloge.Actif()); // au poste local de jouer
+}
+
+TEST_F(Controleur, CoupDistantPendantUneChute) {
+    Reseau = 2; // le poste local est à droite, en rouge
+    Premier = Rouge;
+    std::vector<int32_t> envois;
+    c.EnvoyerCoup = [&](int32_t colonne) { envois.push_back(colonne); };
+    Trait = Jaune; // couleur de la case gauche : l'adversaire
+    c.NouveauJeu(false);
+    c.Initialiser(false);
+    FinirAnnonce();
+    ASSERT_TRUE(horloge.Actif());
+    c.ChangerColonne(3);
+    c.Jouer();
+    EXPECT_EQ(envois, std::vector<int32_t>{3});
+    // Reçus pendant la chute : un seul est gardé, le dernier, joué après l'atterrissage.
+    c.JouerCoupDistant(5);
+    c.JouerCoupDistant(2);
+    EXPECT_EQ(CoupDistantEnAttente, 2);
+    Chute();
+    EXPECT_EQ(CoupDistantEnAttente, 0);
+    EXPECT_GT(horloge.Tag, 0);
+    Chute();
+    EXPECT_EQ(Plateau[3][1], Rouge);
+    EXPECT_EQ(Plateau[2][1], Jaune);
+    EXPECT_EQ(envois, std::vector<int32_t>{3}); // le coup de l'adversaire ne lui est pas renvoyé
+
+    c.JouerCoupDistant(0);
+    c.JouerCoupDistant(8);
+    EXPECT_EQ(horloge.Tag, 0);
+    EXPECT_EQ(NumeroPion, 3);
+}
+
+TEST_F(Controleur, CoupDistantIgnoreApresLaManche) {
+    Reseau = 1;
+    Premier = Jaune;
+    Trait = Jaune;
+    c.NouveauJeu(false);
+    c.Initialiser(false);
+    FinirAnnonce();
+    FinDeManche = Vrai;
+    c.JouerCoupDistant(4);
+    EXPECT_EQ(horloge.Tag, 0);
+    EXPECT_EQ(Plateau[4][1], 0);
+}
+
+TEST_F(Controleur, CurseurCacheePourLeClavier) {
+    Joueurs[Jaune].Device = DeviceClavier;
+    Joueurs[Rouge].Device = DeviceSouris;
+    PartieLocale(Rouge);
+    vue.ColonneSous = 6;
+    Coup(2);
+    EXPECT_FALSE(vue.CurseurVisible);
+    EXPECT_EQ(Pions[2].Colonne, 4); // premier coup du clavier : colonne 4
+    EXPECT_EQ(touches.Tag, 1);
+    Coup(5);
+    EXPECT_TRUE(vue.CurseurVisible);
+    EXPECT_EQ(Pions[3].Colonne, 6); // la souris : colonne sous le pointeur
+    Coup(6);
+    EXPECT_EQ(Pions[4].Colonne, 5); // le clavier reprend sur son coup précédent
+}
+
+TEST_F(Controleur, PartieEnregistreeSansAnnonce) {
+    Trait = Rouge;
+    c.NouveauJeu(true);
+    EXPECT_EQ(horloge.Tag, 0);
+    Trait = Jaune;
+    CouleurDepart = Rouge;
+    c.Initialiser(true);
+    c.LancementHorloges(3);
+    EXPECT_EQ(NumeroPion, 3);
+    EXPECT_TRUE(horloge.Actif());
+    EXPECT_TRUE(Pions[3].Visible);
+    EXPECT_EQ(Pions[3].Colonne, 4);
+}
+
+} // namespace
