@@ -90,7 +90,7 @@ size_t TFichierIni::FinSection(size_t debut) const {
     size_t fin = debut + 1;
     size_t derniere = debut + 1;
     for (; fin < FLignes.size() && FLignes[fin].Type != TLigne::TType::Section; ++fin)
-        if (!Rogner(FLignes[fin].Texte).empty()) derniere = fin + 1;
+        if (FLignes[fin].Type != TLigne::TType::Autre || !Rogner(FLignes[fin].Texte).empty()) derniere = fin + 1;
     return derniere;
 }
 

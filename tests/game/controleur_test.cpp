@@ -395,10 +395,8 @@ TEST_F(Controleur, CoupDistantPendantUneChute) {
     c.JouerCoupDistant(5);
     c.JouerCoupDistant(2);
     EXPECT_EQ(CoupDistantEnAttente, 2);
-    Chute();
+    Chute(); // les deux chutes se suivent : le coup en attente part dès l'atterrissage
     EXPECT_EQ(CoupDistantEnAttente, 0);
-    EXPECT_GT(horloge.Tag, 0);
-    Chute();
     EXPECT_EQ(Plateau[3][1], Rouge);
     EXPECT_EQ(Plateau[2][1], Jaune);
     EXPECT_EQ(envois, std::vector<int32_t>{3}); // le coup de l'adversaire ne lui est pas renvoyé

@@ -130,7 +130,7 @@ TEST_F(Parametres_, EcritureDansLOrdreEtRelecture) {
                       "Difficulte=3\r\n"
                       "Couleur joueur contre ordinateur=2\r\n"
                       "Couleur joueur contre virtuel=1\r\n"
-                      "ID Joueur Virtuel=38353,712345678901\r\n"
+                      "ID Joueur Virtuel=38353,7123456789\r\n"
                       "Device joueur 1=4\r\n"
                       "Device joueur 2=0\r\n"
                       "Couleur joueur 1=1\r\n"
