@@ -1,0 +1,116 @@
+#pragma once
+// Le joueur virtuel chargé : son caractère, ses compteurs et sa mémoire de
+// positions, 256 tables choisies par le premier octet de la clé. Un seul joueur
+// est chargé à la fois, dans le global Personnage ; la partie en cours note ses
+// positions dans PositionCourante et ListePositions pour l'apprentissage.
+//
+//   EcrireEtat(CleEtat("0000002"), 700);
+//   int32_t v = ValeurMemoire(positionNormalisee);   // 0..1000, −1 inconnue
+//   ViderMemoire();
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// ---- Caractère ----
+
+struct TCaractere {
+    int32_t Plafond = 1;          // 1..10, niveau maximal
+    int32_t NiveauDepart = 1;     // 1..Plafond
+    int32_t Concentration = 0;    // 0..10
+    int32_t Style = 0;            // −5 prudent .. 5 attaquant
+    int32_t Fantaisie = 0;        // 0..10
+    int32_t NbPartiesHumains = 0; // manches finies contre une personne
+    bool Feminin = false;
+
+    bool operator==(const TCaractere&) const = default;
+};
+
+// Ramène chaque champ dans ses bornes (Plafond d'abord, puis NiveauDepart sous lui).
+void Normaliser(TCaractere& caractere);
+// Les caractères tout faits 0..4 ; toute autre valeur donne le dernier.
+TCaractere CaractereModele(int32_t modele);
+// Le caractère d'un fichier sans section de caractère.
+TCaractere CaractereParDefaut(int32_t nbFormation);
+// Niveau courant 1..max(Plafond, 1), tiré de l'expérience.
+int32_t NiveauActuel(const TCaractere& caractere, int32_t nbFormation, int32_t nbFormationInitiale);
+std::string DescriptionCaractere(const TCaractere& caractere);
+std::string LibelleStyle(int32_t style);
+
+constexpr int32_t NbModeles = 5;
+inline const std::string NomsModeles[NbModeles] = {"Débutant", "Distrait", "Attaquant", "Prudent", "Expert"};
+inline const std::string NomModelePersonnalise = "Personnalisé";
+
+// ---- Mémoire de positions ----
+
+// Une clé : 0 à 9 octets (jusqu'à 255 lus d'un fichier), un caractère par octet.
+struct THacheCle {
+    using is_transparent = void;
+    size_t operator()(std::string_view cle) const noexcept;
+};
+using TTableEtats = std::unordered_map<std::string, int32_t, THacheCle, std::equal_to<>>;
+constexpr int32_t NbTablesEtats = 256;
+
+struct TPersonnage {
+    std::array<TTableEtats, NbTablesEtats> Hash; // table choisie par le premier octet de la clé
+    int32_t CE = 0;                              // coups au hasard à l'entraînement, en quarantièmes
+    int32_t CA = 0;                              // taux d'apprentissage, en dixièmes
+    TCaractere Caractere;
+    double ID = 0;                               // date de création, jours depuis le 30/12/1899
+    std::string Nom;
+    int32_t NbFormation = 0;
+    int32_t NbRenforcement = 0;
+    int32_t NbFormationInitiale = 0;
+    int32_t NbRenforcementInitial = 0;
+};
+
+extern TPersonnage Personnage;
+
+// Position de la manche en cours, 42 caractères '0', '1', '2' aux vraies couleurs ;
+// case (c, r) au caractère (r − 1) × 7 + c, ligne du bas d'abord.
+extern std::string PositionCourante;
+// Positions de la manche, une par pion, sous forme rangée (sans les '0' de fin).
+extern std::vector<std::string> ListePositions;
+
+constexpr size_t LongueurPosition = 42;
+inline const std::string PositionVide(LongueurPosition, '0');
+
+// Forme rangée : la position sans ses '0' de fin.
+std::string FormeRangee(std::string_view position);
+
+// Pose dans PositionCourante le chiffre du pion du haut de la colonne (lu sur Plateau).
+void AjouterPosition(int32_t colonne);
+
+// Clé d'une position normalisée (le joueur qui vient de jouer en '2'), forme rangée ou
+// complète ; le miroir gauche-droite donne la même clé ; vide pour un plateau vide.
+std::string CleEtat(std::string_view position);
+bool EtatConnu(std::string_view cle);
+// Valeur rangée, 0 quand la clé est absente.
+int32_t LireEtat(std::string_view cle);
+// Ajoute ou remplace ; une clé vide est ignorée.
+void EcrireEtat(std::string_view cle, int32_t valeur);
+// Valeur 0..1000 d'une position normalisée, −1 quand sa clé est vide ou inconnue.
+int32_t ValeurMemoire(std::string_view position);
+// Vide les 256 tables, en laissant l'interface traiter ses événements après chacune.
+void ViderMemoire();
+int32_t NombreEtats();
+
+// ---- Ce que les longs calculs reçoivent de l'interface ----
+
+// Traite un événement en attente de l'interface, sans bloquer ; rien quand il est vide.
+extern std::function<void()> TraiterEvenementEnAttente;
+// Drapeau d'annulation des longues opérations (0 ou −1), levé par les boutons des fenêtres.
+extern int32_t Annulation;
+// Compte rendu d'avancement des longues opérations ; rien quand il est vide.
+extern std::function<void(int32_t fait, int32_t total, const std::string& texte)> Progression;
+
+inline void LaisserInterfaceRespirer() {
+    if (TraiterEvenementEnAttente) TraiterEvenementEnAttente();
+}
+inline void SignalerProgression(int32_t fait, int32_t total, const std::string& texte) {
+    if (Progression) Progression(fait, total, texte);
+}
