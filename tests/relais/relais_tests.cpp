@@ -25,8 +25,7 @@ namespace {
 
 const std::string LettresCodes = "ABCDEFGHJKLMNPQRSTUVWXYZ";
 
-std::vector<std::string> Decouper(const std::string& texte, char separateur)
-{
+std::vector<std::string> Decouper(const std::string& texte, char separateur) {
     std::vector<std::string> parties;
     size_t debut = 0;
     for (;;) {
@@ -38,8 +37,7 @@ std::vector<std::string> Decouper(const std::string& texte, char separateur)
 }
 
 // Les lignes d'une réponse, qui se termine toujours par un seul LF.
-std::vector<std::string> Lignes(const TReponse& reponse)
-{
+std::vector<std::string> Lignes(const TReponse& reponse) {
     EXPECT_EQ(reponse.Statut, 200);
     EXPECT_FALSE(reponse.Corps.empty());
     if (reponse.Corps.empty() || reponse.Corps.back() != '\n') {
@@ -50,7 +48,9 @@ std::vector<std::string> Lignes(const TReponse& reponse)
     return Decouper(reponse.Corps.substr(0, reponse.Corps.size() - 1), '\n');
 }
 
-std::string Erreur(const std::string& message) { return "ERREUR\t" + message + "\n"; }
+std::string Erreur(const std::string& message) {
+    return "ERREUR\t" + message + "\n";
+}
 
 struct TMessage {
     long long Numero;
@@ -64,7 +64,9 @@ struct TPartie {
     std::string JetonInvite;
 };
 
-bool JetonBienForme(const std::string& jeton) { return std::regex_match(jeton, std::regex("[0-9a-f]{32}")); }
+bool JetonBienForme(const std::string& jeton) {
+    return std::regex_match(jeton, std::regex("[0-9a-f]{32}"));
+}
 
 class ScriptRelais : public ::testing::Test {
 protected:
@@ -72,8 +74,7 @@ protected:
 
     TReponse Poster(const TParametres& parametres) { return FServeur.Poster(parametres); }
 
-    TPartie Creer(const std::string& nom = "Alice")
-    {
+    TPartie Creer(const std::string& nom = "Alice") {
         auto lignes = Lignes(Poster({{"action", "creer"}, {"nom", nom}, {"version", "1"}}));
         EXPECT_EQ(lignes.size(), 1u);
         auto champs = Decouper(lignes.empty() ? "" : lignes[0], '\t');
@@ -84,14 +85,13 @@ protected:
     }
 
     // Rejoint et rend les champs de la réponse : OK, jeton, nom du créateur.
-    std::vector<std::string> Rejoindre(const std::string& code, const std::string& nom = "Bob")
-    {
-        auto lignes = Lignes(Poster({{"action", "rejoindre"}, {"code", code}, {"nom", nom}, {"version", "1"}}));
+    std::vector<std::string> Rejoindre(const std::string& code, const std::string& nom = "Bob") {
+        auto lignes =
+            Lignes(Poster({{"action", "rejoindre"}, {"code", code}, {"nom", nom}, {"version", "1"}}));
         return Decouper(lignes.empty() ? "" : lignes[0], '\t');
     }
 
-    TPartie CreerEtRejoindre()
-    {
+    TPartie CreerEtRejoindre() {
         TPartie partie = Creer();
         auto champs = Rejoindre(partie.Code);
         EXPECT_EQ(champs.size(), 3u);
@@ -99,17 +99,15 @@ protected:
         return partie;
     }
 
-    TReponse Envoyer(const std::string& code, const std::string& jeton, const std::string& m)
-    {
+    TReponse Envoyer(const std::string& code, const std::string& jeton, const std::string& m) {
         return Poster({{"action", "envoyer"}, {"code", code}, {"jeton", jeton}, {"m", m}});
     }
 
     // Les messages rendus, après la première ligne « OK » TAB seq, vérifiée ici.
     std::vector<TMessage> Recevoir(const std::string& code, const std::string& jeton, long long depuis,
-                                   long long* seq = nullptr)
-    {
-        auto lignes =
-            Lignes(Poster({{"action", "recevoir"}, {"code", code}, {"jeton", jeton}, {"depuis", std::to_string(depuis)}}));
+                                   long long* seq = nullptr) {
+        auto lignes = Lignes(Poster(
+            {{"action", "recevoir"}, {"code", code}, {"jeton", jeton}, {"depuis", std::to_string(depuis)}}));
         std::vector<TMessage> messages;
         if (lignes.empty()) return messages;
         auto entete = Decouper(lignes[0], '\t');
@@ -125,16 +123,14 @@ protected:
         return messages;
     }
 
-    TReponse Quitter(const std::string& code, const std::string& jeton)
-    {
+    TReponse Quitter(const std::string& code, const std::string& jeton) {
         return Poster({{"action", "quitter"}, {"code", code}, {"jeton", jeton}});
     }
 
     fs::path Fichier(const std::string& code) { return FServeur.Donnees() / (code + ".json"); }
 
     // Fait comme si le joueur ("hote" ou "invite") n'avait rien demandé depuis tant de secondes.
-    void Vieillir(const std::string& code, const std::string& joueur, int secondes)
-    {
+    void Vieillir(const std::string& code, const std::string& joueur, int secondes) {
         ASSERT_EQ(ExecuterPhp({"-r",
                                "$f = $argv[1]; $d = json_decode(file_get_contents($f), true);"
                                "$d[$argv[2]]['vu'] -= (int)$argv[3];"
@@ -144,22 +140,19 @@ protected:
     }
 
     // Le fichier d'une partie reste un objet JSON lisible.
-    bool FichierValide(const std::string& code)
-    {
-        return ExecuterPhp({"-r", "exit(is_array(json_decode(file_get_contents($argv[1]), true)) ? 0 : 1);", "--",
-                            Fichier(code).string()}) == 0;
+    bool FichierValide(const std::string& code) {
+        return ExecuterPhp({"-r", "exit(is_array(json_decode(file_get_contents($argv[1]), true)) ? 0 : 1);",
+                            "--", Fichier(code).string()}) == 0;
     }
 
-    static void Dater(const fs::path& chemin, std::chrono::seconds age)
-    {
+    static void Dater(const fs::path& chemin, std::chrono::seconds age) {
         fs::last_write_time(chemin, fs::file_time_type::clock::now() - age);
     }
 
     TServeurPhp FServeur{ScriptRelaisSource()};
 };
 
-TEST_F(ScriptRelais, VieCompleteDUnePartie)
-{
+TEST_F(ScriptRelais, VieCompleteDUnePartie) {
     TReponse version = Poster({{"action", "version"}});
     EXPECT_EQ(version.Corps, "OK\tAlvane-relais\t1\n");
     EXPECT_NE(version.Entetes.find("Content-Type: text/plain; charset=utf-8\r\n"), std::string::npos);
@@ -167,7 +160,8 @@ TEST_F(ScriptRelais, VieCompleteDUnePartie)
 
     TPartie partie = Creer("Alice");
     ASSERT_EQ(partie.Code.size(), 4u);
-    for (char c : partie.Code) EXPECT_NE(LettresCodes.find(c), std::string::npos) << partie.Code;
+    for (char c : partie.Code)
+        EXPECT_NE(LettresCodes.find(c), std::string::npos) << partie.Code;
     EXPECT_TRUE(JetonBienForme(partie.JetonHote)) << partie.JetonHote;
     EXPECT_TRUE(fs::exists(Fichier(partie.Code)));
 
@@ -193,7 +187,8 @@ TEST_F(ScriptRelais, VieCompleteDUnePartie)
     EXPECT_EQ(Lignes(Poster({{"action", "liste"}})), std::vector<std::string>{"OK"});
 
     long long seq = -1;
-    EXPECT_EQ(Recevoir(partie.Code, partie.JetonHote, 0, &seq), (std::vector<TMessage>{{1, "@REJOINT\tBob"}}));
+    EXPECT_EQ(Recevoir(partie.Code, partie.JetonHote, 0, &seq),
+              (std::vector<TMessage>{{1, "@REJOINT\tBob"}}));
     EXPECT_EQ(seq, 1);
 
     // Dans un sens puis dans l'autre ; la tabulation fait partie du texte.
@@ -214,8 +209,7 @@ TEST_F(ScriptRelais, VieCompleteDUnePartie)
               Erreur("Cette partie n'existe plus."));
 }
 
-TEST_F(ScriptRelais, LeCreateurSeulQuiQuitteEffaceLaPartie)
-{
+TEST_F(ScriptRelais, LeCreateurSeulQuiQuitteEffaceLaPartie) {
     TPartie partie = Creer();
     EXPECT_EQ(Quitter(partie.Code, partie.JetonHote).Corps, "OK\n");
     EXPECT_FALSE(fs::exists(Fichier(partie.Code)));
@@ -223,8 +217,7 @@ TEST_F(ScriptRelais, LeCreateurSeulQuiQuitteEffaceLaPartie)
               Erreur("Cette partie n'existe pas ou n'est plus disponible."));
 }
 
-TEST_F(ScriptRelais, SeulesLesLignesDesJoueursSontRelayees)
-{
+TEST_F(ScriptRelais, SeulesLesLignesDesJoueursSontRelayees) {
     TPartie partie = Creer();
     // Avant l'arrivée de l'invité, les lignes du créateur ne vont nulle part.
     EXPECT_EQ(Envoyer(partie.Code, partie.JetonHote, "perdu").Corps, "OK\n");
@@ -239,21 +232,23 @@ TEST_F(ScriptRelais, SeulesLesLignesDesJoueursSontRelayees)
 
     // Un message revient tant qu'il n'est pas acquitté ; acquitté, il est oublié.
     EXPECT_EQ(Envoyer(partie.Code, partie.JetonHote, "x\ny\nz").Corps, "OK\n");
-    EXPECT_EQ(Recevoir(partie.Code, partie.JetonInvite, 0), (std::vector<TMessage>{{4, "x"}, {5, "y"}, {6, "z"}}));
+    EXPECT_EQ(Recevoir(partie.Code, partie.JetonInvite, 0),
+              (std::vector<TMessage>{{4, "x"}, {5, "y"}, {6, "z"}}));
     EXPECT_EQ(Recevoir(partie.Code, partie.JetonInvite, 0).size(), 3u);
     long long seq = 0;
-    EXPECT_EQ(Lignes(Poster({{"action", "recevoir"}, {"code", partie.Code}, {"jeton", partie.JetonInvite},
-                             {"depuis", "6"}})),
-              std::vector<std::string>{"OK\t6"});
+    EXPECT_EQ(
+        Lignes(Poster(
+            {{"action", "recevoir"}, {"code", partie.Code}, {"jeton", partie.JetonInvite}, {"depuis", "6"}})),
+        std::vector<std::string>{"OK\t6"});
     EXPECT_EQ(Recevoir(partie.Code, partie.JetonInvite, 0, &seq), std::vector<TMessage>{});
     EXPECT_EQ(seq, 6);
 }
 
-TEST_F(ScriptRelais, UneBoiteGardeLesTroisCentsDerniersMessages)
-{
+TEST_F(ScriptRelais, UneBoiteGardeLesTroisCentsDerniersMessages) {
     TPartie partie = CreerEtRejoindre();
     std::string m;
-    for (int i = 1; i <= 301; ++i) m += std::to_string(i % 10) + "\n";
+    for (int i = 1; i <= 301; ++i)
+        m += std::to_string(i % 10) + "\n";
     ASSERT_LE(m.size(), 2000u);
     EXPECT_EQ(Envoyer(partie.Code, partie.JetonHote, m).Corps, "OK\n");
     // Le numéro 1 est le « @REJOINT » du créateur ; les 301 lignes ont 2 à 302.
@@ -263,8 +258,7 @@ TEST_F(ScriptRelais, UneBoiteGardeLesTroisCentsDerniersMessages)
     EXPECT_EQ(messages.back(), (TMessage{302, "1"}));
 }
 
-TEST_F(ScriptRelais, ChaqueRefusASonMessage)
-{
+TEST_F(ScriptRelais, ChaqueRefusASonMessage) {
     TPartie partie = CreerEtRejoindre();
     TPartie autre = Creer("Carole");
     const std::string c = partie.Code;
@@ -285,17 +279,23 @@ TEST_F(ScriptRelais, ChaqueRefusASonMessage)
         {"à défaut, la requête", "", "action=version", "OK\tAlvane-relais\t1\n"},
         {"code de cinq lettres", "action=rejoindre&code=ABCDE", "", Erreur("Code de partie incorrect.")},
         {"code avec un chiffre", "action=rejoindre&code=ABC1", "", Erreur("Code de partie incorrect.")},
-        {"code suivi d'un saut de ligne", "action=rejoindre", "code=" + c + "%0A", Erreur("Code de partie incorrect.")},
+        {"code suivi d'un saut de ligne", "action=rejoindre", "code=" + c + "%0A",
+         Erreur("Code de partie incorrect.")},
         {"code en tableau", "action=rejoindre&code%5B%5D=" + c, "", Erreur("Code de partie incorrect.")},
         {"code qui remonte les dossiers", "action=envoyer&code=..%2F" + c + jeton + "&m=a", "",
          Erreur("Code de partie incorrect.")},
         {"code avec I et O", "action=rejoindre&code=ABIO&nom=Bob", "",
          Erreur("Cette partie n'existe pas ou n'est plus disponible.")},
-        {"deuxième invité", "action=rejoindre&code=" + c + "&nom=Zoe", "", Erreur("Cette partie a déjà commencé.")},
-        {"envoyer sans partie", "action=envoyer&code=ABIO" + jeton + "&m=a", "", Erreur("Cette partie n'existe plus.")},
-        {"recevoir sans partie", "action=recevoir&code=ABIO" + jeton, "", Erreur("Cette partie n'existe plus.")},
-        {"quitter sans partie", "action=quitter&code=ABIO" + jeton, "", Erreur("Cette partie n'existe plus.")},
-        {"jeton faux", "action=recevoir&code=" + c + "&jeton=" + std::string(32, '0'), "", Erreur("Accès refusé.")},
+        {"deuxième invité", "action=rejoindre&code=" + c + "&nom=Zoe", "",
+         Erreur("Cette partie a déjà commencé.")},
+        {"envoyer sans partie", "action=envoyer&code=ABIO" + jeton + "&m=a", "",
+         Erreur("Cette partie n'existe plus.")},
+        {"recevoir sans partie", "action=recevoir&code=ABIO" + jeton, "",
+         Erreur("Cette partie n'existe plus.")},
+        {"quitter sans partie", "action=quitter&code=ABIO" + jeton, "",
+         Erreur("Cette partie n'existe plus.")},
+        {"jeton faux", "action=recevoir&code=" + c + "&jeton=" + std::string(32, '0'), "",
+         Erreur("Accès refusé.")},
         {"jeton vide", "action=recevoir&code=" + c + "&jeton=", "", Erreur("Accès refusé.")},
         {"jeton en tableau", "action=recevoir&code=" + c + "&jeton%5B%5D=" + partie.JetonInvite, "",
          Erreur("Accès refusé.")},
@@ -315,8 +315,7 @@ TEST_F(ScriptRelais, ChaqueRefusASonMessage)
     EXPECT_EQ(Recevoir(c, partie.JetonHote, 1), (std::vector<TMessage>{{2, deuxMille}}));
 }
 
-TEST_F(ScriptRelais, UnCreateurSilencieuxNeRecoitPlusPersonne)
-{
+TEST_F(ScriptRelais, UnCreateurSilencieuxNeRecoitPlusPersonne) {
     TPartie absent = Creer("Absent");
     TPartie present = Creer("Present");
     Vieillir(absent.Code, "hote", 31);
@@ -331,8 +330,7 @@ TEST_F(ScriptRelais, UnCreateurSilencieuxNeRecoitPlusPersonne)
     EXPECT_EQ(Rejoindre(absent.Code).at(0), "OK");
 }
 
-TEST_F(ScriptRelais, UnInviteSilencieuxEstAnnoncePartiUneSeuleFois)
-{
+TEST_F(ScriptRelais, UnInviteSilencieuxEstAnnoncePartiUneSeuleFois) {
     TPartie partie = CreerEtRejoindre();
     Vieillir(partie.Code, "invite", 31);
     EXPECT_EQ(Recevoir(partie.Code, partie.JetonHote, 1), (std::vector<TMessage>{{2, "@PARTI"}}));
@@ -341,12 +339,13 @@ TEST_F(ScriptRelais, UnInviteSilencieuxEstAnnoncePartiUneSeuleFois)
     EXPECT_EQ(Recevoir(partie.Code, partie.JetonHote, 2), std::vector<TMessage>{});
 }
 
-TEST_F(ScriptRelais, LesNomsSontNettoyes)
-{
-    const std::string e = "\xC3\xA9";  // é
+TEST_F(ScriptRelais, LesNomsSontNettoyes) {
+    const std::string e = "\xC3\xA9"; // é
     std::string quarante, trente;
-    for (int i = 0; i < 40; ++i) quarante += e;
-    for (int i = 0; i < 30; ++i) trente += e;
+    for (int i = 0; i < 40; ++i)
+        quarante += e;
+    for (int i = 0; i < 30; ++i)
+        trente += e;
     struct TCas {
         const char* Nom;
         std::string Entree;
@@ -365,18 +364,19 @@ TEST_F(ScriptRelais, LesNomsSontNettoyes)
         auto rejoint = Rejoindre(partie.Code, k.Entree);
         ASSERT_EQ(rejoint.size(), 3u);
         EXPECT_EQ(rejoint[2], k.Attendu);
-        EXPECT_EQ(Recevoir(partie.Code, partie.JetonHote, 0), (std::vector<TMessage>{{1, "@REJOINT\t" + k.Attendu}}));
+        EXPECT_EQ(Recevoir(partie.Code, partie.JetonHote, 0),
+                  (std::vector<TMessage>{{1, "@REJOINT\t" + k.Attendu}}));
         EXPECT_TRUE(FichierValide(partie.Code));
     }
 }
 
 // Hébergeur sans mbstring : la coupe se fait à l'octet, sans laisser d'UTF-8 invalide.
-TEST(ScriptRelaisSansMbstring, LesNomsSontCoupesATrenteOctets)
-{
+TEST(ScriptRelaisSansMbstring, LesNomsSontCoupesATrenteOctets) {
     TServeurPhp serveur(ScriptRelaisSource(), 1, {"-n"});
     ASSERT_TRUE(serveur.Pret());
     std::string accentues = "a";
-    for (int i = 0; i < 40; ++i) accentues += "\xC3\xA9";
+    for (int i = 0; i < 40; ++i)
+        accentues += "\xC3\xA9";
     struct TCas {
         const char* Nom;
         std::string Entree;
@@ -397,17 +397,21 @@ TEST(ScriptRelaisSansMbstring, LesNomsSontCoupesATrenteOctets)
     }
 }
 
-TEST_F(ScriptRelais, DesOctetsInvalidesNeVidentPasLaPartie)
-{
+TEST_F(ScriptRelais, DesOctetsInvalidesNeVidentPasLaPartie) {
     TPartie partie = CreerEtRejoindre();
-    EXPECT_EQ(Envoyer(partie.Code, partie.JetonInvite, "a\xC3(\xFF" "b\nsuite").Corps, "OK\n");
+    EXPECT_EQ(Envoyer(partie.Code, partie.JetonInvite,
+                      "a\xC3(\xFF"
+                      "b\nsuite")
+                  .Corps,
+              "OK\n");
     EXPECT_TRUE(FichierValide(partie.Code));
     EXPECT_EQ(Recevoir(partie.Code, partie.JetonHote, 1),
-              (std::vector<TMessage>{{2, "a\xEF\xBF\xBD(\xEF\xBF\xBD" "b"}, {3, "suite"}}));
+              (std::vector<TMessage>{{2, "a\xEF\xBF\xBD(\xEF\xBF\xBD"
+                                         "b"},
+                                     {3, "suite"}}));
 }
 
-TEST_F(ScriptRelais, FichiersProtecteursEtStockageIndisponible)
-{
+TEST_F(ScriptRelais, FichiersProtecteursEtStockageIndisponible) {
     EXPECT_EQ(Poster({{"action", "liste"}}).Corps, "OK\n");
     EXPECT_EQ(LireFichier(FServeur.Donnees() / ".htaccess"),
               "<IfModule mod_authz_core.c>\n    Require all denied\n</IfModule>\n"
@@ -418,11 +422,11 @@ TEST_F(ScriptRelais, FichiersProtecteursEtStockageIndisponible)
     // Un fichier à la place du dossier : le stockage ne peut pas être créé.
     fs::remove_all(FServeur.Donnees());
     std::ofstream(FServeur.Donnees()) << "x";
-    EXPECT_EQ(Poster({{"action", "creer"}, {"nom", "Alice"}}).Corps, Erreur("Stockage indisponible sur le serveur."));
+    EXPECT_EQ(Poster({{"action", "creer"}, {"nom", "Alice"}}).Corps,
+              Erreur("Stockage indisponible sur le serveur."));
 }
 
-TEST_F(ScriptRelais, LeMenageEffaceLesPartiesInactivesUneFoisParMinute)
-{
+TEST_F(ScriptRelais, LeMenageEffaceLesPartiesInactivesUneFoisParMinute) {
     TPartie vieille = Creer();
     TPartie recente = Creer();
     const fs::path marque = FServeur.Donnees() / ".menage";
@@ -441,24 +445,24 @@ TEST_F(ScriptRelais, LeMenageEffaceLesPartiesInactivesUneFoisParMinute)
     EXPECT_LT(fs::file_time_type::clock::now() - fs::last_write_time(marque), std::chrono::seconds(30));
 }
 
-TEST_F(ScriptRelais, PasPlusDeDeuxCentsParties)
-{
+TEST_F(ScriptRelais, PasPlusDeDeuxCentsParties) {
     Creer();
     // Tout fichier .json compte ; la liste passe ceux qui ne sont pas des parties.
-    for (int i = 0; i < 198; ++i) std::ofstream(FServeur.Donnees() / ("x" + std::to_string(i) + ".json")) << "{";
+    for (int i = 0; i < 198; ++i)
+        std::ofstream(FServeur.Donnees() / ("x" + std::to_string(i) + ".json")) << "{";
     Creer();
     EXPECT_EQ(Poster({{"action", "creer"}, {"nom", "Alice"}}).Corps,
               Erreur("Trop de parties en cours, réessayez plus tard."));
     EXPECT_EQ(Lignes(Poster({{"action", "liste"}})).size(), 3u);
 }
 
-TEST_F(ScriptRelais, UneRequeteQuiAttendaitLeVerrouNAgitPasSurUnePartieSupprimee)
-{
+TEST_F(ScriptRelais, UneRequeteQuiAttendaitLeVerrouNAgitPasSurUnePartieSupprimee) {
     TPartie partie = CreerEtRejoindre();
     int fd = open(Fichier(partie.Code).c_str(), O_RDWR);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(flock(fd, LOCK_EX), 0);
-    auto envoi = std::async(std::launch::async, [&] { return Envoyer(partie.Code, partie.JetonInvite, "tard"); });
+    auto envoi =
+        std::async(std::launch::async, [&] { return Envoyer(partie.Code, partie.JetonInvite, "tard"); });
     // Le temps que la requête bute sur le verrou ; la partie disparaît alors sous elle.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     fs::remove(Fichier(partie.Code));
@@ -470,10 +474,9 @@ TEST_F(ScriptRelais, UneRequeteQuiAttendaitLeVerrouNAgitPasSurUnePartieSupprimee
 
 // Beaucoup de parties à la fois sur quatre processus PHP : codes uniques, et
 // chaque joueur reçoit exactement les lignes de l'autre, dans l'ordre.
-TEST(ScriptRelaisConcurrence, PartiesEtMessagesSimultanes)
-{
+TEST(ScriptRelaisConcurrence, PartiesEtMessagesSimultanes) {
     constexpr int NbParties = 40;
-    constexpr int NbMessages = 50;  // par joueur
+    constexpr int NbMessages = 50; // par joueur
     TServeurPhp serveur(ScriptRelaisSource(), 4);
     ASSERT_TRUE(serveur.Pret());
 
@@ -499,7 +502,9 @@ TEST(ScriptRelaisConcurrence, PartiesEtMessagesSimultanes)
     auto echanger = [&](TJoueur& joueur, const std::string& code, const std::string& jeton, char cote, int p,
                         long long depuis) {
         auto relever = [&] {
-            TReponse r = serveur.Poster({{"action", "recevoir"}, {"code", code}, {"jeton", jeton},
+            TReponse r = serveur.Poster({{"action", "recevoir"},
+                                         {"code", code},
+                                         {"jeton", jeton},
                                          {"depuis", std::to_string(depuis)}});
             auto lignes = Decouper(r.Corps, '\n');
             if (lignes.empty() || lignes[0].rfind("OK\t", 0) != 0) {
@@ -515,18 +520,22 @@ TEST(ScriptRelaisConcurrence, PartiesEtMessagesSimultanes)
                 }
                 depuis = n;
                 std::string t = lignes[i].substr(tab + 1);
-                if (t.rfind("@REJOINT\t", 0) == 0) ++joueur.NbRejoint;
-                else joueur.Recus.push_back(t);
+                if (t.rfind("@REJOINT\t", 0) == 0)
+                    ++joueur.NbRejoint;
+                else
+                    joueur.Recus.push_back(t);
             }
         };
         for (int i = 0; i < NbMessages && joueur.Erreur.empty();) {
             std::string m = texte(cote, p, i++);
             if (i % 3 == 0 && i < NbMessages) m += "\n" + texte(cote, p, i++);
-            if (serveur.Poster({{"action", "envoyer"}, {"code", code}, {"jeton", jeton}, {"m", m}}).Corps != "OK\n")
+            if (serveur.Poster({{"action", "envoyer"}, {"code", code}, {"jeton", jeton}, {"m", m}}).Corps !=
+                "OK\n")
                 joueur.Erreur = "envoyer refusé";
             relever();
         }
-        for (int essai = 0; essai < 500 && joueur.Erreur.empty() && int(joueur.Recus.size()) < NbMessages; ++essai) {
+        for (int essai = 0; essai < 500 && joueur.Erreur.empty() && int(joueur.Recus.size()) < NbMessages;
+             ++essai) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             relever();
         }
@@ -548,10 +557,11 @@ TEST(ScriptRelaisConcurrence, PartiesEtMessagesSimultanes)
             // Attendre l'invité : avant lui, les lignes du créateur seraient perdues.
             long long depuis = 0;
             for (int essai = 0; essai < 500 && hotes[p].NbRejoint == 0; ++essai) {
-                TReponse rr = serveur.Poster({{"action", "recevoir"}, {"code", r[1]}, {"jeton", r[2]}, {"depuis", "0"}});
+                TReponse rr = serveur.Poster(
+                    {{"action", "recevoir"}, {"code", r[1]}, {"jeton", r[2]}, {"depuis", "0"}});
                 if (rr.Corps.find("@REJOINT\tI" + std::to_string(p) + "\n") != std::string::npos) {
                     hotes[p].NbRejoint = 1;
-                    depuis = 1;  // « @REJOINT » est toujours le premier message d'une partie
+                    depuis = 1; // « @REJOINT » est toujours le premier message d'une partie
                 } else {
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 }
@@ -561,7 +571,8 @@ TEST(ScriptRelaisConcurrence, PartiesEtMessagesSimultanes)
         fils.emplace_back([&, p] {
             std::string code = codes[p].get_future().get();
             if (code.empty()) return;
-            auto r = champs(serveur.Poster({{"action", "rejoindre"}, {"code", code}, {"nom", "I" + std::to_string(p)}}));
+            auto r = champs(
+                serveur.Poster({{"action", "rejoindre"}, {"code", code}, {"nom", "I" + std::to_string(p)}}));
             if (r.size() != 3 || r[0] != "OK" || r[2] != "H" + std::to_string(p)) {
                 invites[p].Erreur = "rejoindre refusé";
                 return;
@@ -569,7 +580,8 @@ TEST(ScriptRelaisConcurrence, PartiesEtMessagesSimultanes)
             echanger(invites[p], code, r[1], 'i', p, 0);
         });
     }
-    for (auto& f : fils) f.join();
+    for (auto& f : fils)
+        f.join();
 
     EXPECT_EQ(std::set<std::string>(codesCrees.begin(), codesCrees.end()).size(), size_t(NbParties));
     for (int p = 0; p < NbParties; ++p) {
@@ -590,8 +602,9 @@ TEST(ScriptRelaisConcurrence, PartiesEtMessagesSimultanes)
     }
     // Les deux joueurs partis, il ne reste aucune partie.
     int restants = 0;
-    for (const auto& f : fs::directory_iterator(serveur.Donnees())) restants += f.path().extension() == ".json";
+    for (const auto& f : fs::directory_iterator(serveur.Donnees()))
+        restants += f.path().extension() == ".json";
     EXPECT_EQ(restants, 0);
 }
 
-}  // namespace
+} // namespace

@@ -10,26 +10,24 @@
 
 namespace {
 
-std::string LireRessource()
-{
+std::string LireRessource() {
     QFile f(":/RELAIS");
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll().toStdString();
 }
 
-TEST(ScriptRelaisRessource, EstLeScriptSourceEnFinsDeLigneCRLF)
-{
+TEST(ScriptRelaisRessource, EstLeScriptSourceEnFinsDeLigneCRLF) {
     const std::string source = ScriptRelaisSource();
     ASSERT_FALSE(source.empty());
     ASSERT_EQ(source.find('\r'), std::string::npos);
     std::string attendu;
-    for (char c : source) attendu += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : source)
+        attendu += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(LireRessource(), attendu);
 }
 
 // Les textes du script (réponses, .htaccess) gardent leurs LF même dans la copie CR LF.
-TEST(ScriptRelaisRessource, LaCopieExporteeFonctionne)
-{
+TEST(ScriptRelaisRessource, LaCopieExporteeFonctionne) {
     TServeurPhp serveur(LireRessource());
     ASSERT_TRUE(serveur.Pret());
     EXPECT_EQ(serveur.Poster({{"action", "version"}}).Corps, "OK\tAlvane-relais\t1\n");
@@ -37,4 +35,4 @@ TEST(ScriptRelaisRessource, LaCopieExporteeFonctionne)
     EXPECT_EQ(LireFichier(serveur.Donnees() / ".htaccess").find('\r'), std::string::npos);
 }
 
-}  // namespace
+} // namespace

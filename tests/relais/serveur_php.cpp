@@ -30,27 +30,29 @@ struct TInitialisationCurl {
 };
 const TInitialisationCurl InitialisationCurl;
 
-size_t Accumuler(char* donnees, size_t taille, size_t nombre, void* cible)
-{
+size_t Accumuler(char* donnees, size_t taille, size_t nombre, void* cible) {
     static_cast<std::string*>(cible)->append(donnees, taille * nombre);
     return taille * nombre;
 }
 
 // Lance php sans attendre ; stdout et stderr partent dans /dev/null.
 // Avec groupe, le processus ouvre son propre groupe, qu'on arrête d'un coup avec ses ouvriers.
-pid_t LancerPhp(const std::vector<std::string>& arguments, const std::vector<std::string>& ajouts, bool groupe)
-{
+pid_t LancerPhp(const std::vector<std::string>& arguments, const std::vector<std::string>& ajouts,
+                bool groupe) {
     std::vector<std::string> textes;
     textes.push_back(ALVANE_PHP);
     textes.insert(textes.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (auto& t : textes) argv.push_back(t.data());
+    for (auto& t : textes)
+        argv.push_back(t.data());
     argv.push_back(nullptr);
 
     std::vector<std::string> variables(ajouts);
-    for (char** e = environ; *e; ++e) variables.emplace_back(*e);
+    for (char** e = environ; *e; ++e)
+        variables.emplace_back(*e);
     std::vector<char*> envp;
-    for (auto& v : variables) envp.push_back(v.data());
+    for (auto& v : variables)
+        envp.push_back(v.data());
     envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -70,8 +72,7 @@ pid_t LancerPhp(const std::vector<std::string>& arguments, const std::vector<std
     return pid;
 }
 
-int PortLibre()
-{
+int PortLibre() {
     int s = socket(AF_INET, SOCK_STREAM, 0);
     if (s < 0) return 0;
     sockaddr_in adresse{};
@@ -79,39 +80,40 @@ int PortLibre()
     adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t longueur = sizeof adresse;
     int port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0
-        && getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &longueur) == 0)
+    if (bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &longueur) == 0)
         port = ntohs(adresse.sin_port);
     close(s);
     return port;
 }
 
-}  // namespace
+} // namespace
 
-std::string LireFichier(const std::filesystem::path& chemin)
-{
+std::string LireFichier(const std::filesystem::path& chemin) {
     std::ifstream f(chemin, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-std::string ScriptRelaisSource() { return LireFichier(ALVANE_SCRIPT_RELAIS); }
+std::string ScriptRelaisSource() {
+    return LireFichier(ALVANE_SCRIPT_RELAIS);
+}
 
-int ExecuterPhp(const std::vector<std::string>& arguments)
-{
+int ExecuterPhp(const std::vector<std::string>& arguments) {
     pid_t pid = LancerPhp(arguments, {}, false);
     int etat = 0;
     if (pid <= 0 || waitpid(pid, &etat, 0) != pid || !WIFEXITED(etat)) return -1;
     return WEXITSTATUS(etat);
 }
 
-std::string EncoderFormulaire(const TParametres& parametres)
-{
+std::string EncoderFormulaire(const TParametres& parametres) {
     static const char Hexa[] = "0123456789ABCDEF";
     auto encoder = [](const std::string& texte) {
         std::string code;
         for (unsigned char c : texte) {
-            if (std::isalnum(c) && c < 128) code += static_cast<char>(c);
-            else if (c == '-' || c == '.' || c == '_' || c == '~') code += static_cast<char>(c);
+            if (std::isalnum(c) && c < 128)
+                code += static_cast<char>(c);
+            else if (c == '-' || c == '.' || c == '_' || c == '~')
+                code += static_cast<char>(c);
             else {
                 code += '%';
                 code += Hexa[c >> 4];
@@ -128,8 +130,7 @@ std::string EncoderFormulaire(const TParametres& parametres)
     return corps;
 }
 
-TServeurPhp::TServeurPhp(const std::string& script, int nbProcessus, std::vector<std::string> optionsPhp)
-{
+TServeurPhp::TServeurPhp(const std::string& script, int nbProcessus, std::vector<std::string> optionsPhp) {
     std::string modele = (std::filesystem::temp_directory_path() / "alvane-relais-XXXXXX").string();
     if (!mkdtemp(modele.data())) return;
     FDossier = modele;
@@ -139,15 +140,13 @@ TServeurPhp::TServeurPhp(const std::string& script, int nbProcessus, std::vector
     }
 }
 
-TServeurPhp::~TServeurPhp()
-{
+TServeurPhp::~TServeurPhp() {
     Arreter();
     std::error_code ignore;
     if (!FDossier.empty()) std::filesystem::remove_all(FDossier, ignore);
 }
 
-bool TServeurPhp::Demarrer(int nbProcessus, const std::vector<std::string>& optionsPhp)
-{
+bool TServeurPhp::Demarrer(int nbProcessus, const std::vector<std::string>& optionsPhp) {
     FPort = PortLibre();
     if (FPort == 0) return false;
     std::vector<std::string> ajouts;
@@ -167,8 +166,7 @@ bool TServeurPhp::Demarrer(int nbProcessus, const std::vector<std::string>& opti
     return false;
 }
 
-void TServeurPhp::Arreter()
-{
+void TServeurPhp::Arreter() {
     if (FPid <= 0) return;
     kill(-FPid, SIGTERM);
     int etat = 0;
@@ -176,8 +174,7 @@ void TServeurPhp::Arreter()
     FPid = -1;
 }
 
-TReponse TServeurPhp::Requete(const std::string& corps, const std::string& requete) const
-{
+TReponse TServeurPhp::Requete(const std::string& corps, const std::string& requete) const {
     TReponse reponse;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) return reponse;
@@ -201,7 +198,6 @@ TReponse TServeurPhp::Requete(const std::string& corps, const std::string& reque
     return reponse;
 }
 
-TReponse TServeurPhp::Poster(const TParametres& parametres) const
-{
+TReponse TServeurPhp::Poster(const TParametres& parametres) const {
     return Requete(EncoderFormulaire(parametres));
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 struct TReponse {
-    long Statut = 0;  // 0 : pas de réponse HTTP du tout
+    long Statut = 0; // 0 : pas de réponse HTTP du tout
     std::string Entetes;
     std::string Corps;
 };
@@ -33,7 +33,8 @@ std::string EncoderFormulaire(const TParametres& parametres);
 class TServeurPhp {
 public:
     // optionsPhp précède « -S » : « -n » par exemple lance php sans ses extensions (mbstring).
-    explicit TServeurPhp(const std::string& script, int nbProcessus = 1, std::vector<std::string> optionsPhp = {});
+    explicit TServeurPhp(const std::string& script, int nbProcessus = 1,
+                         std::vector<std::string> optionsPhp = {});
     ~TServeurPhp();
     TServeurPhp(const TServeurPhp&) = delete;
     TServeurPhp& operator=(const TServeurPhp&) = delete;
