@@ -40,6 +40,8 @@ void TControleurPartie::NouveauJeu(bool partieEnregistree) {
     // Étape 3.
     FHorloge.Tag = 0;
     FVue.ViderDiscussions();
+    // Étape 4.
+    MatchVirtuelEnCours = (ContreMachine && ModeSeul == 2) ? Vrai : Faux;
     // Étape 5.
     if (!partieEnregistree) TourMachine = Faux;
     // Étapes 6 et 7 : la case gauche prend la couleur Trait choisie par l'appelant.

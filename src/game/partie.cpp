@@ -21,6 +21,7 @@ int32_t JoueurVirtuelModifie = Faux;
 int32_t DelaiVirtuel = 0;
 int32_t ColonneMachine = 0;
 int32_t CoupDistantEnAttente = 0;
+int32_t MatchVirtuelEnCours = Faux;
 
 std::string ListeCoups() {
     std::string coups;
@@ -54,4 +55,5 @@ void ReinitialiserPartie() {
     DelaiVirtuel = 0;
     ColonneMachine = 0;
     CoupDistantEnAttente = 0;
+    MatchVirtuelEnCours = Faux;
 }

@@ -57,6 +57,8 @@ extern int32_t JoueurVirtuelModifie;
 extern int32_t DelaiVirtuel;
 extern int32_t ColonneMachine;
 extern int32_t CoupDistantEnAttente;
+// Un match contre un joueur virtuel est en cours : son apprentissage devra être enregistré.
+extern int32_t MatchVirtuelEnCours;
 
 // Profondeur de recherche par difficulté 1..3.
 constexpr std::array<int32_t, 4> Profondeurs = {0, 2, 4, 7};
