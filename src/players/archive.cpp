@@ -1,0 +1,275 @@
+#include "players/archive.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <zlib.h>
+
+#include "shell/texte.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void EcrireEntier32(std::ostream& flux, int32_t valeur) {
+    const auto v = static_cast<uint32_t>(valeur);
+    const char octets[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                            static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
+    flux.write(octets, 4);
+}
+
+void EcrireTexte(std::ostream& flux, const std::string& texte) {
+    EcrireEntier32(flux, static_cast<int32_t>(texte.size()));
+    flux.write(texte.data(), static_cast<std::streamsize>(texte.size()));
+}
+
+bool LireOctets(std::istream& flux, char* tampon, size_t nombre) {
+    flux.read(tampon, static_cast<std::streamsize>(nombre));
+    return static_cast<size_t>(flux.gcount()) == nombre;
+}
+
+bool LireEntier32(std::istream& flux, int32_t& valeur) {
+    unsigned char o[4];
+    if (!LireOctets(flux, reinterpret_cast<char*>(o), 4)) return false;
+    valeur = static_cast<int32_t>(static_cast<uint32_t>(o[0]) | (static_cast<uint32_t>(o[1]) << 8) |
+                                  (static_cast<uint32_t>(o[2]) << 16) | (static_cast<uint32_t>(o[3]) << 24));
+    return true;
+}
+
+// Le nom d'un membre tel qu'il s'écrit : sans dossier, en Windows-1252.
+std::string NomMembre(const std::string& chemin) { return Utf8VersCp1252(fs::path(chemin).filename().string()); }
+
+// Partie du nom stocké qui suit le dernier séparateur, « / » comme « \ » : un membre ne
+// peut pas sortir du dossier cible. Vide quand elle ne nomme pas un fichier.
+std::string NomSansDossier(std::string nom) {
+    for (char& c : nom)
+        if (c == '/') c = '\\';
+    if (const size_t separateur = nom.rfind('\\'); separateur != std::string::npos) nom.erase(0, separateur + 1);
+    if (nom == "." || nom == ".." || nom.find('\0') != std::string::npos) return {};
+    return nom;
+}
+
+// Étape 3 de l'écriture : les blocs d'un fichier, puis la fin des blocs.
+bool EcrireBlocs(std::istream& fichier, std::ostream& cible) {
+    std::vector<char> bloc(TBackupFile::TailleBloc);
+    std::vector<Bytef> compresse(compressBound(TBackupFile::TailleBloc));
+    for (;;) {
+        fichier.read(bloc.data(), TBackupFile::TailleBloc);
+        const auto lus = static_cast<int32_t>(fichier.gcount());
+        if (fichier.bad()) return false;
+        if (lus > 0) {
+            uLongf taille = static_cast<uLongf>(compresse.size());
+            const int resultat = compress2(compresse.data(), &taille, reinterpret_cast<const Bytef*>(bloc.data()),
+                                           static_cast<uLong>(lus), 9);
+            if (resultat == Z_OK && taille < static_cast<uLongf>(lus)) {
+                EcrireEntier32(cible, static_cast<int32_t>(taille));
+                cible.write(reinterpret_cast<const char*>(compresse.data()), static_cast<std::streamsize>(taille));
+            } else {
+                // La compression n'aide pas : le bloc est gardé tel quel.
+                EcrireEntier32(cible, -lus);
+                cible.write(bloc.data(), lus);
+            }
+        }
+        if (lus < TBackupFile::TailleBloc) break;
+    }
+    EcrireEntier32(cible, 0);
+    return static_cast<bool>(cible);
+}
+
+// Lit les blocs d'un membre jusqu'à la fin des blocs ; les écrit dans sortie quand elle est donnée.
+bool LireBlocs(std::istream& source, std::ostream* sortie) {
+    // Un bloc compressé ne dépasse jamais ce que zlib produit de pire pour 16 Kio.
+    static const int64_t CompresseMaximal = static_cast<int64_t>(compressBound(TBackupFile::TailleBloc));
+    std::vector<char> entree(static_cast<size_t>(CompresseMaximal));
+    std::vector<Bytef> bloc(TBackupFile::TailleBloc);
+    for (;;) {
+        int32_t c = 0;
+        if (!LireEntier32(source, c)) return false;
+        if (c == 0) return true;
+        const int64_t longueur = c > 0 ? int64_t{c} : -int64_t{c};
+        if (c > 0 ? longueur > CompresseMaximal : longueur > TBackupFile::TailleBloc) return false;
+        if (!LireOctets(source, entree.data(), static_cast<size_t>(longueur))) return false;
+        if (c > 0) {
+            uLongf taille = TBackupFile::TailleBloc;
+            if (uncompress(bloc.data(), &taille, reinterpret_cast<const Bytef*>(entree.data()),
+                           static_cast<uLong>(longueur)) != Z_OK)
+                return false;
+            if (sortie && taille > 0) sortie->write(reinterpret_cast<const char*>(bloc.data()), taille);
+        } else if (sortie) {
+            sortie->write(entree.data(), longueur);
+        }
+        if (sortie && !*sortie) return false;
+    }
+}
+
+// Écrit les octets dans un fichier provisoire du même dossier, puis le renomme : la cible
+// est remplacée d'un coup ou pas du tout.
+bool RemplacerFichier(const std::string& cible, const std::string& octets) {
+    std::error_code erreur;
+    const fs::path chemin(cible);
+    const fs::path dossier = chemin.has_parent_path() ? chemin.parent_path() : fs::path(".");
+    fs::create_directories(dossier, erreur);
+    if (erreur) return false;
+    std::string modele = (dossier / ("." + chemin.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(modele.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t ecrits = 0; ok && ecrits < octets.size();) {
+        const ssize_t n = write(fd, octets.data() + ecrits, octets.size() - ecrits);
+        if (n <= 0) ok = false;
+        else ecrits += static_cast<size_t>(n);
+    }
+    // Les droits habituels d'un fichier créé, pas ceux, restreints, du fichier provisoire.
+    const mode_t masque = umask(0);
+    umask(masque);
+    ok = ok && fchmod(fd, 0666 & ~masque) == 0;
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok) {
+        fs::rename(modele, chemin, erreur);
+        ok = !erreur;
+    }
+    if (!ok) fs::remove(modele, erreur);
+    return ok;
+}
+
+} // namespace
+
+int32_t DateCompacte(int annee, int mois, int jour, int heures, int minutes, int secondes) {
+    // L'année tient sur sept bits à partir de 1980.
+    annee = std::min(std::max(annee, 1980), 1980 + 127);
+    const uint32_t date = (static_cast<uint32_t>(annee - 1980) << 9) | (static_cast<uint32_t>(mois & 0xF) << 5) |
+                          static_cast<uint32_t>(jour & 0x1F);
+    const uint32_t heure = (static_cast<uint32_t>(heures & 0x1F) << 11) |
+                           (static_cast<uint32_t>(minutes & 0x3F) << 5) | static_cast<uint32_t>((secondes / 2) & 0x1F);
+    return static_cast<int32_t>((date << 16) | heure);
+}
+
+int32_t DateFichier(const std::string& chemin) {
+    struct stat etat{};
+    if (stat(chemin.c_str(), &etat) != 0) return 0;
+    std::tm local{};
+    if (!localtime_r(&etat.st_mtime, &local)) return 0;
+    return DateCompacte(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                        local.tm_sec);
+}
+
+bool FixerDateFichier(const std::string& chemin, int32_t date) {
+    const auto d = static_cast<uint32_t>(date);
+    std::tm local{};
+    local.tm_year = static_cast<int>((d >> 25) & 0x7F) + 80;
+    local.tm_mon = static_cast<int>((d >> 21) & 0xF) - 1;
+    local.tm_mday = static_cast<int>((d >> 16) & 0x1F);
+    local.tm_hour = static_cast<int>((d >> 11) & 0x1F);
+    local.tm_min = static_cast<int>((d >> 5) & 0x3F);
+    local.tm_sec = static_cast<int>(d & 0x1F) * 2;
+    local.tm_isdst = -1;
+    const time_t t = mktime(&local);
+    if (t == static_cast<time_t>(-1)) return false;
+    const utimbuf temps{t, t};
+    return utime(chemin.c_str(), &temps) == 0;
+}
+
+bool TBackupFile::BackupToStream(const std::vector<std::string>& fichiers, std::ostream& cible) {
+    // Étape 1 : la taille totale ne compte que les fichiers présents.
+    uint64_t total = 0;
+    for (const std::string& f : fichiers) {
+        std::error_code erreur;
+        if (fs::is_regular_file(f, erreur)) total += fs::file_size(f, erreur);
+    }
+    // Étape 2 : l'en-tête ; un titre plus long ne se relirait pas.
+    std::string titre = Utf8VersCp1252(BackupTitle);
+    if (titre.size() > LongueurTitreMaximale) titre.resize(LongueurTitreMaximale);
+    FSizeTotal = static_cast<int32_t>(static_cast<uint32_t>(total));
+    FFilesTotal = static_cast<int32_t>(fichiers.size());
+    FFilesProcessed = 0;
+    EcrireTexte(cible, titre);
+    EcrireEntier32(cible, FSizeTotal);
+    EcrireEntier32(cible, FFilesTotal);
+    // Étape 3 : un membre par fichier présent, dans l'ordre de la liste.
+    for (const std::string& f : fichiers) {
+        std::error_code erreur;
+        if (!fs::is_regular_file(f, erreur)) continue;
+        std::ifstream fichier(f, std::ios::binary);
+        if (!fichier) return false;
+        EcrireTexte(cible, NomMembre(f));
+        EcrireEntier32(cible, DateFichier(f));
+        cible.write(Marque, 4);
+        if (!EcrireBlocs(fichier, cible)) return false;
+        ++FFilesProcessed;
+    }
+    // Étape 4.
+    EcrireEntier32(cible, 0);
+    return static_cast<bool>(cible);
+}
+
+bool TBackupFile::Backup(const std::vector<std::string>& fichiers, const std::string& cible) {
+    std::ostringstream tampon;
+    if (!BackupToStream(fichiers, tampon)) return false;
+    return RemplacerFichier(cible, tampon.str());
+}
+
+bool TBackupFile::RestoreFromStream(std::istream& source, const std::string& dossierCible) {
+    // Étape 1 : l'en-tête.
+    FFilesProcessed = 0;
+    std::string dossier = dossierCible;
+    if (!dossier.empty() && dossier.back() != '/') dossier += '/';
+    int32_t longueur = 0;
+    if (!LireEntier32(source, longueur) || longueur < 0 || longueur > LongueurTitreMaximale) return false;
+    std::string titre(static_cast<size_t>(longueur), '\0');
+    if (!LireOctets(source, titre.data(), titre.size())) return false;
+    if (!LireEntier32(source, FSizeTotal) || !LireEntier32(source, FFilesTotal)) return false;
+    for (;;) {
+        // Étape 2 : une longueur nulle ou négative termine l'archive.
+        if (!LireEntier32(source, longueur)) return false;
+        if (longueur <= 0) return true;
+        if (longueur > LongueurNomMaximale) return false;
+        // Étape 3 : nom, date, marque.
+        std::string nom(static_cast<size_t>(longueur), '\0');
+        int32_t date = 0;
+        char marque[4];
+        if (!LireOctets(source, nom.data(), nom.size()) || !LireEntier32(source, date) ||
+            !LireOctets(source, marque, 4) || std::memcmp(marque, Marque, 4) != 0)
+            return false;
+        // Étapes 4 et 5 : le nom sans dossier ; la liste interne ne sort jamais.
+        nom = NomSansDossier(nom);
+        bool extraire = nom != MembreListe;
+        std::string chemin;
+        if (extraire) {
+            if (nom.empty()) return false;
+            chemin = dossier + Cp1252VersUtf8(nom);
+            if (OnRestoreFile) OnRestoreFile(*this, chemin, date, extraire);
+        }
+        if (!extraire) {
+            if (!LireBlocs(source, nullptr)) return false;
+            continue;
+        }
+        // Étape 6.
+        std::error_code erreur;
+        const fs::path cheminFichier(chemin);
+        if (cheminFichier.has_parent_path()) fs::create_directories(cheminFichier.parent_path(), erreur);
+        std::ofstream sortie(chemin, std::ios::binary | std::ios::trunc);
+        if (!sortie || !LireBlocs(source, &sortie)) return false;
+        sortie.close();
+        if (!sortie) return false;
+        // La date n'est qu'une information : un système qui la refuse n'empêche pas l'extraction.
+        FixerDateFichier(chemin, date);
+        ++FFilesProcessed;
+    }
+}
+
+bool TBackupFile::Restore(const std::string& source, const std::string& dossierCible) {
+    std::error_code erreur;
+    if (!fs::is_regular_file(source, erreur)) return false;
+    std::ifstream flux(source, std::ios::binary);
+    if (!flux) return false;
+    return RestoreFromStream(flux, dossierCible);
+}

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "outils_test.h"
+#include "players/archive.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Marque("EC2\0", 4);
+const int32_t DateFixe = DateCompacte(2004, 9, 1, 12, 34, 56);
+
+std::string Membre(const std::string& nom, int32_t date, const std::string& blocs) {
+    return E32(static_cast<int32_t>(nom.size())) + nom + E32(date) + Marque + blocs + E32(0);
+}
+
+// "Bonjour" en flux zlib écrit à la main : en-tête 78 01, un bloc stocké, Adler-32.
+const std::string ZlibBonjour("\x78\x01\x01\x07\x00\xF8\xFF"
+                              "Bonjour"
+                              "\x0A\xE6\x02\xE0",
+                              18);
+
+struct TArchiveTest : testing::Test {
+    TDossierJetable dossier;
+    TBackupFile archive;
+
+    std::string Ecrire(const std::vector<std::string>& fichiers) {
+        std::ostringstream flux;
+        EXPECT_TRUE(archive.BackupToStream(fichiers, flux));
+        return flux.str();
+    }
+    bool Lire(const std::string& octets, const std::string& cible) {
+        std::istringstream flux(octets);
+        return archive.RestoreFromStream(flux, cible);
+    }
+    std::string Source(const std::string& nom, const std::string& contenu) {
+        const std::string chemin = dossier / ("source/" + nom);
+        EcrireOctets(chemin, contenu);
+        EXPECT_TRUE(FixerDateFichier(chemin, DateFixe));
+        return chemin;
+    }
+};
+
+} // namespace
+
+TEST(DateCompacte, ChampsEtAllerRetour) {
+    // 2004-09-01 12:34:56 : (24 << 9 | 9 << 5 | 1) << 16 | (12 << 11 | 34 << 5 | 28).
+    EXPECT_EQ(static_cast<uint32_t>(DateFixe), (((24u << 9) | (9u << 5) | 1u) << 16) | ((12u << 11) | (34u << 5) | 28u));
+    TDossierJetable dossier;
+    const std::string f = dossier / "f";
+    EcrireOctets(f, "x");
+    ASSERT_TRUE(FixerDateFichier(f, DateFixe));
+    EXPECT_EQ(DateFichier(f), DateFixe);
+    EXPECT_EQ(DateFichier(dossier / "absent"), 0);
+}
+
+TEST_F(TArchiveTest, ListeVideDonneSeizeOctets) {
+    EXPECT_EQ(Ecrire({}), std::string(16, '\0'));
+    EXPECT_EQ(archive.FilesTotal(), 0);
+    EXPECT_EQ(archive.SizeTotal(), 0);
+}
+
+TEST_F(TArchiveTest, OctetsExactsDeLEcriture) {
+    // Un membre compressible, un qui ne l'est pas, un fichier absent (compté, non stocké), un vide.
+    const std::string a = Source("A.txt", std::string(100, 'A'));
+    const std::string b = Source("b.kv", "abc");
+    const std::string vide = Source("vide.kv", "");
+    const std::string attendu = E32(0) + E32(103) + E32(4) +
+                                Membre("A.txt", DateFixe,
+                                       E32(12) + std::string("\x78\xDA\x73\x74\xA4\x3D\x00\x00\x02\xE9\x19\x65", 12)) +
+                                Membre("b.kv", DateFixe, E32(-3) + "abc") + Membre("vide.kv", DateFixe, "") + E32(0);
+    EXPECT_EQ(Ecrire({a, b, dossier / "absent.bmp", vide}), attendu);
+    EXPECT_EQ(archive.FilesTotal(), 4);
+    EXPECT_EQ(archive.SizeTotal(), 103);
+    EXPECT_EQ(archive.FilesProcessed(), 3);
+}
+
+TEST_F(TArchiveTest, DecoupageEnBlocsDe16Kio) {
+    struct Cas {
+        const char* nom;
+        size_t taille;
+        std::vector<int32_t> blocs; // > 0 compressé, < 0 brut : seul le signe compte sauf pour les bruts
+    };
+    const Cas cas[] = {
+        {"vide", 0, {}},
+        {"un bloc plein", 16384, {1}},
+        {"un bloc et un octet", 16385, {1, -1}},
+        {"deux blocs pleins", 32768, {1, 1}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::string f = Source("m", std::string(c.taille, 'z'));
+        const std::string octets = Ecrire({f});
+        // Parcours des blocs après l'en-tête (12), le nom (4 + 1), la date et la marque (8).
+        size_t i = 12 + 5 + 8;
+        std::vector<int32_t> lus;
+        for (;;) {
+            int32_t longueur = 0;
+            std::memcpy(&longueur, octets.data() + i, 4);
+            i += 4;
+            if (longueur == 0) break;
+            lus.push_back(longueur > 0 ? 1 : longueur);
+            i += static_cast<size_t>(longueur > 0 ? longueur : -longueur);
+        }
+        EXPECT_EQ(lus, c.blocs);
+        EXPECT_EQ(i + 4, octets.size());
+        ASSERT_TRUE(Lire(octets, dossier / "sortie"));
+        EXPECT_EQ(LireOctetsFichier(dossier / "sortie/m"), std::string(c.taille, 'z'));
+    }
+}
+
+TEST_F(TArchiveTest, ArchiveEcriteALaMainSeLit) {
+    // Titre de 3 octets, un membre compressé, un membre brut dont le nom porte des dossiers,
+    // la liste interne, puis un membre de 0 octet.
+    const std::string octets = E32(3) + "Tit" + E32(99) + E32(4) + Membre("Joueur.kv", DateFixe, E32(18) + ZlibBonjour) +
+                               Membre("..\\sous/dossier\\Visage.bmp", DateFixe, E32(-2) + "BM" + E32(-1) + "!") +
+                               Membre("FILE:LIST", DateFixe, E32(-4) + "list") +
+                               Membre("Etats.kv", DateFixe, "") + E32(0);
+    std::vector<std::string> vus;
+    archive.OnRestoreFile = [&](TBackupFile&, std::string& nom, int32_t date, bool& extraire) {
+        EXPECT_TRUE(extraire);
+        EXPECT_EQ(date, DateFixe);
+        vus.push_back(nom);
+    };
+    const std::string cible = dossier / "cible";
+    ASSERT_TRUE(Lire(octets, cible));
+    EXPECT_EQ(vus, (std::vector<std::string>{cible + "/Joueur.kv", cible + "/Visage.bmp", cible + "/Etats.kv"}));
+    EXPECT_EQ(archive.SizeTotal(), 99);
+    EXPECT_EQ(archive.FilesTotal(), 4);
+    EXPECT_EQ(archive.FilesProcessed(), 3);
+    EXPECT_EQ(LireOctetsFichier(cible + "/Joueur.kv"), "Bonjour");
+    EXPECT_EQ(LireOctetsFichier(cible + "/Visage.bmp"), "BM!");
+    EXPECT_TRUE(fs::exists(cible + "/Etats.kv"));
+    EXPECT_EQ(fs::file_size(cible + "/Etats.kv"), 0u);
+    EXPECT_FALSE(fs::exists(cible + "/FILE:LIST"));
+    EXPECT_EQ(DateFichier(cible + "/Joueur.kv"), DateFixe);
+    // Rien n'est sorti du dossier cible.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier.Chemin()), fs::directory_iterator()), 1);
+}
+
+TEST_F(TArchiveTest, LeGestionnaireChoisitEtRedirige) {
+    const std::string octets = Ecrire({Source("Joueur.kv", "j"), Source("Etats.kv", "e"), Source("Visage.bmp", "v")});
+    const std::string cible = dossier / "cible/";
+    archive.OnRestoreFile = [&](TBackupFile&, std::string& nom, int32_t, bool& extraire) {
+        if (nom == cible + "Etats.kv") extraire = false;
+        if (nom == cible + "Visage.bmp") nom = dossier / "ailleurs/Visage.bmp";
+    };
+    ASSERT_TRUE(Lire(octets, dossier / "cible"));
+    EXPECT_EQ(archive.FilesProcessed(), 2);
+    EXPECT_EQ(LireOctetsFichier(cible + "Joueur.kv"), "j");
+    EXPECT_FALSE(fs::exists(cible + "Etats.kv"));
+    EXPECT_EQ(LireOctetsFichier(dossier / "ailleurs/Visage.bmp"), "v");
+}
+
+TEST_F(TArchiveTest, AllerRetourParFichier) {
+    std::string gros(1 << 20, '\0');
+    for (size_t i = 0; i < gros.size(); ++i) gros[i] = static_cast<char>((i * 7919) ^ (i >> 9));
+    const std::string f = Source("Zoé.bmp", gros);
+    const std::string kvj = dossier / "Joueurs/sous/Zoé.kvj";
+    ASSERT_TRUE(archive.Backup({f}, kvj)); // dossiers manquants créés
+    ASSERT_TRUE(archive.Restore(kvj, dossier / "Temporaire"));
+    EXPECT_EQ(LireOctetsFichier(dossier / "Temporaire/Zoé.bmp"), gros);
+    EXPECT_EQ(DateFichier(dossier / "Temporaire/Zoé.bmp"), DateFixe);
+    // Le nom du membre est en Windows-1252 dans l'archive.
+    EXPECT_NE(LireOctetsFichier(kvj).find("Zo\xE9.bmp"), std::string::npos);
+    // Remplacer l'archive ne laisse aucun fichier provisoire.
+    ASSERT_TRUE(archive.Backup({}, kvj));
+    EXPECT_EQ(LireOctetsFichier(kvj), std::string(16, '\0'));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier / "Joueurs/sous"), fs::directory_iterator()), 1);
+    EXPECT_FALSE(archive.Restore(dossier / "absente.kvj", dossier.Chemin()));
+}
+
+TEST_F(TArchiveTest, ArchivesAbimeesRefusees) {
+    const std::string membre = E32(1) + "m" + E32(DateFixe) + Marque;
+    struct Cas {
+        const char* nom;
+        std::string octets;
+    };
+    const Cas cas[] = {
+        {"titre négatif", E32(-1) + E32(0) + E32(0) + E32(0)},
+        {"titre de 256 octets", E32(256) + std::string(256, 't') + E32(0) + E32(0) + E32(0)},
+        {"mauvaise marque", E32(0) + E32(0) + E32(1) + E32(1) + "m" + E32(0) + "EC3" + '\0' + E32(0) + E32(0)},
+        {"bloc zlib abîmé", E32(0) + E32(0) + E32(1) + membre + E32(18) + ZlibBonjour.substr(0, 14) + "XXXX" +
+                                E32(0) + E32(0)},
+        {"bloc compressé énorme", E32(0) + E32(0) + E32(1) + membre + E32(0x7FFFFFFF)},
+        {"bloc brut de plus de 16 Kio", E32(0) + E32(0) + E32(1) + membre + E32(-16385) + std::string(16385, 'x')},
+        {"longueur la plus négative", E32(0) + E32(0) + E32(1) + membre + E32(INT32_MIN)},
+        {"nom démesuré", E32(0) + E32(0) + E32(1) + E32(0x7FFFFFFF)},
+        {"nom « .. »", E32(0) + E32(0) + E32(1) + E32(2) + ".." + E32(0) + Marque + E32(0) + E32(0)},
+        {"nom qui finit par un séparateur", E32(0) + E32(0) + E32(1) + E32(2) + "a/" + E32(0) + Marque + E32(0) + E32(0)},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_FALSE(Lire(c.octets, dossier / "cible"));
+    }
+    EXPECT_FALSE(fs::exists(dossier / "m"));
+
+    // Toute troncature d'une archive valide échoue proprement, sans rien écrire hors de la cible.
+    const std::string valide = Ecrire({Source("Joueur.kv", std::string(40000, 'j')), Source("Etats.kv", "abc")});
+    for (size_t n = 0; n < valide.size(); n += (n < 64 ? 1 : 997)) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(Lire(valide.substr(0, n), dossier / "tronque"));
+    }
+    EXPECT_TRUE(Lire(valide, dossier / "tronque"));
+}
