@@ -1,0 +1,27 @@
+#pragma once
+// Le nettoyage des noms de joueurs et de parties : tout nom tapé, reçu d'un adversaire
+// ou lu dans une partie enregistrée passe par NettoyerNom avant d'être montré.
+//
+//   std::string nom = NettoyerNom("  jean-PIERRE dupont");   // "Jean-Pierre Dupont"
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+constexpr size_t LongueurNomJoueur = 15; // caractères
+constexpr int32_t LargeurNomJoueur = 295; // pixels dans la police du menu principal
+
+// Largeur en pixels d'un texte UTF-8 dans la police du menu principal.
+using TMesureTexte = std::function<int32_t(const std::string& texte)>;
+// Installée par la couche Qt ; vide, la largeur n'est pas limitée (outils, tests).
+extern TMesureTexte MesureNomMenu;
+
+// Nom nettoyé, peut-être vide : 15 caractères au plus, sans chiffres ni « \:*?"<>@. »,
+// sans caractère de contrôle, assez étroit pour l'étiquette, capitalisé, sans espaces autour.
+std::string NettoyerNom(std::string_view texte);
+std::string NettoyerNom(std::string_view texte, const TMesureTexte& largeur);
+
+// Première lettre de chaque mot en majuscule, les autres en minuscules (lettres accentuées
+// comprises) ; les mots sont séparés par « », « & », « - » et « ( », pas par l'apostrophe.
+std::string Capitaliser(std::string_view texte);
