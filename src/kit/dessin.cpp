@@ -1,0 +1,243 @@
+#include "kit/dessin.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <algorithm>
+#include <cstring>
+
+#include "kit/ressources.h"
+#include "shell/hasard.h"
+
+// --- Surface --------------------------------------------------------------------------------
+
+QSize TailleTampon(QSize controle, double facteur) {
+    if (facteur <= 0) facteur = 1.0;
+    const auto cote = [facteur](int n) {
+        return static_cast<int>(std::max<int64_t>(1, Arrondir(n / facteur)));
+    };
+    return {cote(controle.width()), cote(controle.height())};
+}
+
+QPoint OrigineMosaique(QSize carreau, int32_t fondX, int32_t fondY) {
+    // Le reste d'une division C++ garde le signe : on le ramène dans 0..taille − 1.
+    const auto reste = [](int32_t a, int32_t b) { return ((a % b) + b) % b; };
+    return {-reste(fondX, carreau.width()), -reste(fondY, carreau.height())};
+}
+
+QPainter& TDXCanvas::Peintre() {
+    if (!FPeintre) FPeintre = std::make_unique<QPainter>(&FProprietaire.Buffer());
+    return *FPeintre;
+}
+
+void TDXCanvas::Release() { FPeintre.reset(); }
+
+void TDXSurface::Fill(const QColor& couleur) {
+    FCanvas.Release();
+    QImage& tampon = FOwner.FBuffer;
+    if (tampon.isNull()) return;
+    const QImage& mosaique = FOwner.FMosaique;
+    if (mosaique.isNull() || mosaique.size() != tampon.size() || mosaique.format() != tampon.format()) {
+        tampon.fill(couleur);
+        return;
+    }
+    // Même taille et même format : une copie brute du fond déjà posé.
+    std::memcpy(tampon.bits(), mosaique.constBits(), static_cast<size_t>(tampon.sizeInBytes()));
+}
+
+TDXDraw::TDXDraw(QWidget* parent) : QWidget(parent), FSurface(*this) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    RedimensionnerTampon();
+}
+
+TDXDraw::~TDXDraw() { FSurface.Canvas().Release(); }
+
+bool TDXDraw::CanDraw() const { return isVisible() && !FBuffer.isNull() && FBuffer.width() >= 1 && FBuffer.height() >= 1; }
+
+void TDXDraw::Flip() {
+    FSurface.Canvas().Release();
+    if (isVisible()) update();
+}
+
+void TDXDraw::DefinirFond(const QImage* fond, int32_t x, int32_t y) {
+    FFond = fond;
+    FFondX = x;
+    FFondY = y;
+    PreparerMosaique();
+    if (!FBuffer.isNull()) FSurface.Fill(Color);
+}
+
+void TDXDraw::DefinirFacteur(double facteur) {
+    FFacteur = facteur <= 0 ? 1.0 : facteur;
+    RedimensionnerTampon();
+}
+
+void TDXDraw::RedimensionnerTampon() {
+    FSurface.Canvas().Release();
+    const QSize taille = TailleTampon(size(), FFacteur);
+    if (FBuffer.size() != taille) FBuffer = QImage(taille, QImage::Format_RGB32);
+    PreparerMosaique();
+    if (FFond) FSurface.Fill(Color);
+}
+
+void TDXDraw::PreparerMosaique() {
+    if (!FFond || FFond->isNull() || FBuffer.isNull()) {
+        FMosaique = QImage();
+        return;
+    }
+    FMosaique = QImage(FBuffer.size(), FBuffer.format());
+    QPainter peintre(&FMosaique);
+    const QSize carreau = FFond->size();
+    const QPoint origine = OrigineMosaique(carreau, FFondX, FFondY);
+    for (int y = origine.y(); y < FMosaique.height(); y += carreau.height())
+        for (int x = origine.x(); x < FMosaique.width(); x += carreau.width()) peintre.drawImage(x, y, *FFond);
+}
+
+void TDXDraw::Presenter(QPainter& peintre) {
+    if (FBuffer.size() == size()) {
+        peintre.drawImage(0, 0, FBuffer);
+    } else {
+        peintre.setRenderHint(QPainter::SmoothPixmapTransform);
+        peintre.drawImage(rect(), FBuffer);
+    }
+}
+
+void TDXDraw::paintEvent(QPaintEvent*) {
+    FSurface.Canvas().Release();
+    QPainter peintre(this);
+    Presenter(peintre);
+}
+
+void TDXDraw::resizeEvent(QResizeEvent*) { RedimensionnerTampon(); }
+
+QPoint TDXDraw::VersTampon(const QPointF& p) const {
+    return {static_cast<int>(Arrondir(p.x() / FFacteur)), static_cast<int>(Arrondir(p.y() / FFacteur))};
+}
+
+void TDXDraw::mousePressEvent(QMouseEvent* e) {
+    if (OnMouseDown) OnMouseDown(e, VersTampon(e->position()));
+    else QWidget::mousePressEvent(e);
+}
+
+void TDXDraw::mouseMoveEvent(QMouseEvent* e) {
+    if (OnMouseMove) OnMouseMove(e, VersTampon(e->position()));
+    else QWidget::mouseMoveEvent(e);
+}
+
+void TDXDraw::mouseReleaseEvent(QMouseEvent* e) {
+    if (OnMouseUp) OnMouseUp(e, VersTampon(e->position()));
+    else QWidget::mouseReleaseEvent(e);
+}
+
+void TDXDraw::keyPressEvent(QKeyEvent* e) {
+    if (OnKeyDown) OnKeyDown(e);
+    else QWidget::keyPressEvent(e);
+}
+
+// --- Images ---------------------------------------------------------------------------------
+
+void TPictureCollectionItem::Draw(TDXCanvas& canvas, int32_t x, int32_t y) const {
+    if (FADessiner.isNull()) return;
+    canvas.Peintre().drawImage(x, y, FADessiner);
+}
+
+TPictureCollectionItem& TPictureCollection::AjouterImage(const QString& nom, const QImage& image, bool transparent,
+                                                         QColor couleurTransparente) {
+    auto item = std::make_unique<TPictureCollectionItem>();
+    item->FName = nom;
+    item->FPicture = image.convertToFormat(QImage::Format_RGB32);
+    item->FTransparent = transparent;
+    item->FTransparentColor = couleurTransparente;
+    if (transparent && !item->FPicture.isNull()) {
+        // Clé de couleur exacte : les pixels de la couleur clé deviennent entièrement transparents,
+        // les autres restent opaques, donc copiés tels quels.
+        QImage cle = item->FPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QRgb cleRgb = couleurTransparente.rgb() & 0xFFFFFF;
+        for (int y = 0; y < cle.height(); ++y) {
+            auto* ligne = reinterpret_cast<QRgb*>(cle.scanLine(y));
+            for (int x = 0; x < cle.width(); ++x)
+                if ((ligne[x] & 0xFFFFFF) == cleRgb) ligne[x] = 0;
+        }
+        item->FADessiner = std::move(cle);
+    } else {
+        item->FADessiner = item->FPicture;
+    }
+    FItems.push_back(std::move(item));
+    return *FItems.back();
+}
+
+TPictureCollectionItem& TPictureCollection::AjouterRessource(const QString& nom, const QString& nomRessource,
+                                                             bool transparent, QColor couleurTransparente) {
+    const QImage image = ImageRessource(nomRessource);
+    if (image.isNull())
+        throw EErreurRessource(QStringLiteral("Image « %1 » introuvable").arg(nomRessource).toStdString());
+    return AjouterImage(nom, image, transparent, couleurTransparente);
+}
+
+int32_t TPictureCollection::IndexOf(const QString& nom) const {
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i]->FName.compare(nom, Qt::CaseInsensitive) == 0) return static_cast<int32_t>(i);
+    return -1;
+}
+
+TPictureCollectionItem& TPictureCollection::Find(const QString& nom) {
+    const int32_t i = IndexOf(nom);
+    if (i < 0) throw EErreurRessource(QStringLiteral("Image « %1 » introuvable").arg(nom).toStdString());
+    return *FItems[static_cast<size_t>(i)];
+}
+
+TPictureCollectionItem& TPictureCollection::GetItem(int32_t index) {
+    if (index < 0 || index >= Count()) throw std::out_of_range("TPictureCollection::GetItem");
+    return *FItems[static_cast<size_t>(index)];
+}
+
+// --- Lutins ---------------------------------------------------------------------------------
+
+TSprite::TSprite(TSpriteEngine& engine) : FEngine(engine) {
+    FOrdre = ++engine.FCompteur;
+    engine.FSprites.push_back(this);
+}
+
+TSprite::~TSprite() {
+    if (FEngine.FDestruction) return;
+    auto& liste = FEngine.FSprites;
+    liste.erase(std::remove(liste.begin(), liste.end(), this), liste.end());
+}
+
+void TImageSprite::DefinirImage(const TPictureCollectionItem* image) {
+    FImage = image;
+    if (image) {
+        Width = image->Width();
+        Height = image->Height();
+    }
+}
+
+void TImageSprite::DoDraw(TDXCanvas& canvas) {
+    if (!FImage) return;
+    FImage->Draw(canvas, static_cast<int32_t>(Arrondir(X)), static_cast<int32_t>(Arrondir(Y)));
+}
+
+TSpriteEngine::~TSpriteEngine() {
+    FDestruction = true;
+    for (TSprite* s : FSprites) delete s;
+}
+
+std::vector<TSprite*> TSpriteEngine::OrdreDessin() const {
+    // La liste est déjà dans l'ordre de création : un tri stable par Z suffit.
+    std::vector<TSprite*> ordre = FSprites;
+    std::stable_sort(ordre.begin(), ordre.end(), [](const TSprite* a, const TSprite* b) { return a->Z < b->Z; });
+    return ordre;
+}
+
+void TSpriteEngine::Draw(TDXCanvas& canvas) {
+    for (TSprite* s : OrdreDessin())
+        if (s->Visible) s->DoDraw(canvas);
+}
+
+void TDXSpriteEngine::Draw() {
+    if (!DXDraw || !DXDraw->CanDraw()) return;
+    Engine.Draw(DXDraw->Surface().Canvas());
+}

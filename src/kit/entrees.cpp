@@ -1,0 +1,137 @@
+#include "kit/entrees.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <cmath>
+
+#include "kit/minuterie.h"
+#include "shell/hasard.h"
+
+namespace {
+
+constexpr int32_t Amplitude = 1000;
+constexpr int32_t SeuilAxe = 500;
+constexpr uint32_t DelaiManetteAbsente = 2000;
+
+// La manette 0 par SDL2 ; ouverte à la première demande, refermée quand elle est débranchée.
+std::optional<TPositionManette> InterrogerSdl(uint32_t id) {
+    static bool initialise = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    static SDL_Joystick* manette = nullptr;
+    if (!initialise) return std::nullopt;
+    SDL_JoystickUpdate();
+    if (manette && !SDL_JoystickGetAttached(manette)) {
+        SDL_JoystickClose(manette);
+        manette = nullptr;
+    }
+    if (!manette) {
+        if (static_cast<int>(id) >= SDL_NumJoysticks()) return std::nullopt;
+        manette = SDL_JoystickOpen(static_cast<int>(id));
+        if (!manette) return std::nullopt;
+        SDL_JoystickUpdate();
+    }
+    if (SDL_JoystickNumAxes(manette) < 2) return std::nullopt;
+    TPositionManette p;
+    p.X = SDL_JoystickGetAxis(manette, 0);
+    p.Y = SDL_JoystickGetAxis(manette, 1);
+    p.XBas = p.YBas = -32768;
+    p.XHaut = p.YHaut = 32767;
+    const int boutons = SDL_JoystickNumButtons(manette);
+    for (int b = 0; b < 4 && b < boutons; ++b) p.Boutons[b] = SDL_JoystickGetButton(manette, b) != 0;
+    return p;
+}
+
+} // namespace
+
+int32_t ConvertirAxe(int64_t brut, int64_t bas, int64_t haut) {
+    if (bas >= haut) return 0;
+    const auto d = static_cast<int32_t>(
+        Arrondir(static_cast<double>(brut * 2 * Amplitude - bas * 2 * Amplitude) / static_cast<double>(haut - bas)));
+    const int32_t r = d - Amplitude;
+    return std::abs(r) >= SeuilAxe ? r : 0;
+}
+
+TEtatTouches::TEtatTouches() {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+}
+
+TEtatTouches& TEtatTouches::Instance() {
+    static TEtatTouches* etat = new TEtatTouches; // vit autant que l'application
+    return *etat;
+}
+
+bool TEtatTouches::eventFilter(QObject* objet, QEvent* evenement) {
+    switch (evenement->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* e = static_cast<QKeyEvent*>(evenement);
+        if (e->isAutoRepeat()) break;
+        // Le pavé numérique se distingue par son modificateur : « 5 » du pavé n'est pas le « 5 » du haut.
+        const int touche = e->key() | ((e->modifiers() & Qt::KeypadModifier) ? int(Qt::KeypadModifier) : 0);
+        if (evenement->type() == QEvent::KeyPress) FEnfoncees.insert(touche);
+        else {
+            // Relâchée, la touche l'est sous ses deux formes (le modificateur du pavé peut avoir changé entre-temps).
+            FEnfoncees.erase(e->key());
+            FEnfoncees.erase(e->key() | Qt::KeypadModifier);
+        }
+        break;
+    }
+    case QEvent::ApplicationDeactivate:
+        FEnfoncees.clear();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(objet, evenement);
+}
+
+TDXJoystick::TDXJoystick() : Interroger(InterrogerSdl), Horloge(TickCount) {}
+
+void TDXJoystick::Update() {
+    // Étape 1.
+    States = 0;
+    X = 0;
+    Y = 0;
+    // Étapes 2 et 3 : une manette absente n'est redemandée que toutes les deux secondes.
+    const uint32_t maintenant = Horloge();
+    if (!FPresent && static_cast<int32_t>(maintenant - FProchainEssai) < 0) return;
+    FPresent = false;
+    FProchainEssai = maintenant + DelaiManetteAbsente;
+    // Étape 4.
+    const std::optional<TPositionManette> p = Interroger ? Interroger(ID) : std::nullopt;
+    if (!p) return;
+    // Étapes 5 et 6.
+    FPresent = true;
+    X = ConvertirAxe(p->X, p->XBas, p->XHaut);
+    Y = ConvertirAxe(p->Y, p->YBas, p->YHaut);
+    if (X < -DeadZoneX) States |= EtatsDe(TDXInputState::isLeft);
+    if (X > DeadZoneX) States |= EtatsDe(TDXInputState::isRight);
+    if (Y < -DeadZoneX) States |= EtatsDe(TDXInputState::isUp);
+    if (Y > DeadZoneX) States |= EtatsDe(TDXInputState::isDown);
+    for (int b = 0; b < 4; ++b)
+        if (p->Boutons[b])
+            States |= EtatsDe(static_cast<TDXInputState>(static_cast<int>(TDXInputState::isButton1) + b));
+}
+
+void TDXInput::Update() {
+    Keyboard.States = 0;
+    const bool active = ApplicationActive ? ApplicationActive()
+                                          : QGuiApplication::applicationState() == Qt::ApplicationActive;
+    if (!active) {
+        Joystick.States = 0;
+        return;
+    }
+    const TEtatTouches& touches = TEtatTouches::Instance();
+    const auto enfoncee = [&](int touche) { return touches.Enfoncee(touche); };
+    const int pave = Qt::KeypadModifier;
+    if (enfoncee(Qt::Key_Return) || enfoncee(Qt::Key_Enter | pave) || enfoncee(Qt::Key_Space) ||
+        enfoncee(Qt::Key_5 | pave) || enfoncee(Qt::Key_Clear | pave))
+        Keyboard.States |= EtatsDe(TDXInputState::isDown);
+    if (enfoncee(Qt::Key_4 | pave) || enfoncee(Qt::Key_Left) || enfoncee(Qt::Key_Left | pave))
+        Keyboard.States |= EtatsDe(TDXInputState::isLeft);
+    if (enfoncee(Qt::Key_6 | pave) || enfoncee(Qt::Key_Right) || enfoncee(Qt::Key_Right | pave))
+        Keyboard.States |= EtatsDe(TDXInputState::isRight);
+    Joystick.Update();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Lecture à la demande du clavier (l'état physique de quelques touches) et de la
+// manette 0 (SDL2), entre deux images du plateau.
+//
+//   TDXInput entrees;
+//   entrees.Update();
+//   if (entrees.Keyboard.States == EtatsDe(TDXInputState::isDown)) ...
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+
+enum class TDXInputState : uint16_t {
+    isUp, isDown, isLeft, isRight,
+    isButton1, isButton2, isButton3, isButton4, isButton5, isButton6, isButton7, isButton8
+};
+// Ensemble d'états : le membre n est le bit n.
+using TDXInputStates = uint16_t;
+constexpr TDXInputStates EtatsDe(TDXInputState e) { return static_cast<TDXInputStates>(1u << static_cast<unsigned>(e)); }
+constexpr bool Contient(TDXInputStates s, TDXInputState e) { return (s & EtatsDe(e)) != 0; }
+
+// Valeur −1000..1000 d'un axe brut dans sa plage ; 0 sur la moitié centrale de la course.
+int32_t ConvertirAxe(int64_t brut, int64_t bas, int64_t haut);
+
+// Touches enfoncées en ce moment, suivies par un filtre d'événements de toute
+// l'application (la répétition automatique ignorée), oubliées quand l'application perd la main.
+class TEtatTouches : public QObject {
+    Q_OBJECT
+public:
+    static TEtatTouches& Instance();
+    bool Enfoncee(int touche) const { return FEnfoncees.count(touche) != 0; }
+    void Oublier() { FEnfoncees.clear(); }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    TEtatTouches();
+    std::set<int> FEnfoncees;
+};
+
+class TDXKeyboard {
+public:
+    TDXInputStates States = 0;
+};
+
+// Ce que le système dit de la manette : position brute, plages des axes, boutons 1..4.
+struct TPositionManette {
+    int64_t X = 0, Y = 0;
+    int64_t XBas = 0, XHaut = 0, YBas = 0, YHaut = 0;
+    bool Boutons[4] = {false, false, false, false};
+};
+
+class TDXJoystick {
+public:
+    TDXJoystick();
+    void Update();
+    TDXInputStates States = 0;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t DeadZoneX = 50;
+    uint32_t ID = 0;
+    bool Present() const { return FPresent; }
+    // Interroge le système (SDL2 par défaut) ; rien quand la manette manque.
+    std::function<std::optional<TPositionManette>(uint32_t id)> Interroger;
+    std::function<uint32_t()> Horloge;
+
+private:
+    bool FPresent = true;
+    uint32_t FProchainEssai = 0;
+};
+
+class TDXInput {
+public:
+    void Update();
+    TDXKeyboard Keyboard;
+    TDXJoystick Joystick;
+    // Vrai quand le programme a la main ; faux, rien n'est lu (ni clavier ni manette).
+    std::function<bool()> ApplicationActive;
+};

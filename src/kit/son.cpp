@@ -1,0 +1,267 @@
+#include "kit/son.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "kit/dessin.h"
+#include "kit/ressources.h"
+
+int32_t SonCoupe = 0;
+
+namespace {
+
+constexpr int32_t TailleFormat = 18;
+constexpr int32_t FrequenceSortie = 44100;
+constexpr int32_t CanauxSortie = 2;
+
+int32_t LireEntier32(const QByteArray& o, qsizetype p) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(o[p + i]);
+    return static_cast<int32_t>(v);
+}
+
+uint16_t LireEntier16(const QByteArray& o, qsizetype p) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(o[p]) | (static_cast<uint8_t>(o[p + 1]) << 8));
+}
+
+} // namespace
+
+TWaveAnalysee AnalyserWave(const QByteArray& octets) {
+    TWaveAnalysee r;
+    const qsizetype longueur = octets.size();
+    // Étape 1 : trop court ou pas « RIFF » : ni format ni données.
+    if (longueur < 12 || octets[0] != 'R') return r;
+    // Étape 2 : les blocs à partir de l'octet 12.
+    qsizetype position = 12;
+    while (position + 8 <= longueur) {
+        const QByteArray nom = octets.mid(position, 4);
+        int64_t taille = LireEntier32(octets, position + 4);
+        if (taille < 0) break;
+        // Un bloc qui prétend dépasser la fin est coupé à la fin de la ressource.
+        if (position + 8 + taille > longueur) taille = longueur - position - 8;
+        if (nom == "fmt ") {
+            r.Format = QByteArray(TailleFormat, '\0');
+            if (taille >= 16) {
+                std::memcpy(r.Format.data(), octets.constData() + position + 8,
+                            static_cast<size_t>(std::min<int64_t>(taille, TailleFormat)));
+                if (LireEntier16(r.Format, 0) == 1) r.Format[16] = r.Format[17] = '\0';
+            }
+        } else if (nom == "data") {
+            r.Donnees = octets.mid(position + 8, taille);
+        }
+        position += 8 + taille + (taille % 2);
+    }
+    return r;
+}
+
+// Une seule sortie SDL pour tout le programme ; chaque lecture y est un canal de mélange
+// (les sons se superposent librement, même deux lectures du même son).
+class TMelangeur {
+public:
+    static TMelangeur& Instance() {
+        // Jamais détruit : le fil audio de SDL peut encore tourner pendant la fin du programme.
+        static TMelangeur* melangeur = new TMelangeur;
+        return *melangeur;
+    }
+    bool Ouvert() const { return FPeripherique != 0; }
+
+    bool Convertir(const QByteArray& format, const QByteArray& donnees, std::vector<float>& sortie) {
+        if (!Ouvert() || format.size() < 16 || donnees.isEmpty()) return false;
+        const uint16_t etiquette = LireEntier16(format, 0);
+        const uint16_t canaux = LireEntier16(format, 2);
+        const int32_t frequence = LireEntier32(format, 4);
+        const uint16_t bits = LireEntier16(format, 14);
+        SDL_AudioFormat source;
+        if (etiquette == 1 && bits == 8) source = AUDIO_U8;
+        else if (etiquette == 1 && bits == 16) source = AUDIO_S16LSB;
+        else if (etiquette == 1 && bits == 32) source = AUDIO_S32LSB;
+        else if (etiquette == 3 && bits == 32) source = AUDIO_F32LSB;
+        else return false;
+        if (canaux < 1 || canaux > 8 || frequence <= 0) return false;
+        const int tailleTrame = canaux * bits / 8;
+        const int utiles = static_cast<int>(donnees.size() / tailleTrame * tailleTrame);
+        if (utiles <= 0) return false;
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, source, static_cast<Uint8>(canaux), frequence, FFormatSortie.format,
+                              FFormatSortie.channels, FFormatSortie.freq) < 0)
+            return false;
+        cvt.len = utiles;
+        std::vector<Uint8> tampon(static_cast<size_t>(utiles) * static_cast<size_t>(std::max(1, cvt.len_mult)));
+        std::memcpy(tampon.data(), donnees.constData(), static_cast<size_t>(utiles));
+        cvt.buf = tampon.data();
+        if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return false;
+        const int octetsSortie = cvt.needed ? cvt.len_cvt : utiles;
+        sortie.resize(static_cast<size_t>(octetsSortie) / sizeof(float));
+        std::memcpy(sortie.data(), tampon.data(), sortie.size() * sizeof(float));
+        return !sortie.empty();
+    }
+
+    void Ajouter(TLectureSon* lecture) {
+        SDL_LockAudioDevice(FPeripherique);
+        FActives.push_back(lecture);
+        SDL_UnlockAudioDevice(FPeripherique);
+    }
+
+    void Retirer(TLectureSon* lecture) {
+        SDL_LockAudioDevice(FPeripherique);
+        FActives.erase(std::remove(FActives.begin(), FActives.end(), lecture), FActives.end());
+        SDL_UnlockAudioDevice(FPeripherique);
+    }
+
+    uint64_t NouveauHandle() { return ++FDernierHandle; }
+
+private:
+    TMelangeur() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        SDL_AudioSpec voulu{};
+        voulu.freq = FrequenceSortie;
+        voulu.format = AUDIO_F32SYS;
+        voulu.channels = CanauxSortie;
+        voulu.samples = 512;
+        voulu.callback = &TMelangeur::Rappel;
+        voulu.userdata = this;
+        FPeripherique = SDL_OpenAudioDevice(nullptr, 0, &voulu, &FFormatSortie, 0);
+        if (FPeripherique == 0) return;
+        SDL_PauseAudioDevice(FPeripherique, 0);
+    }
+
+    // Fil audio de SDL : additionne les lectures actives, marque finies celles qui s'épuisent.
+    static void Rappel(void* donnees, Uint8* flux, int longueur) {
+        auto* m = static_cast<TMelangeur*>(donnees);
+        auto* sortie = reinterpret_cast<float*>(flux);
+        const size_t n = static_cast<size_t>(longueur) / sizeof(float);
+        std::fill(sortie, sortie + n, 0.0f);
+        for (size_t i = 0; i < m->FActives.size();) {
+            TLectureSon* l = m->FActives[i];
+            const std::vector<float>& e = *l->FEchantillons;
+            size_t k = 0;
+            while (k < n) {
+                if (l->FPosition >= e.size()) {
+                    if (!l->FBoucle) break;
+                    l->FPosition = 0;
+                }
+                const size_t morceau = std::min(n - k, e.size() - l->FPosition);
+                for (size_t j = 0; j < morceau; ++j) sortie[k + j] += e[l->FPosition + j];
+                k += morceau;
+                l->FPosition += morceau;
+            }
+            if (!l->FBoucle && l->FPosition >= e.size()) {
+                l->FTerminee = true;
+                m->FActives.erase(m->FActives.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+        for (size_t j = 0; j < n; ++j) sortie[j] = std::clamp(sortie[j], -1.0f, 1.0f);
+    }
+
+    SDL_AudioDeviceID FPeripherique = 0;
+    SDL_AudioSpec FFormatSortie{};
+    std::vector<TLectureSon*> FActives;
+    uint64_t FDernierHandle = 0;
+};
+
+bool AudioDisponible() { return TMelangeur::Instance().Ouvert(); }
+
+void TLectureSon::Fermer() {
+    if (Handle == 0) return;
+    TMelangeur::Instance().Retirer(this);
+    Handle = 0;
+}
+
+bool TWaveCollectionItem::Preparer() {
+    if (!FPrepare) {
+        FPrepare = true;
+        if (!TMelangeur::Instance().Convertir(FFormat, FDonnees, FEchantillons)) FEchantillons.clear();
+    }
+    return !FEchantillons.empty();
+}
+
+int32_t TWaveCollectionItem::NombreLecturesEnCours() const {
+    return static_cast<int32_t>(std::count_if(FLectures.begin(), FLectures.end(),
+                                              [](const auto& l) { return !l->Terminee(); }));
+}
+
+void TWaveCollectionItem::Play(bool attendre) {
+    // Étape 1 : libère les lectures finies, de la dernière à la première.
+    for (size_t i = FLectures.size(); i-- > 0;)
+        if (FLectures[i]->Terminee()) FLectures.erase(FLectures.begin() + static_cast<std::ptrdiff_t>(i));
+    // Étapes 2 et 3 : muet sans format, sans données ou sans sortie.
+    if (FFormat.isEmpty() || FDonnees.isEmpty()) return;
+    TMelangeur& melangeur = TMelangeur::Instance();
+    if (!melangeur.Ouvert() || !Preparer()) return;
+    // Étapes 4 et 5.
+    auto lecture = std::make_unique<TLectureSon>();
+    lecture->FEchantillons = &FEchantillons;
+    lecture->FBoucle = FLooped;
+    lecture->Handle = melangeur.NouveauHandle();
+    TLectureSon* l = lecture.get();
+    FLectures.push_back(std::move(lecture));
+    melangeur.Ajouter(l);
+    // Étape 6 : une boucle ne finit jamais, on n'attend donc pas.
+    if (attendre && !FLooped)
+        while (!l->Terminee()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void TWaveCollectionItem::Stop() {
+    for (auto& l : FLectures) l->Fermer();
+    FLectures.clear();
+}
+
+TWaveCollectionItem& TWaveCollection::AjouterOctets(const QString& nom, const QByteArray& octets) {
+    auto item = std::make_unique<TWaveCollectionItem>();
+    item->FName = nom;
+    TWaveAnalysee analyse = AnalyserWave(octets);
+    item->FFormat = std::move(analyse.Format);
+    item->FDonnees = std::move(analyse.Donnees);
+    FItems.push_back(std::move(item));
+    return *FItems.back();
+}
+
+TWaveCollectionItem& TWaveCollection::AjouterRessource(const QString& nom, const QString& nomRessource) {
+    TWaveCollectionItem& item = AjouterOctets(nom, RessourceBrute(nomRessource));
+    if (!RessourceExiste(nomRessource))
+        throw EErreurRessource(QStringLiteral("Son « %1 » introuvable").arg(nomRessource).toStdString());
+    return item;
+}
+
+TWaveCollectionItem* TWaveCollection::Chercher(const QString& nom) {
+    for (auto& item : FItems)
+        if (item->FName.compare(nom, Qt::CaseInsensitive) == 0) return item.get();
+    return nullptr;
+}
+
+TWaveCollectionItem& TWaveCollection::Find(const QString& nom) {
+    if (TWaveCollectionItem* item = Chercher(nom)) return *item;
+    throw EErreurRessource(QStringLiteral("Son « %1 » introuvable").arg(nom).toStdString());
+}
+
+namespace {
+std::unique_ptr<TWaveCollection>& Partagee() {
+    static std::unique_ptr<TWaveCollection> collection;
+    return collection;
+}
+} // namespace
+
+TWaveCollection* CollectionPartagee() { return Partagee().get(); }
+
+void JouerSon(const QString& nom, bool attendre) {
+    if (SonCoupe) return;
+    auto& collection = Partagee();
+    if (!collection) collection = std::make_unique<TWaveCollection>();
+    TWaveCollectionItem* item = collection->Chercher(nom);
+    if (!item) {
+        try {
+            item = &collection->AjouterRessource(nom, nom.toUpper());
+        } catch (const EErreurRessource&) {
+            // Son absent des ressources : l'élément reste, muet ; un menu n'a pas à s'arrêter pour si peu.
+            item = collection->Chercher(nom);
+        }
+    }
+    if (item) item->Play(attendre);
+}
