@@ -99,6 +99,11 @@ public:
     void Jouer();
     void JouerCoupDistant(int32_t colonne);
     void MettreAJourScores();
+    // Cache l'annonce du joueur qui a la main (une partie enregistrée reprend sans elle).
+    void CacherAnnonce() {
+        FAffichage.MessageVisible = false;
+        Modifie();
+    }
 
     // Tics des minuteries.
     void HorlogeTimer();
