@@ -1,0 +1,302 @@
+#include "savedgames/fichier_partie.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "game/partie.h"
+#include "network/noms.h"
+#include "opponents/personnage.h"
+#include "shell/dossiers.h"
+#include "shell/ini.h"
+#include "shell/parametres.h"
+#include "shell/texte.h"
+
+int32_t EmplacementChoisi = 1;
+
+namespace {
+
+const std::string SectionJaune = SectionsCouleurs[Jaune];
+const std::string SectionRouge = SectionsCouleurs[Rouge];
+
+size_t NombreCaracteres(std::string_view texte) {
+    size_t n = 0;
+    for (unsigned char c : texte) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// Les n premiers caractères d'un texte UTF-8.
+std::string Debut(const std::string& texte, size_t n) {
+    size_t i = 0;
+    for (size_t vus = 0; i < texte.size(); ++i) {
+        if ((static_cast<unsigned char>(texte[i]) & 0xC0) != 0x80 && vus++ == n) break;
+    }
+    return texte.substr(0, i);
+}
+
+bool NomValide(const std::string& nom) {
+    const size_t n = NombreCaracteres(nom);
+    return n >= 1 && n <= LongueurNomJoueur;
+}
+
+// Une date-heure illisible vaut −1. La virgule et le point sont admis tous deux : un
+// emplacement ne doit pas devenir vide parce que les réglages régionaux ont changé.
+double LireDateHeure(const TFichierIni& ini, const std::string& section, const std::string& cle) {
+    return LireReel(ini.LireChaine(section, cle, "-1")).value_or(-1);
+}
+
+// Jours du calendrier civil depuis le 1/1/1970 (algorithme de Howard Hinnant).
+int64_t JoursCivils(int64_t annee, int64_t mois, int64_t jour) {
+    annee -= mois <= 2;
+    const int64_t ere = (annee >= 0 ? annee : annee - 399) / 400;
+    const int64_t anneeEre = annee - ere * 400;
+    const int64_t jourAnnee = (153 * (mois + (mois > 2 ? -3 : 9)) + 2) / 5 + jour - 1;
+    const int64_t jourEre = anneeEre * 365 + anneeEre / 4 - anneeEre / 100 + jourAnnee;
+    return ere * 146097 + jourEre - 719468;
+}
+
+} // namespace
+
+std::string CheminPartie(int32_t numero) { return CheminParties() + "Alvane" + std::to_string(numero) + ".kv"; }
+
+double DateHeureActuelle() {
+    const auto maintenant = std::chrono::system_clock::now();
+    const time_t t = std::chrono::system_clock::to_time_t(maintenant);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(maintenant.time_since_epoch()).count() % 1000;
+    const double jour = static_cast<double>(JoursCivils(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) -
+                                            JoursCivils(1899, 12, 30));
+    const double secondes = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ms) / 1000;
+    return jour + secondes / 86400;
+}
+
+std::string TexteDateHeure(double date) {
+    char tampon[40];
+    std::snprintf(tampon, sizeof tampon, "%.15g", date);
+    std::string texte = tampon;
+    for (char& c : texte)
+        if (c == '.') c = ',';
+    return texte;
+}
+
+TFichierPartie LireFichierPartie(int32_t numero) {
+    if (numero < 1 || numero > NbEmplacements) return {};
+    return LireFichierPartie(TFichierIni(CheminPartie(numero)), JoueursVirtuels);
+}
+
+TFichierPartie LireFichierPartie(const TFichierIni& ini, const std::vector<TJoueurVirtuel>& joueurs) {
+    TFichierPartie f;
+    const std::string& p = SectionPartie;
+    // Étape 1 : le nom doit être déjà propre.
+    f.NomPartie = ini.LireChaine(p, "Nom", "");
+    const size_t longueur = NombreCaracteres(f.NomPartie);
+    if (longueur < 1 || longueur > LongueurNomPartie || f.NomPartie == NomPartieVide ||
+        f.NomPartie != NettoyerNom(f.NomPartie))
+        return f;
+    // Étapes 2 et 3.
+    f.Date = LireDateHeure(ini, p, "Date");
+    if (f.Date < 0) return f;
+    f.NbJoueursHumains = ini.LireEntier(p, "Nombre de Joueurs", -1);
+    if (f.NbJoueursHumains != 1 && f.NbJoueursHumains != 2) return f;
+    if (f.NbJoueursHumains == 2) f.EnReseau = ini.LireEntier(p, "Reseau", 0) == 1 ? Vrai : Faux;
+
+    if (f.NbJoueursHumains == 1) {
+        // Étape 4 : une personne contre la machine.
+        f.CouleurOrdinateur = ini.LireEntier(p, "Couleur du Joueur Machine", 0);
+        if (f.CouleurOrdinateur != Jaune && f.CouleurOrdinateur != Rouge) return f;
+        f.TypeAffrontement = ini.LireEntier(p, "Affrontement", 0);
+        if (f.TypeAffrontement != 1 && f.TypeAffrontement != 2) return f;
+        if (f.TypeAffrontement == 1) {
+            f.Difficulte = ini.LireEntier(p, "Difficulte", 0);
+            if (f.Difficulte < 1 || f.Difficulte > 3) return f;
+        } else {
+            const std::string& section = SectionsCouleurs[f.CouleurOrdinateur];
+            std::string& nom = f.NomJoueur[f.CouleurOrdinateur];
+            nom = Capitaliser(ini.LireChaine(section, "Nom", ""));
+            f.ID = LireDateHeure(ini, section, "ID");
+            if (f.ID < 0) return f;
+            for (size_t i = 0; i < joueurs.size(); ++i)
+                if (joueurs[i].Date == f.ID) {
+                    f.NoJoueurVirtuel = static_cast<int32_t>(i + 1);
+                    nom = joueurs[i].NomJoueur;
+                    break;
+                }
+            if (!NomValide(nom)) return f;
+        }
+    } else {
+        // Étape 5 : deux personnes.
+        for (int32_t couleur : {Jaune, Rouge}) {
+            f.NomJoueur[couleur] = Capitaliser(ini.LireChaine(SectionsCouleurs[couleur], "Nom", ""));
+            if (!NomValide(f.NomJoueur[couleur])) return f;
+        }
+        for (int32_t couleur : {Jaune, Rouge}) {
+            f.Device[couleur] = ini.LireEntier(SectionsCouleurs[couleur], "Device", 0);
+            if (f.Device[couleur] < DeviceSouris || f.Device[couleur] > DeviceJoystick) return f;
+        }
+        f.JoueurAGauche = ini.LireEntier(p, "JoueurAGauche", 0);
+        if (f.JoueurAGauche != Jaune && f.JoueurAGauche != Rouge) return f;
+    }
+    // Étapes 6 et 7.
+    for (int32_t couleur : {Jaune, Rouge}) {
+        f.NbPoints[couleur] = ini.LireEntier(SectionsCouleurs[couleur], "Gain", -1);
+        if (f.NbPoints[couleur] < 0) return f;
+    }
+    f.PremierJoueurPartie = ini.LireEntier(p, "Premier Joueur", 0);
+    if (f.PremierJoueurPartie != Jaune && f.PremierJoueurPartie != Rouge) return f;
+    // Étape 8 : « * » marque une clé absente.
+    const std::string liste = ini.LireChaine(p, "Partie", "*");
+    if (liste == "*" || liste.size() > LongueurListeCoups) return f;
+    f.PartieListe = liste;
+    // Étape 9 : la manche rejouée ne doit être ni impossible ni déjà gagnée.
+    int32_t couleur = f.PremierJoueurPartie;
+    for (char c : liste) {
+        if (c < '1' || c > '7') return f;
+        const int32_t colonne = c - '0';
+        const int32_t ligne = HauteurColonne(colonne, f.Partie);
+        if (ligne > NbLignes) return f;
+        f.Partie[colonne][ligne] = couleur;
+        if (MesureColonne(colonne, false, f.Partie).Valeur > 3) return f;
+        couleur = AutreCouleur(couleur);
+    }
+    // Étape 10.
+    f.FichierCorrect = Vrai;
+    return f;
+}
+
+TContexteEnregistrement ContexteEnregistrement(const TControleurPartie& fiche) {
+    TContexteEnregistrement c;
+    c.CouleurGauche = fiche.Affichage().CouleurGauche;
+    c.CouleurDroite = fiche.Affichage().CouleurDroite;
+    c.Difficulte = fiche.Difficulte;
+    const TJoueurVirtuel* joueur = JoueurVirtuelChoisi();
+    c.DateJoueurVirtuel = joueur ? joueur->Date : Personnage.ID;
+    c.Maintenant = DateHeureActuelle();
+    return c;
+}
+
+void EcrirePartie(TFichierIni& ini, const std::string& nom, const TContexteEnregistrement& c) {
+    const std::string& p = SectionPartie;
+    // Étapes 1 à 3.
+    ini.EcrireChaine(p, "Nom", nom);
+    ini.EcrireChaine(p, "Date", TexteDateHeure(c.Maintenant));
+    ini.EcrireEntier(p, "Nombre de Joueurs", ContreMachine ? 1 : 2);
+    if (Reseau != 0) ini.EcrireEntier(p, "Reseau", 1);
+    else ini.SupprimerCle(p, "Reseau");
+    // Étapes 4 et 5 : une manche finie reprend avec la couleur qui a maintenant la main.
+    ini.EcrireEntier(p, "Premier Joueur", FinDeManche ? Trait : CouleurDepart);
+    ini.EcrireEntier(SectionJaune, "Gain", Joueurs[Jaune].Points);
+    ini.EcrireEntier(SectionRouge, "Gain", Joueurs[Rouge].Points);
+    if (ContreMachine) {
+        // Étape 6.
+        ini.EcrireEntier(p, "Couleur du Joueur Machine", c.CouleurDroite);
+        ini.EcrireEntier(p, "Affrontement", ModeSeul);
+        if (ModeSeul == 1) {
+            ini.EcrireEntier(p, "Difficulte", c.Difficulte);
+        } else if (c.CouleurDroite == Jaune || c.CouleurDroite == Rouge) {
+            const std::string& section = SectionsCouleurs[c.CouleurDroite];
+            ini.EcrireChaine(section, "Nom", Joueurs[c.CouleurDroite].Nom);
+            // Assez de chiffres pour que la partie retrouve son joueur à l'identique.
+            ini.EcrireChaine(section, "ID", TexteIdentifiant(c.DateJoueurVirtuel));
+        }
+    } else {
+        // Étape 7.
+        ini.EcrireEntier(p, "JoueurAGauche", c.CouleurGauche);
+        ini.EcrireChaine(SectionJaune, "Nom", Debut(Joueurs[Jaune].Nom, LongueurNomJoueur));
+        ini.EcrireEntier(SectionJaune, "Device", Joueurs[Jaune].Device);
+        ini.EcrireChaine(SectionRouge, "Nom", Debut(Joueurs[Rouge].Nom, LongueurNomJoueur));
+        ini.EcrireEntier(SectionRouge, "Device", Joueurs[Rouge].Device);
+    }
+    // Étape 8.
+    ini.EcrireChaine(p, "Partie", FinDeManche ? std::string() : ListeCoups());
+}
+
+bool EnregistrerPartie(int32_t numero, const std::string& nom, const TControleurPartie& fiche) {
+    if (numero < 1 || numero > NbEmplacements) return false;
+    TFichierIni ini(CheminPartie(numero));
+    EcrirePartie(ini, nom, ContexteEnregistrement(fiche));
+    return ini.Enregistrer();
+}
+
+bool ChargerPartie(int32_t numero, const TFichierPartie& f, TControleurPartie& fiche, IFenetresPartie& fenetres) {
+    // Étape 1.
+    EmplacementChoisi = numero;
+    if (!f.FichierCorrect) return false;
+    // Étape 2 : une partie en réseau attend qu'un match soit créé.
+    if (f.EnReseau) {
+        fenetres.DefinirReprise(f);
+        if (fenetres.FicheVisible()) fenetres.FermerFiche();
+        return true;
+    }
+    // Étape 3 : le joueur virtuel doit être chargé, sinon rien ne change.
+    const bool seul = f.NbJoueursHumains == 1;
+    const bool contreVirtuel = seul && f.TypeAffrontement == 2;
+    if (contreVirtuel) {
+        if (f.NoJoueurVirtuel < 1 || !fenetres.ChargerJoueurVirtuel()) return false;
+        Joueurs[f.CouleurOrdinateur].Nom = f.NomJoueur[f.CouleurOrdinateur];
+    }
+    // Étape 4. La difficulté ne change que contre l'ordinateur : ailleurs le fichier n'en porte pas.
+    ContreMachine = seul ? Vrai : Faux;
+    if (seul) {
+        if (f.TypeAffrontement == 1) fiche.Difficulte = f.Difficulte;
+        Joueurs[Jaune].Device = DeviceSouris;
+        Joueurs[Rouge].Device = DeviceSouris;
+        ModeSeul = f.TypeAffrontement;
+    } else {
+        Joueurs[Jaune].Device = f.Device[Jaune];
+        Joueurs[Rouge].Device = f.Device[Rouge];
+    }
+    if (!contreVirtuel) ViderMemoire();
+    // Étape 5.
+    Joueurs[Jaune].Points = f.NbPoints[Jaune];
+    Joueurs[Rouge].Points = f.NbPoints[Rouge];
+    // Étape 6 : avant NouveauJeu, Trait nomme la couleur de la case gauche.
+    if (seul) {
+        Trait = AutreCouleur(f.CouleurOrdinateur);
+    } else {
+        Trait = f.JoueurAGauche;
+        Joueurs[Jaune].Nom = f.NomJoueur[Jaune];
+        Joueurs[Rouge].Nom = f.NomJoueur[Rouge];
+    }
+    Reseau = 0;
+    fiche.NouveauJeu(true);
+    // Étape 7 : la couleur qui a la main.
+    const auto nbCoups = static_cast<int32_t>(f.PartieListe.size());
+    CouleurDepart = f.PremierJoueurPartie;
+    Trait = nbCoups % 2 == 1 ? AutreCouleur(CouleurDepart) : CouleurDepart;
+    if (seul) TourMachine = Trait == f.CouleurOrdinateur ? Vrai : Faux;
+    fiche.Initialiser(true);
+    if (contreVirtuel) {
+        ListePositions.clear();
+        PositionCourante = PositionVide;
+    }
+    // Étape 8 : les pions posés d'un coup, sans chute.
+    int32_t poses = 0;
+    for (int32_t k = 1; k <= NbPions; ++k) {
+        TPion& pion = Pions[k];
+        pion = TPion{};
+        pion.Image = k % 2 == 1 ? CouleurDepart : AutreCouleur(CouleurDepart);
+        if (k > nbCoups) continue;
+        const char c = f.PartieListe[static_cast<size_t>(k - 1)];
+        const int32_t colonne = c - '0';
+        const int32_t ligne = (c >= '1' && c <= '7') ? HauteurColonne(colonne, Plateau) : NbLignes + 1;
+        if (ligne > NbLignes) continue; // liste déjà vérifiée à la lecture
+        pion.Colonne = colonne;
+        pion.Ligne = ligne;
+        pion.X = XPion(colonne);
+        pion.Y = YPionPose(ligne);
+        pion.Visible = true;
+        Plateau[colonne][ligne] = pion.Image;
+        ++poses;
+        if (contreVirtuel) {
+            AjouterPosition(colonne);
+            ListePositions.push_back(FormeRangee(PositionCourante));
+        }
+    }
+    NumeroPion = poses + 1;
+    fenetres.RafraichirFiche();
+    fiche.LancementHorloges(NumeroPion);
+    fiche.CacherAnnonce();
+    if (!fenetres.FicheVisible()) fenetres.MontrerFiche();
+    return true;
+}
