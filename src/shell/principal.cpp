@@ -1,7 +1,12 @@
 // Point d'entrée du programme.
 #include <QApplication>
-#include <QLabel>
+#include <QFontDatabase>
 
+#include "game/fiche_qt.h"
+#include "game/partie.h"
+#include "kit/evenements.h"
+#include "kit/ressources.h"
+#include "opponents/personnage.h"
 #include "shell/dossiers.h"
 #include "shell/hasard.h"
 
@@ -9,12 +14,23 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     DefinirDossierProgramme(QCoreApplication::applicationDirPath().toStdString());
     SupprimerDossier(CheminTemporaire());
+    if (RessourceExiste(QStringLiteral("POLICE")))
+        QFontDatabase::addApplicationFontFromData(RessourceBrute(QStringLiteral("POLICE")));
     SemerHasardHorloge();
     QApplication::setApplicationName(QStringLiteral("Alvane"));
+    TraiterEvenementEnAttente = TraiterEvenementsLimite;
 
-    QLabel fenetre(QStringLiteral("Alvane"));
-    fenetre.setAlignment(Qt::AlignCenter);
-    fenetre.resize(1024, 768);
-    fenetre.show();
+    // En attendant le menu principal : une partie à deux à la souris, manche après manche.
+    ReinitialiserPartie();
+    Joueurs[Jaune] = {Jaune, DeviceSouris, 0, "Joueur 1"};
+    Joueurs[Rouge] = {Rouge, DeviceSouris, 0, "Joueur 2"};
+    ContreMachine = Faux;
+    Reseau = 0;
+    Trait = Jaune;
+    TFiche fiche;
+    fiche.Controleur().NouveauJeu(false);
+    fiche.Controleur().Initialiser(false);
+    fiche.show();
+    fiche.Rafraichir();
     return QApplication::exec();
 }

@@ -1,0 +1,475 @@
+#include "game/fiche_qt.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "game/entrees_joueur_qt.h"
+#include "game/partie.h"
+#include "kit/erreurs.h"
+#include "kit/ressources.h"
+#include "shell/parametres.h"
+
+int32_t CompteurCurseur = 0;
+int32_t CurseurDiffere = 0;
+
+namespace {
+
+constexpr int LargeurFiche = 1024;
+constexpr int HauteurFiche = 768;
+constexpr QRect PlaceDXDraw(172, 60, 680, 685);
+constexpr int32_t IntervalleTouches = 200;
+constexpr int32_t IntervalleImages = 50;
+constexpr int32_t CentreNiveau = 935;
+
+const QColor CouleurJaune(216, 175, 2);
+const QColor CouleurRouge(216, 60, 2);
+const QColor CouleurNiveau(255, 128, 0);
+const QColor Blanc(255, 255, 255);
+const QString BulleSon = QStringLiteral("Couper / remettre le son");
+
+QColor CouleurJoueur(int32_t couleur) { return couleur == Rouge ? CouleurRouge : CouleurJaune; }
+
+struct TImagePlateau {
+    const char* Nom;
+    const char* Ressource;
+    int Largeur, Hauteur;
+    bool Transparent;
+    QColor Cle;
+};
+
+// L'ordre fixe les positions : celle d'une image de pion est la marque qui la choisit.
+const TImagePlateau ImagesPlateau[] = {
+    {"Motif", "JEUMOTIF", 91, 98, true, Blanc},
+    {"Jaune", "JEUJAUNE", 76, 76, true, Blanc},
+    {"Rouge", "JEUROUGE", 76, 76, true, Blanc},
+    {"Jaune1", "JEUJAUNE1", 76, 76, true, Blanc},
+    {"Rouge1", "JEUROUGE1", 76, 76, true, Blanc},
+    {"Jaune2", "JEUJAUNE2", 76, 76, true, Blanc},
+    {"Rouge2", "JEUROUGE2", 76, 76, true, Blanc},
+    {"Gauche", "JEUGAUCHE", 24, 600, false, Blanc},
+    {"Droite", "JEUDROITE", 24, 600, false, Blanc},
+    {"Haut", "JEUHAUT", 632, 11, false, Blanc},
+    {"Bas", "JEUBAS", 632, 11, false, Blanc},
+    {"Parchemin", "JEUPARCHEMIN", 331, 537, false, QColor(0, 255, 0)},
+};
+
+struct TSonPlateau {
+    const char* Nom;
+    const char* Ressource;
+    bool Boucle;
+};
+
+const TSonPlateau SonsPlateau[] = {
+    {"Gagné", "JEUGAGNE", false},          {"Clic", "JEUCLIC", false},
+    {"Arret", "JEUARRET", false},          {"Descente1", "JEUDESCENTE1", true},
+    {"Descente2", "JEUDESCENTE2", true},   {"Descente3", "JEUDESCENTE3", true},
+};
+
+QFont PolicePlateau(int pixels, bool gras) {
+    QFont police(QString::fromStdString(PoliceParDefaut));
+    police.setPixelSize(pixels);
+    police.setBold(gras);
+    return police;
+}
+
+void Colorer(QLabel* label, const QColor& couleur) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, couleur);
+    label->setPalette(p);
+}
+
+} // namespace
+
+TFiche::TFiche(QWidget* parent) : QWidget(parent) {
+    TEtatTouches::Instance();
+    setWindowFlag(Qt::FramelessWindowHint);
+    setFixedSize(LargeurFiche, HauteurFiche);
+    setFocusPolicy(Qt::StrongFocus);
+    setWindowTitle(QStringLiteral("Alvane"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    FFond = ImageRessource(QStringLiteral("FOND")).convertToFormat(QImage::Format_RGB32);
+    CreerControles();
+    ChargerImages();
+    ChargerSons();
+    CreerLutins();
+
+    FAdHorloge = std::make_unique<TMinuterieFiche>(FHorloge);
+    FAdSimulation = std::make_unique<TMinuterieFiche>(FHorlogeSimulation);
+    FAdDXTimer = std::make_unique<TDXTimerFiche>(FDXTimer);
+    FAdTouches = std::make_unique<TQTimerFiche>(FHorlogeTouches);
+    FControleur = std::make_unique<TControleurPartie>(*this, *FAdHorloge, *FAdSimulation, *FAdDXTimer, *FAdTouches);
+    FControleur->LireEntrees = [this] { LireEntrees(); };
+
+    FHorlogeTouches.setInterval(IntervalleTouches);
+    FDXTimer.DefinirInterval(IntervalleImages);
+    FHorloge.OnTimer = [this] { FControleur->HorlogeTimer(); };
+    FHorlogeSimulation.OnTimer = [this] { FControleur->HorlogeSimulationTimer(); };
+    FDXTimer.OnTimer = [this](int32_t) { DXTimerTimer(); };
+    connect(&FHorlogeTouches, &QTimer::timeout, this, [this] { FControleur->HorlogeTouchesTimer(); });
+}
+
+TFiche::~TFiche() {
+    // Les minuteries s'arrêtent avant que les pions et le contrôleur disparaissent.
+    FHorloge.DefinirEnabled(false);
+    FHorlogeSimulation.DefinirEnabled(false);
+    FDXTimer.DefinirEnabled(false);
+    FHorlogeTouches.stop();
+}
+
+QLabel* TFiche::NouvelleEtiquette(const char* nom, int pixels, bool gras) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QString::fromLatin1(nom));
+    label->setFont(PolicePlateau(pixels, gras));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Un clic sur une étiquette est un clic sur la fenêtre.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+void TFiche::CreerControles() {
+    FDXDraw = new TDXDraw(this);
+    FDXDraw->setObjectName(QStringLiteral("DXDraw"));
+    FDXDraw->setGeometry(PlaceDXDraw);
+    FDXDraw->DefinirFond(FFond.isNull() ? nullptr : &FFond, PlaceDXDraw.x(), PlaceDXDraw.y());
+    FDXDraw->OnMouseDown = [this](QMouseEvent* e, QPoint) {
+        if (e->button() == Qt::LeftButton) FControleur->ClicGauchePlateau();
+        else if (e->button() == Qt::RightButton) FControleur->DemanderMenu();
+    };
+    FDXDraw->OnMouseMove = [this](QMouseEvent*, QPoint p) {
+        // Pendant l'annonce et la chute, la souris ne déplace pas le pion suivant.
+        if (Horloge().Tag != 0) return;
+        if (Joueurs[Trait].Device == DeviceSouris) FControleur->ChangerColonne(ColonneSousX(p.x()));
+    };
+    FDXDraw->OnKeyDown = [this](QKeyEvent* e) { TraiterTouche(e); };
+
+    FImage1 = NouvelleEtiquette("Image1", 16, false);
+    FImage1->setGeometry(48, 65, 76, 76);
+    FImage2 = NouvelleEtiquette("Image2", 16, false);
+    FImage2->setGeometry(900, 65, 76, 76);
+    const int hauteurNom = QFontMetrics(PolicePlateau(16, true)).height() + 4;
+    FLabel1 = NouvelleEtiquette("Label1", 16, true);
+    FLabel1->setGeometry(0, 25, 172, hauteurNom);
+    FLabel2 = NouvelleEtiquette("Label2", 16, true);
+    FLabel2->setGeometry(852, 25, 172, hauteurNom);
+    const int hauteurPoints = QFontMetrics(PolicePlateau(35, true)).height() + 4;
+    FPoints1 = NouvelleEtiquette("Points1", 35, true);
+    FPoints1->setGeometry(0, 151, 172, hauteurPoints);
+    FPoints2 = NouvelleEtiquette("Points2", 35, true);
+    FPoints2->setGeometry(852, 151, 172, hauteurPoints);
+    FLabel3 = NouvelleEtiquette("Label3", 24, true);
+    FLabel3->setGeometry(0, 25, LargeurFiche, QFontMetrics(PolicePlateau(24, true)).height() + 4);
+    FLabel3->hide();
+    FNiveau = NouvelleEtiquette("Niveau", 16, true);
+    Colorer(FNiveau, CouleurNiveau);
+    FNiveau->hide();
+    FVisage = NouvelleEtiquette("Visage", 16, false);
+    FVisage->move(865, 305);
+    FVisage->hide();
+
+    FIconeSon = new QLabel(this);
+    FIconeSon->setObjectName(QStringLiteral("IconeSon"));
+    FIconeSon->setGeometry(978, 722, 44, 44);
+    FIconeSon->setToolTip(BulleSon);
+    FIconeSon->installEventFilter(this);
+    RafraichirIconesSon();
+}
+
+void TFiche::ChargerImages() {
+    for (const TImagePlateau& i : ImagesPlateau) {
+        const QString nom = QString::fromUtf8(i.Nom);
+        try {
+            FImages.Items.AjouterRessource(nom, QString::fromLatin1(i.Ressource), i.Transparent, i.Cle);
+        } catch (const EErreurRessource&) {
+            // Image absente : une image vide à sa place garde aux suivantes leur position.
+            FImagesManquantes << QString::fromLatin1(i.Ressource);
+            FImages.Items.AjouterImage(nom, QImage(), i.Transparent, i.Cle);
+        }
+    }
+}
+
+void TFiche::ChargerSons() {
+    for (const TSonPlateau& s : SonsPlateau) {
+        try {
+            FSons.Items.AjouterRessource(QString::fromUtf8(s.Nom), QString::fromLatin1(s.Ressource));
+        } catch (const EErreurRessource&) {
+            // Son absent : l'élément reste, muet.
+        }
+        if (TWaveCollectionItem* item = FSons.Items.Chercher(QString::fromUtf8(s.Nom))) item->DefinirLooped(s.Boucle);
+    }
+}
+
+void TFiche::CreerLutins() {
+    FMoteur.DXDraw = FDXDraw;
+    TSpriteEngine& moteur = FMoteur.Engine;
+    auto lutin = [&](const char* image, double x, double y) {
+        auto& s = moteur.Creer<TImageSprite>();
+        s.DefinirImage(&FImages.Items.Find(QString::fromLatin1(image)));
+        s.X = x;
+        s.Y = y;
+        s.Z = 5;
+    };
+    // Étape 1 : le cadre.
+    lutin("Gauche", 0, 85);
+    lutin("Haut", 24, 85);
+    lutin("Droite", 656, 85);
+    lutin("Bas", 24, 674);
+    // Étape 2 : les 42 cases ; leurs trous blancs laissent voir les pions derrière.
+    for (int i = 1; i <= NbColonnes; ++i)
+        for (int j = 1; j <= NbLignes; ++j) lutin("Motif", (i - 1) * 91 + 21, (j - 1) * 98 + 93);
+    // Étape 3 : les pions, moins profonds, donc dessinés sous la façade du plateau.
+    for (int n = 1; n <= NbPions; ++n) {
+        auto& pion = moteur.Creer<TMonoSprite>();
+        pion.Z = 1;
+        pion.Visible = false;
+        pion.DefinirImage(&FImages.Items.GetItem(n % 2 == 1 ? Jaune : Rouge));
+        FPions[static_cast<size_t>(n)] = &pion;
+    }
+}
+
+QLabel& TFiche::Etiquette(const char* nom) { return *findChild<QLabel*>(QString::fromLatin1(nom)); }
+
+void TFiche::SynchroniserPions() {
+    for (int n = 1; n <= NbPions; ++n) {
+        const TPion& p = Pions[static_cast<size_t>(n)];
+        TMonoSprite& s = *FPions[static_cast<size_t>(n)];
+        s.X = p.X;
+        s.Y = p.Y;
+        s.Z = p.Profondeur;
+        s.Visible = p.Visible;
+        s.Tag = p.Tag;
+        s.Ligne = p.Ligne;
+        s.Colonne = p.Colonne;
+        if (p.Image >= 1 && p.Image <= 6) s.DefinirImage(&FImages.Items.GetItem(p.Image));
+    }
+}
+
+void TFiche::DessinerImage() {
+    if (!FDXDraw->CanDraw()) return;
+    FDXDraw->Surface().Fill(Qt::black);
+    SynchroniserPions();
+    FMoteur.Draw();
+    FDXDraw->Surface().Canvas().Release();
+    FDXDraw->Flip();
+}
+
+void TFiche::DXTimerTimer() {
+    // Étape 1.
+    if (!FDXDraw->CanDraw()) return;
+    // Étape 2.
+    FDXDraw->Surface().Fill(Qt::black);
+    // Étapes 3 et 4 : coup de la machine, clignotement du gain ou lecture des entrées.
+    FControleur->DXTimerTimer();
+    // Étape 5.
+    SynchroniserPions();
+    FMoteur.Draw();
+    FDXDraw->Surface().Canvas().Release();
+    FDXDraw->Flip();
+}
+
+void TFiche::Rafraichir() { DessinerImage(); }
+
+void TFiche::LireEntrees() {
+    TEtatEntrees etat;
+    if (LireEtatEntrees) {
+        etat = LireEtatEntrees();
+    } else {
+        const int32_t device = Joueurs[Trait].Device;
+        // La souris ne lit rien : inutile d'interroger le système à chaque image.
+        if (device != DeviceClavier && device != DeviceJoystick) return;
+        FEntrees.Update();
+        etat.Clavier = FEntrees.Keyboard.States;
+        etat.Manette = FEntrees.Joystick.States;
+        etat.ManetteX = FEntrees.Joystick.X;
+        etat.DeadZoneX = FEntrees.Joystick.DeadZoneX;
+    }
+    AppliquerEntrees(*FControleur, Horloge(), HorlogeTouches(), etat, [this] { OuvrirMenuParchemin(); });
+}
+
+void TFiche::AffichageModifie() {
+    const TAffichageFiche& a = FControleur->Affichage();
+    FLabel1->setText(QString::fromStdString(a.NomGauche));
+    FLabel2->setText(QString::fromStdString(a.NomDroite));
+    Colorer(FLabel1, CouleurJoueur(a.CouleurGauche));
+    Colorer(FPoints1, CouleurJoueur(a.CouleurGauche));
+    Colorer(FLabel2, CouleurJoueur(a.CouleurDroite));
+    Colorer(FPoints2, CouleurJoueur(a.CouleurDroite));
+    FPoints1->setText(QString::fromStdString(a.ScoreGauche));
+    FPoints2->setText(QString::fromStdString(a.ScoreDroite));
+    // L'image de gauche montre la couleur de la case de gauche.
+    const auto imagePion = [this](int32_t couleur) {
+        return QPixmap::fromImage(FImages.Items.GetItem(couleur == Rouge ? Rouge : Jaune).Picture());
+    };
+    FImage1->setPixmap(imagePion(a.CouleurGauche));
+    FImage2->setPixmap(imagePion(a.CouleurDroite));
+    FLabel3->setText(QString::fromStdString(a.Message));
+    Colorer(FLabel3, CouleurJoueur(a.CouleurMessage));
+    FLabel3->setVisible(a.MessageVisible);
+    // Les retours chariot du texte du niveau sont des sauts de ligne.
+    FNiveau->setText(QString::fromStdString(a.Niveau).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    FNiveau->adjustSize();
+    FNiveau->move(CentreNiveau - FNiveau->width() / 2, 365);
+    FNiveau->setVisible(a.NiveauVisible);
+    FVisage->setVisible(a.VisageVisible && FVisage->pixmap().width() > 0);
+}
+
+void TFiche::DefinirVisage(const QImage& visage) {
+    FVisage->setPixmap(QPixmap::fromImage(visage));
+    FVisage->adjustSize();
+    FVisage->setVisible(FControleur->Affichage().VisageVisible && !visage.isNull());
+}
+
+void TFiche::JouerSon(const std::string& nom) {
+    if (SonCoupe) return;
+    if (TWaveCollectionItem* item = FSons.Items.Chercher(QString::fromStdString(nom))) item->Play(false);
+}
+
+void TFiche::ArreterSon(const std::string& nom) {
+    // Arrêter ne dépend pas de l'interrupteur : un son en boucle lancé avant de couper le son
+    // tournerait sinon sans fin.
+    if (TWaveCollectionItem* item = FSons.Items.Chercher(QString::fromStdString(nom))) item->Stop();
+}
+
+void TFiche::MontrerCurseur(bool montrer) {
+    // Étape 1 : menu ouvert, on ne fait que retenir le souhait.
+    if (FMenuOuvert) {
+        CurseurDiffere = montrer ? Vrai : Faux;
+        return;
+    }
+    // Étapes 2 et 3.
+    if (montrer == (CompteurCurseur >= 0)) return;
+    CompteurCurseur += montrer ? 1 : -1;
+    if (CompteurCurseur >= 0) {
+        unsetCursor();
+        FDXDraw->unsetCursor();
+    } else {
+        setCursor(Qt::BlankCursor);
+        FDXDraw->setCursor(Qt::BlankCursor);
+    }
+}
+
+int32_t TFiche::SourisX() const {
+    const QPoint p = FDXDraw->mapFromGlobal(QCursor::pos());
+    return static_cast<int32_t>(p.x() / FDXDraw->Facteur());
+}
+
+int32_t TFiche::ColonneSouris() { return ColonneSousX(SourisX()); }
+
+void TFiche::PlacerCurseurAuCentre() {
+    const QPoint ici = FDXDraw->mapFromGlobal(QCursor::pos());
+    QCursor::setPos(FDXDraw->mapToGlobal(QPoint(static_cast<int>(338 * FDXDraw->Facteur()), ici.y())));
+}
+
+void TFiche::RafraichirIconesSon() {
+    QString nom = SonCoupe ? QStringLiteral("SON_COUPE") : QStringLiteral("SON_ACTIF");
+    if (FSurvolSon) nom += QStringLiteral("_SURVOL");
+    FIconeSon->setPixmap(QPixmap::fromImage(ImageRessource(nom)));
+}
+
+void TFiche::BasculerSon() {
+    SonCoupe = SonCoupe ? Faux : Vrai;
+    // Couper le son le coupe aussi pour ce qui joue déjà (une descente en boucle).
+    if (SonCoupe)
+        for (const TSonPlateau& s : SonsPlateau)
+            if (TWaveCollectionItem* item = FSons.Items.Chercher(QString::fromUtf8(s.Nom))) item->Stop();
+    RafraichirIconesSon();
+    if (OnSonBascule) OnSonBascule();
+    ::JouerSon(QStringLiteral("TOUCHE"));
+}
+
+bool TFiche::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == FIconeSon) {
+        switch (evenement->type()) {
+        case QEvent::Enter:
+            FSurvolSon = true;
+            RafraichirIconesSon();
+            break;
+        case QEvent::Leave:
+            FSurvolSon = false;
+            RafraichirIconesSon();
+            break;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(evenement)->button() == Qt::LeftButton) {
+                BasculerSon();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void TFiche::OuvrirMenuParchemin() {
+    FMenuOuvert = true;
+    try {
+        if (OnMenu) OnMenu();
+        else close();
+    } catch (const std::exception& e) {
+        SignalerErreur(e);
+    }
+    FMenuOuvert = false;
+}
+
+void TFiche::showEvent(QShowEvent*) {
+    activateWindow();
+    setFocus();
+    FDXTimer.DefinirEnabled(true);
+    PlacerCurseurAuCentre();
+}
+
+void TFiche::closeEvent(QCloseEvent* e) {
+    // Pas de fermeture au milieu d'une recherche : elle tourne sur la pile de ce fil.
+    if (Reflexion == 2) {
+        e->ignore();
+        return;
+    }
+    FHorloge.DefinirEnabled(false);
+    FHorlogeSimulation.DefinirEnabled(false);
+    FDXTimer.DefinirEnabled(false);
+    FHorlogeTouches.stop();
+    for (const TSonPlateau& s : SonsPlateau)
+        if (TWaveCollectionItem* item = FSons.Items.Chercher(QString::fromUtf8(s.Nom))) item->Stop();
+    MontrerCurseur(true);
+    e->accept();
+}
+
+void TFiche::paintEvent(QPaintEvent*) {
+    QPainter peintre(this);
+    if (FFond.isNull()) {
+        peintre.fillRect(rect(), Qt::black);
+        return;
+    }
+    // La mosaïque part du coin de la fenêtre ; le plateau la continue de son côté.
+    peintre.drawTiledPixmap(rect(), QPixmap::fromImage(FFond));
+}
+
+void TFiche::TraiterTouche(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Menu:
+        // Le bureau traite lui-même sa touche système ; un Échap envoyé ici ouvrirait notre menu.
+        showMinimized();
+        break;
+    case Qt::Key_F1:
+        break; // l'aide viendra avec le menu principal
+    case Qt::Key_Escape:
+        FControleur->DemanderMenu();
+        break;
+    default:
+        FControleur->ToucheNouvellePartie();
+        break;
+    }
+}
+
+void TFiche::keyPressEvent(QKeyEvent* e) { TraiterTouche(e); }
+
+void TFiche::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) FControleur->ClicGaucheAilleurs();
+    else if (e->button() == Qt::RightButton) FControleur->DemanderMenu();
+}
