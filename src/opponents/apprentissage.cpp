@@ -1,0 +1,142 @@
+#include "opponents/apprentissage.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "game/partie.h"
+#include "opponents/alphabeta.h"
+#include "opponents/choix.h"
+#include "shell/hasard.h"
+
+namespace {
+
+constexpr int32_t ValeurNeutre = 500;
+constexpr int32_t ValeurGagnee = 1000;
+constexpr int32_t ProfondeurRenforcement = 5;
+
+// Arrondi au pair de d + (ca / 10) × (t − d), calculé exactement en dixièmes.
+int32_t Rapprocher(int32_t d, int32_t t, int32_t ca) {
+    const int64_t dixiemes = int64_t{10} * d + int64_t{ca} * (int64_t{t} - d);
+    int64_t q = dixiemes / 10, reste = dixiemes % 10;
+    if (reste < 0) {
+        reste += 10;
+        --q;
+    }
+    if (reste > 5 || (reste == 5 && q % 2 != 0)) ++q;
+    return static_cast<int32_t>(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
+}
+
+std::string Completer(const std::string& position) {
+    std::string complete = position.substr(0, LongueurPosition);
+    complete.resize(LongueurPosition, '0');
+    return complete;
+}
+
+// Couleur du dernier pion d'une nulle : la première case occupée dans la dernière
+// position et vide dans celle d'avant ; 0 quand il n'y en a pas.
+int32_t DernierJoueur(const std::vector<std::string>& positions) {
+    const std::string derniere = Completer(positions.back());
+    const std::string avant = positions.size() >= 2 ? Completer(positions[positions.size() - 2]) : PositionVide;
+    for (size_t i = 0; i < LongueurPosition; ++i)
+        if (derniere[i] != '0' && avant[i] == '0') return derniere[i] == '1' ? Jaune : derniere[i] == '2' ? Rouge : 0;
+    return 0;
+}
+
+} // namespace
+
+void Apprendre(const std::vector<std::string>& positions, int32_t gagnant, int32_t ca) {
+    // Étape 1.
+    if (positions.empty()) return;
+    // Étape 2 : celui qui a joué la dernière position.
+    int32_t joueur = gagnant != 0 ? gagnant : DernierJoueur(positions);
+    if (joueur != Jaune && joueur != Rouge) return;
+    // Étape 3.
+    int32_t cible = gagnant != 0 ? ValeurGagnee : ValeurNeutre;
+    // Étape 4 : de la dernière position à la première, chacune vue de son joueur.
+    for (size_t k = positions.size(); k-- > 0;) {
+        std::string position = Completer(positions[k]);
+        if (joueur == Jaune)
+            for (char& ch : position) ch = ch == '1' ? '2' : ch == '2' ? '1' : ch;
+        const std::string cle = CleEtat(position);
+        if (cle.empty()) break;
+        const int32_t d = EtatConnu(cle) ? LireEtat(cle) : ValeurNeutre;
+        const int32_t e = (k + 1 == positions.size() && gagnant != 0) ? ValeurGagnee : Rapprocher(d, cible, ca);
+        EcrireEtat(cle, e);
+        joueur = AutreCouleur(joueur);
+        cible = ValeurGagnee - e;
+    }
+}
+
+bool Assimiler(int32_t nbParties, int32_t nbRenforcement) {
+    Annulation = Faux;
+    std::vector<std::string> partie;
+    partie.reserve(NbPions);
+    const TMemoire memoire = ValeurMemoire;
+    for (int32_t i = 1; i <= nbParties; ++i) {
+        // Étape 1 : plateau vide, liste de la partie vide.
+        Plateau = {};
+        NumeroPion = 0;
+        partie.clear();
+        PositionCourante = PositionVide;
+        // Étape 2 : couleur de l'ordinateur ; les jaunes commencent toujours.
+        const int32_t couleurOrdinateur = Random() < 0.5 ? Jaune : Rouge;
+        const bool renforcement = i > nbParties - nbRenforcement;
+        Trait = Jaune;
+        int32_t gagnant = 0;
+        // Étape 3 : NumeroPion compte les pions déjà posés quand le coup est choisi.
+        for (;;) {
+            int32_t colonne;
+            if (renforcement && Trait == couleurOrdinateur)
+                colonne = CoupAlphaBetaEntrainement(ProfondeurRenforcement);
+            else
+                colonne = CoupEntrainement(CellulesPlateau(), Trait, Personnage.CE, memoire);
+            const int32_t ligne = HauteurColonne(colonne, Plateau);
+            assert(ligne <= NbLignes);
+            ++NumeroPion;
+            Plateau[colonne][ligne] = Trait;
+            AjouterPosition(colonne);
+            partie.push_back(FormeRangee(PositionCourante));
+            if (CoupGagnant(colonne, Plateau)) {
+                gagnant = Trait;
+                break;
+            }
+            if (NumeroPion >= NbPions) break;
+            Trait = AutreCouleur(Trait);
+        }
+        // Étapes 4 et 5.
+        Apprendre(partie, gagnant, Personnage.CA);
+        SignalerProgression(i, nbParties, TextePartie + std::to_string(i) + TexteSur + std::to_string(nbParties));
+        LaisserInterfaceRespirer();
+        if (Annulation) return false;
+    }
+    return true;
+}
+
+int32_t RenforcementEntrainement(int32_t nbParties, int32_t nbFormationInitiale, int32_t nbRenforcementInitial) {
+    // Round(n × r / max(f, 1)), exact au pair près.
+    const int64_t numerateur = int64_t{nbParties} * nbRenforcementInitial;
+    const int64_t denominateur = std::max(nbFormationInitiale, 1);
+    int64_t q = numerateur / denominateur, reste = numerateur % denominateur;
+    if (reste < 0) {
+        reste += denominateur;
+        --q;
+    }
+    if (2 * reste > denominateur || (2 * reste == denominateur && q % 2 != 0)) ++q;
+    return static_cast<int32_t>(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
+}
+
+bool FormerNouveauJoueur(const std::string& nom, double id, int32_t ce, int32_t ca, int32_t nbParties,
+                         int32_t nbRenforcement, const TCaractere& caractere) {
+    ViderMemoire();
+    Personnage.Nom = nom;
+    Personnage.ID = id;
+    Personnage.CE = ce;
+    Personnage.CA = ca;
+    Personnage.Caractere = caractere;
+    Normaliser(Personnage.Caractere);
+    Personnage.NbFormation = nbParties;
+    Personnage.NbRenforcement = nbRenforcement;
+    Personnage.NbFormationInitiale = nbParties;
+    Personnage.NbRenforcementInitial = nbRenforcement;
+    return Assimiler(nbParties, nbRenforcement);
+}

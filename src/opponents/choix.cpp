@@ -1,0 +1,436 @@
+#include "opponents/choix.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+#include <limits>
+
+#include "game/partie.h"
+#include "shell/hasard.h"
+
+namespace {
+
+constexpr int32_t NbCases = 42;
+constexpr int32_t NbFenetres = 69;
+constexpr int32_t Sentinelle = 2000000;
+
+struct TFenetre {
+    std::array<uint8_t, 4> Cases;
+    bool Diagonale;
+};
+
+// Les 69 fenêtres de quatre cases alignées et, pour chaque case, celles qui la contiennent (3 à 13).
+struct TFenetres {
+    std::array<TFenetre, NbFenetres> Liste{};
+    std::array<std::array<uint8_t, 16>, NbCases> ParCase{};
+    std::array<uint8_t, NbCases> NbParCase{};
+};
+
+TFenetres ConstruireFenetres() {
+    TFenetres f;
+    int32_t n = 0;
+    auto ajouter = [&](int32_t r, int32_t c, int32_t dc, int32_t dr) {
+        TFenetre& fenetre = f.Liste[static_cast<size_t>(n)];
+        fenetre.Diagonale = dc != 0 && dr != 0;
+        for (int32_t i = 0; i < 4; ++i) {
+            const int32_t index = (r - 1 + i * dr) * NbColonnes + (c - 1 + i * dc);
+            fenetre.Cases[static_cast<size_t>(i)] = static_cast<uint8_t>(index);
+            f.ParCase[static_cast<size_t>(index)][f.NbParCase[static_cast<size_t>(index)]++] = static_cast<uint8_t>(n);
+        }
+        ++n;
+    };
+    for (int32_t r = 1; r <= NbLignes; ++r) {
+        for (int32_t c = 1; c <= NbColonnes; ++c) {
+            if (c <= 4) ajouter(r, c, 1, 0);
+            if (r <= 3) ajouter(r, c, 0, 1);
+            if (c <= 4 && r <= 3) ajouter(r, c, 1, 1);
+            if (c >= 4 && r <= 3) ajouter(r, c, -1, 1);
+        }
+    }
+    assert(n == NbFenetres);
+    return f;
+}
+
+const TFenetres& Fenetres() {
+    static const TFenetres f = ConstruireFenetres();
+    return f;
+}
+
+// Arrondi au plus proche de numerateur / denominateur (> 0), une moitié allant au pair.
+int64_t ArrondirQuotient(int64_t numerateur, int64_t denominateur) {
+    int64_t q = numerateur / denominateur;
+    int64_t reste = numerateur % denominateur;
+    if (reste < 0) {
+        reste += denominateur;
+        --q;
+    }
+    if (2 * reste > denominateur) return q + 1;
+    if (2 * reste < denominateur) return q;
+    return (q % 2 == 0) ? q : q + 1;
+}
+
+enum class TAlignement { Aucun, Diagonal, Autre };
+
+// Le plateau privé d'un choix. Il tient, en plus des cases, le nombre de pions de
+// chaque couleur dans chaque fenêtre et, par couleur, la somme des poids des fenêtres
+// qu'elle occupe seule : l'évaluation se lit sans parcourir les 69 fenêtres.
+class TPosition {
+public:
+    explicit TPosition(const TCellules& cellules) : FFenetres(Fenetres()) {
+        for (int32_t c = 1; c <= NbColonnes; ++c) {
+            for (int32_t r = 1; r <= NbLignes; ++r) {
+                const int32_t v = cellules[static_cast<size_t>((c - 1) * NbLignes + r - 1)];
+                assert(v >= Vide && v <= Rouge);
+                if (v != Jaune && v != Rouge) continue;
+                Hauteurs[c] = r;
+                Marquer(static_cast<size_t>((r - 1) * NbColonnes + c - 1), v);
+            }
+        }
+    }
+
+    bool Jouable(int32_t c) const { return Hauteurs[c] < NbLignes; }
+    int32_t CaseLibre(int32_t c) const { return Hauteurs[c] * NbColonnes + c - 1; }
+
+    int32_t Poser(int32_t c, int32_t couleur) {
+        const int32_t i = CaseLibre(c);
+        ++Hauteurs[c];
+        Marquer(static_cast<size_t>(i), couleur);
+        return i;
+    }
+
+    void Retirer(int32_t c) {
+        --Hauteurs[c];
+        Effacer(static_cast<size_t>(CaseLibre(c)));
+    }
+
+    // Ce qu'un pion de cette couleur posé sur la case vide i alignerait.
+    TAlignement Alignement(int32_t i, int32_t couleur) const {
+        const int32_t autre = AutreCouleur(couleur);
+        TAlignement resultat = TAlignement::Aucun;
+        const auto& liste = FFenetres.ParCase[static_cast<size_t>(i)];
+        for (uint8_t k = 0; k < FFenetres.NbParCase[static_cast<size_t>(i)]; ++k) {
+            const auto& compte = FComptes[liste[k]];
+            if (compte[static_cast<size_t>(couleur)] == 3 && compte[static_cast<size_t>(autre)] == 0) {
+                if (!FFenetres.Liste[liste[k]].Diagonale) return TAlignement::Autre;
+                resultat = TAlignement::Diagonal;
+            }
+        }
+        return resultat;
+    }
+
+    // Évaluation du côté de camp, en dixièmes pour rester exacte, puis arrondie.
+    int32_t Evaluer(int32_t camp, int32_t style, const std::array<std::vector<uint8_t>, 3>* aveugles) const {
+        const int32_t autre = AutreCouleur(camp);
+        int64_t pour = FSommes[static_cast<size_t>(camp)];
+        int64_t contre = FSommes[static_cast<size_t>(autre)];
+        if (aveugles) {
+            // Une fenêtre de trois qui passe par une case aveugle ne compte plus.
+            for (uint8_t w : (*aveugles)[static_cast<size_t>(camp)]) {
+                const auto& compte = FComptes[w];
+                if (compte[static_cast<size_t>(autre)] == 0 && compte[static_cast<size_t>(camp)] >= 3)
+                    pour -= PoidsFenetre[compte[static_cast<size_t>(camp)]];
+            }
+            for (uint8_t w : (*aveugles)[static_cast<size_t>(autre)]) {
+                const auto& compte = FComptes[w];
+                if (compte[static_cast<size_t>(camp)] == 0 && compte[static_cast<size_t>(autre)] >= 3)
+                    contre -= PoidsFenetre[compte[static_cast<size_t>(autre)]];
+            }
+        }
+        const int64_t dixiemes = (10 + style) * pour - (10 - style) * contre +
+                                 30 * (FCentre[static_cast<size_t>(camp)] - FCentre[static_cast<size_t>(autre)]);
+        return static_cast<int32_t>(ArrondirQuotient(dixiemes, 10));
+    }
+
+    std::array<int8_t, NbCases> Cases{};
+    std::array<int32_t, NbColonnes + 1> Hauteurs{};
+    int32_t NbPions = 0;
+
+private:
+    void Marquer(size_t i, int32_t couleur) {
+        Cases[i] = static_cast<int8_t>(couleur);
+        ++NbPions;
+        if (i % NbColonnes == 3) ++FCentre[static_cast<size_t>(couleur)];
+        const int32_t autre = AutreCouleur(couleur);
+        const auto& liste = FFenetres.ParCase[i];
+        for (uint8_t k = 0; k < FFenetres.NbParCase[i]; ++k) {
+            auto& compte = FComptes[liste[k]];
+            const uint8_t n = compte[static_cast<size_t>(couleur)], l = compte[static_cast<size_t>(autre)];
+            if (l == 0) FSommes[static_cast<size_t>(couleur)] += PoidsFenetre[n + 1u] - PoidsFenetre[n];
+            else if (n == 0) FSommes[static_cast<size_t>(autre)] -= PoidsFenetre[l];
+            compte[static_cast<size_t>(couleur)] = static_cast<uint8_t>(n + 1);
+        }
+    }
+
+    void Effacer(size_t i) {
+        const int32_t couleur = Cases[i];
+        Cases[i] = 0;
+        --NbPions;
+        if (i % NbColonnes == 3) --FCentre[static_cast<size_t>(couleur)];
+        const int32_t autre = AutreCouleur(couleur);
+        const auto& liste = FFenetres.ParCase[i];
+        for (uint8_t k = 0; k < FFenetres.NbParCase[i]; ++k) {
+            auto& compte = FComptes[liste[k]];
+            const uint8_t n = static_cast<uint8_t>(compte[static_cast<size_t>(couleur)] - 1);
+            const uint8_t l = compte[static_cast<size_t>(autre)];
+            compte[static_cast<size_t>(couleur)] = n;
+            if (l == 0) FSommes[static_cast<size_t>(couleur)] -= PoidsFenetre[n + 1u] - PoidsFenetre[n];
+            else if (n == 0) FSommes[static_cast<size_t>(autre)] += PoidsFenetre[l];
+        }
+    }
+
+    const TFenetres& FFenetres;
+    std::array<std::array<uint8_t, 3>, NbFenetres> FComptes{}; // [fenêtre][couleur]
+    std::array<int32_t, 3> FSommes{};                           // poids des fenêtres tenues seul
+    std::array<int32_t, 3> FCentre{};                           // pions dans la colonne 4
+};
+
+// Un choix en cours : la position, le style et les cases aveugles.
+class TChoixEnCours {
+public:
+    TChoixEnCours(const TCellules& cellules, int32_t style) : Position(cellules), FStyle(style) {}
+
+    void RendreAveugle(int32_t couleur, int32_t i) {
+        FAveugle[static_cast<size_t>(couleur)][static_cast<size_t>(i)] = true;
+        FAveugleActif = true;
+        // Les fenêtres qui passent par une case aveugle de cette couleur, une seule fois chacune.
+        const TFenetres& f = Fenetres();
+        auto& liste = FFenetresAveugles[static_cast<size_t>(couleur)];
+        for (uint8_t k = 0; k < f.NbParCase[static_cast<size_t>(i)]; ++k) {
+            const uint8_t w = f.ParCase[static_cast<size_t>(i)][k];
+            if (std::find(liste.begin(), liste.end(), w) == liste.end()) liste.push_back(w);
+        }
+    }
+
+    bool Aveugle(int32_t couleur, int32_t i) const {
+        return FAveugle[static_cast<size_t>(couleur)][static_cast<size_t>(i)];
+    }
+
+    int32_t Evaluer(int32_t camp) const {
+        return Position.Evaluer(camp, FStyle, FAveugleActif ? &FFenetresAveugles : nullptr);
+    }
+
+    // Négamax vu de camp, qui a le trait.
+    int32_t Chercher(int32_t camp, int32_t profondeur, int32_t alpha, int32_t beta, int32_t rang) {
+        // Étapes 1 et 2.
+        if (Position.NbPions >= NbCases) return 0;
+        if (profondeur == 0) return Evaluer(camp);
+        // Étape 3 : un gain immédiat que camp voit.
+        for (int32_t c : OrdreColonnes) {
+            if (!Position.Jouable(c)) continue;
+            const int32_t i = Position.CaseLibre(c);
+            if (Position.Alignement(i, camp) != TAlignement::Aucun && !Aveugle(camp, i)) return ScoreVictoire - rang;
+        }
+        // Étape 4.
+        int32_t meilleur = -Sentinelle;
+        for (int32_t c : OrdreColonnes) {
+            if (!Position.Jouable(c)) continue;
+            Position.Poser(c, camp);
+            const int32_t s = -Chercher(AutreCouleur(camp), profondeur - 1, -beta, -alpha, rang + 1);
+            Position.Retirer(c);
+            if (s > meilleur) meilleur = s;
+            if (meilleur > alpha) alpha = meilleur;
+            if (alpha >= beta) break;
+        }
+        return meilleur == -Sentinelle ? 0 : meilleur;
+    }
+
+    TPosition Position;
+
+private:
+    int32_t FStyle;
+    bool FAveugleActif = false;
+    std::array<std::array<bool, NbCases>, 3> FAveugle{};
+    std::array<std::vector<uint8_t>, 3> FFenetresAveugles;
+};
+
+// Colonne d'ouverture par tirage 0..15 : 1-2-3-4-3-2-1 seizièmes.
+constexpr std::array<int32_t, 16> ColonnesOuverture = {1, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 6, 6, 7};
+
+} // namespace
+
+double ProbabiliteVoir(const TCaractere& caractere, bool diagonaleSeule, int32_t nbPions) {
+    const double c = caractere.Concentration;
+    const double base = diagonaleSeule ? 0.35 + 0.065 * c : 0.75 + 0.025 * c;
+    const double tard = std::max(0, nbPions - 18);
+    const double p = base - ((10 - c) / 10) * 0.25 * tard / 24;
+    return std::clamp(p, 0.05, 1.0);
+}
+
+TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, const TCaractere& caractere,
+                   const TMemoire& memoire) {
+    assert(couleur == Jaune || couleur == Rouge);
+    const int32_t autre = AutreCouleur(couleur);
+    // Étape 1 : position, poids du style, profondeur, colonnes jouables.
+    niveau = std::clamp(niveau, 1, 10);
+    TChoixEnCours choix(cellules, caractere.Style);
+    TPosition& position = choix.Position;
+    const int32_t profondeur = ProfondeurNiveau[static_cast<size_t>(niveau)];
+    std::array<int64_t, NbColonnes + 1> scores;
+    scores.fill(ScoreInitial);
+    int32_t nbJouables = 0;
+    for (int32_t c = 1; c <= NbColonnes; ++c)
+        if (position.Jouable(c)) ++nbJouables;
+    TChoix resultat;
+    if (nbJouables == 0) return resultat;
+
+    // Étape 2 : ouverture, le centre toujours accepté, les autres colonnes selon la fantaisie.
+    if (position.NbPions == 0) {
+        int32_t colonne;
+        do {
+            colonne = ColonnesOuverture[static_cast<size_t>(Random(16))];
+        } while (colonne != 4 && !(Random(11) < caractere.Fantaisie + 1));
+        resultat.Colonne = colonne;
+        resultat.Hesitation = 2 + Random(2);
+        return resultat;
+    }
+
+    // Étape 3 : perception des gains et des menaces immédiats.
+    std::array<bool, NbColonnes + 1> gainVu{}, gainManque{};
+    for (int32_t c = 1; c <= NbColonnes; ++c) {
+        if (!position.Jouable(c)) continue;
+        const int32_t i = position.CaseLibre(c);
+        const int32_t nbPions = position.NbPions + 1;
+        const TAlignement propre = position.Alignement(i, couleur);
+        if (propre != TAlignement::Aucun) {
+            const double x = Random();
+            if (x < ProbabiliteVoir(caractere, propre == TAlignement::Diagonal, nbPions)) {
+                gainVu[static_cast<size_t>(c)] = true;
+            } else {
+                gainManque[static_cast<size_t>(c)] = true;
+                choix.RendreAveugle(couleur, i);
+            }
+        }
+        const TAlignement menace = position.Alignement(i, autre);
+        if (menace != TAlignement::Aucun) {
+            const double x = Random();
+            if (x >= ProbabiliteVoir(caractere, menace == TAlignement::Diagonal, nbPions)) choix.RendreAveugle(autre, i);
+        }
+    }
+
+    // Étape 4 : score de chaque colonne jouable.
+    const int32_t amplitude = (10 - niveau) * 5;
+    char texte[NbCases];
+    for (int32_t c = 1; c <= NbColonnes; ++c) {
+        if (!position.Jouable(c)) continue;
+        int64_t v;
+        if (gainVu[static_cast<size_t>(c)]) {
+            v = ScoreVictoire;
+        } else {
+            position.Poser(c, couleur);
+            if (position.NbPions >= NbCases) {
+                v = 0;
+            } else {
+                v = Sentinelle;
+                for (int32_t r : OrdreColonnes) {
+                    if (!position.Jouable(r)) continue;
+                    const int32_t i = position.CaseLibre(r);
+                    int32_t s;
+                    if (position.Alignement(i, autre) != TAlignement::Aucun && !choix.Aveugle(autre, i)) {
+                        s = ScorePerdu;
+                    } else {
+                        position.Poser(r, autre);
+                        s = choix.Chercher(couleur, profondeur - 2, -Sentinelle, static_cast<int32_t>(v), 2);
+                        position.Retirer(r);
+                    }
+                    if (s < v) v = s;
+                }
+                if (v == Sentinelle) v = choix.Evaluer(couleur);
+            }
+            // Mémoire : la position vue du joueur, ses pions en '2'.
+            if (memoire && std::llabs(v) < ScoreDecide) {
+                for (size_t i = 0; i < NbCases; ++i) {
+                    const int8_t k = position.Cases[i];
+                    texte[i] = k == 0 ? '0' : (k == couleur ? '2' : '1');
+                }
+                const int64_t m = memoire(std::string_view(texte, NbCases));
+                if (m >= 0) v += ArrondirQuotient((m - 500) * PoidsMemoire, 500);
+            }
+            position.Retirer(c);
+        }
+        // Bruit du niveau.
+        if (std::llabs(v) < ScoreDecide && amplitude > 0) v += Random(2 * amplitude + 1) - amplitude;
+        scores[static_cast<size_t>(c)] = v;
+    }
+
+    // Étape 6 : seuil de fantaisie, jamais parmi les coups perdus tant qu'un autre ne l'est pas.
+    int64_t meilleur = std::numeric_limits<int64_t>::min(), second = std::numeric_limits<int64_t>::min();
+    for (int32_t c = 1; c <= NbColonnes; ++c) {
+        if (!position.Jouable(c)) continue;
+        const int64_t s = scores[static_cast<size_t>(c)];
+        if (s > meilleur) {
+            second = meilleur;
+            meilleur = s;
+        } else if (s > second) {
+            second = s;
+        }
+    }
+    int64_t seuil = meilleur < ScoreDecide ? meilleur - 8 * int64_t{caractere.Fantaisie} : meilleur;
+    if (meilleur > -ScoreDecide && seuil <= -ScoreDecide) seuil = -ScoreDecide + 1;
+    std::array<int32_t, NbColonnes> candidats{};
+    int32_t nbCandidats = 0;
+    for (int32_t c : OrdreColonnes)
+        if (position.Jouable(c) && scores[static_cast<size_t>(c)] >= seuil) candidats[static_cast<size_t>(nbCandidats++)] = c;
+    for (int32_t c = 1; c <= NbColonnes; ++c)
+        resultat.Scores[static_cast<size_t>(c - 1)] = static_cast<int32_t>(std::clamp<int64_t>(
+            scores[static_cast<size_t>(c)], std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    resultat.Colonne = candidats[static_cast<size_t>(Random(nbCandidats))];
+    resultat.Score = resultat.Scores[static_cast<size_t>(resultat.Colonne - 1)];
+
+    // Étape 7 : hésitation, courte quand le coup est évident.
+    if (nbJouables == 1 || meilleur >= ScoreDecide) {
+        resultat.Hesitation = 2 + Random(2);
+    } else {
+        const int64_t ecart = meilleur - second;
+        if (ecart > 150) resultat.Hesitation = 3 + Random(2);
+        else if (ecart >= 15) resultat.Hesitation = 3 + Random(4);
+        else resultat.Hesitation = 5 + Random(5);
+    }
+    if (gainManque[static_cast<size_t>(resultat.Colonne)]) ++resultat.Hesitation;
+    return resultat;
+}
+
+TCellules CellulesPlateau() {
+    TCellules cellules{};
+    for (int32_t c = 1; c <= NbColonnes; ++c)
+        for (int32_t r = 1; r <= NbLignes; ++r) cellules[static_cast<size_t>((c - 1) * NbLignes + r - 1)] = Plateau[c][r];
+    return cellules;
+}
+
+int32_t CoupJoueurVirtuel(int32_t& hesitation) {
+    const TCellules cellules = CellulesPlateau();
+    const int32_t niveau =
+        NiveauActuel(Personnage.Caractere, Personnage.NbFormation, Personnage.NbFormationInitiale);
+    const TChoix choix = ChoisirCoup(cellules, Trait, niveau, Personnage.Caractere, ValeurMemoire);
+    if (choix.Colonne >= 1 && choix.Colonne <= NbColonnes && HauteurColonne(choix.Colonne, Plateau) <= NbLignes) {
+        hesitation = choix.Hesitation;
+        return choix.Colonne;
+    }
+    // Filet : une colonne jouable tirée au hasard.
+    std::array<int32_t, NbColonnes> jouables{};
+    int32_t nb = 0;
+    for (int32_t c = 1; c <= NbColonnes; ++c)
+        if (HauteurColonne(c, Plateau) <= NbLignes) jouables[static_cast<size_t>(nb++)] = c;
+    hesitation = 3;
+    return nb > 0 ? jouables[static_cast<size_t>(Random(nb))] : 1;
+}
+
+TCaractere CaractereEntrainement() {
+    TCaractere c;
+    c.Plafond = 2;
+    c.NiveauDepart = 2;
+    c.Concentration = 10;
+    c.Style = 0;
+    c.Fantaisie = 2;
+    return c;
+}
+
+int32_t CoupEntrainement(const TCellules& cellules, int32_t couleur, int32_t ce, const TMemoire& memoire) {
+    if (Random(40) < ce) {
+        for (int32_t essai = 0; essai < 51; ++essai) {
+            const int32_t c = Random(NbColonnes) + 1;
+            if (cellules[static_cast<size_t>((c - 1) * NbLignes + NbLignes - 1)] == Vide) return c;
+        }
+    }
+    static const TCaractere entrainement = CaractereEntrainement();
+    return ChoisirCoup(cellules, couleur, 2, entrainement, memoire).Colonne;
+}
