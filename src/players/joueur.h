@@ -21,6 +21,7 @@ inline const std::string NomFichierVisage = "Visage.bmp";
 inline const std::string ExtensionJoueur = ".kvj";
 inline const std::string MotCaractere = "CARACTERE";
 inline const std::string TexteEtatsInvalide = "Etats.kv invalide";
+inline const std::string TexteArchiveIllisible = "Archive illisible";
 inline const std::string TexteSauvegardeInformations = "Sauvegarde des informations...";
 
 constexpr int32_t NbTablesFichier = 256;

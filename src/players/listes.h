@@ -8,6 +8,7 @@
 //   auto rangs = LireJoueurs(archive);
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,3 +49,10 @@ std::vector<TRangJoueur> LireJoueurs(TBackupFile& archive);
 // lire l'image (vide : un fichier BMP non vide suffit). Le dossier de travail est supprimé à la fin.
 std::vector<TJoueurVirtuel> LireJoueursVirtuels(TBackupFile& archive,
                                                 const std::function<bool(const std::string&)>& visageLisible);
+
+// Chargement pour jouer : extrait "Joueur.kv" et "Etats.kv" (étiquette 3 du menu) dans le
+// dossier de travail, ChargerPersonnage, puis supprime le dossier ; rend le texte de l'erreur.
+std::string ChargerJoueurVirtuel(TBackupFile& archive, const std::string& nomFichier);
+// Enregistrement après une partie : les trois fichiers de travail, puis l'archive du joueur
+// refaite d'un coup ; faux en laissant l'ancienne archive quand un pas échoue.
+bool EnregistrerJoueurVirtuel(TBackupFile& archive, const TJoueurVirtuel& joueur);
