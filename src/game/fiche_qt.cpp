@@ -9,7 +9,10 @@
 #include "game/entrees_joueur_qt.h"
 #include "game/partie.h"
 #include "kit/erreurs.h"
+#include "kit/evenements.h"
 #include "kit/ressources.h"
+#include "opponents/adversaires.h"
+#include "opponents/personnage.h"
 #include "shell/parametres.h"
 
 int32_t CompteurCurseur = 0;
@@ -103,6 +106,10 @@ TFiche::TFiche(QWidget* parent) : QWidget(parent) {
     FAdTouches = std::make_unique<TQTimerFiche>(FHorlogeTouches);
     FControleur = std::make_unique<TControleurPartie>(*this, *FAdHorloge, *FAdSimulation, *FAdDXTimer, *FAdTouches);
     FControleur->LireEntrees = [this] { LireEntrees(); };
+    BrancherAdversaires(*FControleur);
+    // La recherche de l'ordinateur tourne sur ce fil : elle laisse passer les événements
+    // (Échap, clic droit, tics de l'hésitation), sans s'arrêter trop souvent.
+    if (!TraiterEvenementEnAttente) TraiterEvenementEnAttente = TraiterEvenementsLimite;
 
     FHorlogeTouches.setInterval(IntervalleTouches);
     FDXTimer.DefinirInterval(IntervalleImages);

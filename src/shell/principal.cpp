@@ -20,14 +20,17 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Alvane"));
     TraiterEvenementEnAttente = TraiterEvenementsLimite;
 
-    // En attendant le menu principal : une partie à deux à la souris, manche après manche.
+    // En attendant le menu principal : une personne (les jaunes, à gauche) contre l'ordinateur
+    // en difficulté intermédiaire, manche après manche ; Échap ferme la fenêtre.
     ReinitialiserPartie();
-    Joueurs[Jaune] = {Jaune, DeviceSouris, 0, "Joueur 1"};
-    Joueurs[Rouge] = {Rouge, DeviceSouris, 0, "Joueur 2"};
-    ContreMachine = Faux;
+    Joueurs[Jaune] = {Jaune, DeviceSouris, 0, "Vous"};
+    Joueurs[Rouge] = {Rouge, DeviceSouris, 0, "Moi"};
+    ContreMachine = Vrai;
+    ModeSeul = 1;
     Reseau = 0;
     Trait = Jaune;
     TFiche fiche;
+    fiche.Controleur().Difficulte = 2;
     fiche.Controleur().NouveauJeu(false);
     fiche.Controleur().Initialiser(false);
     fiche.show();

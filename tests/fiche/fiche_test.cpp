@@ -1,0 +1,233 @@
+// La fenêtre du plateau sous la plate-forme sans écran.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+
+#include "game/fiche_qt.h"
+#include "game/partie.h"
+#include "shell/hasard.h"
+
+namespace {
+
+class Fiche : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReinitialiserPartie();
+        SemerHasard(11);
+        SonCoupe = 0;
+    }
+
+    // Deux joueurs à la souris, jaune à gauche ; premier : la couleur qui commence.
+    void PartieADeux(TFiche& fiche, int32_t premier) {
+        Joueurs[1] = {1, DeviceSouris, 0, "Anne"};
+        Joueurs[2] = {2, DeviceSouris, 0, "Bruno"};
+        Trait = Jaune;
+        fiche.Controleur().NouveauJeu(false);
+        Premier = static_cast<uint8_t>(premier);
+        Trait = premier;
+        fiche.Controleur().Initialiser(false);
+    }
+
+    // Sans boucle d'événements : les tics sont donnés à la main.
+    static void FinirAnnonce(TFiche& f) {
+        while (f.Horloge().Tag < 0) f.Controleur().HorlogeTimer();
+    }
+
+    // Joue une colonne et fait tomber le pion ; rend les ordonnées du pion image par image.
+    static std::vector<int32_t> Coup(TFiche& f, int32_t colonne) {
+        f.Controleur().ChangerColonne(colonne);
+        f.Controleur().Jouer();
+        const int32_t n = NumeroPion;
+        std::vector<int32_t> y;
+        while (f.Horloge().Tag > 0 && f.Horloge().Actif()) {
+            f.Controleur().HorlogeTimer();
+            f.DXTimerTimer();
+            y.push_back(static_cast<int32_t>(f.Pion(n).Y));
+        }
+        return y;
+    }
+};
+
+} // namespace
+
+TEST_F(Fiche, DispositionDeLaFenetre) {
+    TFiche f;
+    EXPECT_EQ(f.size(), QSize(1024, 768));
+    EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
+    struct TCas {
+        const char* Nom;
+        QRect Place;
+    };
+    const TCas cas[] = {
+        {"Image1", {48, 65, 76, 76}}, {"Image2", {900, 65, 76, 76}}, {"IconeSon", {978, 722, 44, 44}},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        EXPECT_EQ(f.Etiquette(c.Nom).geometry(), c.Place);
+    }
+    EXPECT_EQ(f.DXDraw().geometry(), QRect(172, 60, 680, 685));
+    f.show();
+    EXPECT_EQ(f.DXDraw().Buffer().size(), QSize(680, 685));
+    const std::pair<const char*, QPoint> textes[] = {
+        {"Label1", {0, 25}}, {"Label2", {852, 25}}, {"Points1", {0, 151}}, {"Points2", {852, 151}}, {"Label3", {0, 25}}};
+    for (auto [nom, coin] : textes) {
+        SCOPED_TRACE(nom);
+        EXPECT_EQ(f.Etiquette(nom).pos(), coin);
+        EXPECT_EQ(f.Etiquette(nom).width(), std::string(nom) == "Label3" ? 1024 : 172);
+        EXPECT_TRUE(f.Etiquette(nom).alignment() & Qt::AlignHCenter);
+    }
+    EXPECT_EQ(f.Etiquette("Label1").font().pixelSize(), 16);
+    EXPECT_EQ(f.Etiquette("Points1").font().pixelSize(), 35);
+    EXPECT_EQ(f.Etiquette("Label3").font().pixelSize(), 24);
+    EXPECT_EQ(f.Etiquette("IconeSon").toolTip(), "Couper / remettre le son");
+    // Les images gardent leur position même quand une ressource manque.
+    const char* noms[] = {"Motif", "Jaune", "Rouge", "Jaune1", "Rouge1", "Jaune2",
+                          "Rouge2", "Gauche", "Droite", "Haut", "Bas", "Parchemin"};
+    ASSERT_EQ(f.Images().Items.Count(), 12);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(f.Images().Items.IndexOf(noms[i]), i);
+}
+
+TEST_F(Fiche, LesPionsSontDessinesSousLaFacadeDuPlateau) {
+    TFiche f;
+    const std::vector<TSprite*> ordre = f.Moteur().OrdreDessin();
+    ASSERT_EQ(ordre.size(), 4u + 42u + 42u);
+    // D'abord les 42 pions (profondeur 1), puis le cadre et les cases dans leur ordre de création.
+    for (int n = 1; n <= 42; ++n) EXPECT_EQ(ordre[static_cast<size_t>(n - 1)], &f.Pion(n));
+    EXPECT_TRUE(std::is_sorted(ordre.begin() + 42, ordre.end(),
+                               [](const TSprite* a, const TSprite* b) { return a->Ordre() < b->Ordre(); }));
+    const auto& cadre = f.Moteur().Sprites();
+    const QPointF places[] = {{0, 85}, {24, 85}, {656, 85}, {24, 674}, {21, 93}, {21, 191}};
+    for (size_t i = 0; i < std::size(places); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(QPointF(cadre[i]->X, cadre[i]->Y), places[i]);
+        EXPECT_EQ(cadre[i]->Z, 5);
+    }
+    // La dernière case : colonne 7, ligne du bas.
+    EXPECT_EQ(QPointF(cadre[45]->X, cadre[45]->Y), QPointF(567, 583));
+}
+
+TEST_F(Fiche, ChuteEtPositionsAuRepos) {
+    TFiche f;
+    f.show();
+    PartieADeux(f, Jaune);
+    FinirAnnonce(f);
+    // Colonne vide : 43 tics, le pion s'arrête à y 593 et reste derrière la façade toute la chute.
+    std::vector<int32_t> y = Coup(f, 4);
+    EXPECT_EQ(y.size(), 43u);
+    EXPECT_EQ(y.front(), 5 + 14);
+    EXPECT_EQ(y.back(), 593);
+    EXPECT_EQ(f.Pion(1).X, 303);
+    EXPECT_EQ(f.Pion(1).Z, 1);
+    EXPECT_TRUE(std::is_sorted(y.begin(), y.end()));
+    // Quatre pions de plus dans la colonne 4, le sixième tombe en 8 tics jusqu'à y 103.
+    for (int i = 0; i < 4; ++i) Coup(f, 4);
+    y = Coup(f, 4);
+    EXPECT_EQ(y.size(), 8u);
+    EXPECT_EQ(y.back(), 103);
+    EXPECT_EQ(f.Pion(6).Ligne, 6);
+    // Le pion suivant s'affiche sur la colonne de la souris, au-dessus du plateau.
+    EXPECT_EQ(f.Pion(7).Y, 5);
+}
+
+TEST_F(Fiche, LeGainClignoteEntreLesDeuxAspects) {
+    TFiche f;
+    f.show();
+    PartieADeux(f, Jaune);
+    FinirAnnonce(f);
+    for (int32_t c : {1, 2, 1, 2, 1, 2, 1}) Coup(f, c);
+    ASSERT_TRUE(FinDeManche);
+    EXPECT_EQ(f.Etiquette("Points1").text(), "4");
+    auto images = [&] {
+        std::vector<QString> noms;
+        for (int n = 1; n <= 7; ++n) noms.push_back(f.Pion(n).Image()->Name());
+        return noms;
+    };
+    std::vector<std::vector<QString>> vues;
+    for (int i = 0; i < 3; ++i) {
+        f.DXTimerTimer();
+        vues.push_back(images());
+    }
+    // L'image de l'atterrissage a déjà fait un pas (1 → 3, les autres 3 → 5) ; ensuite chaque
+    // pion de la ligne alterne, le pion posé à contretemps des trois autres ; les rouges ne bougent pas.
+    const std::vector<QString> a = {"Jaune1", "Rouge", "Jaune1", "Rouge", "Jaune1", "Rouge", "Jaune2"};
+    const std::vector<QString> b = {"Jaune2", "Rouge", "Jaune2", "Rouge", "Jaune2", "Rouge", "Jaune1"};
+    EXPECT_EQ(vues[0], a);
+    EXPECT_EQ(vues[1], b);
+    EXPECT_EQ(vues[2], a);
+}
+
+TEST_F(Fiche, TextesEtCouleursDesCases) {
+    TFiche f;
+    ContreMachine = Vrai;
+    ModeSeul = 1;
+    f.Controleur().Difficulte = 3;
+    Joueurs[1].Device = Joueurs[2].Device = DeviceSouris;
+    Trait = Rouge; // la personne joue les rouges, à gauche
+    f.Controleur().NouveauJeu(false);
+    f.Controleur().Initialiser(false);
+    EXPECT_EQ(f.Etiquette("Label1").text(), "Vous");
+    EXPECT_EQ(f.Etiquette("Label2").text(), "Moi");
+    EXPECT_EQ(f.Etiquette("Label1").palette().color(QPalette::WindowText), QColor(216, 60, 2));
+    EXPECT_EQ(f.Etiquette("Points2").palette().color(QPalette::WindowText), QColor(216, 175, 2));
+    const QLabel& niveau = f.Etiquette("Niveau");
+    EXPECT_EQ(niveau.text(), "Niveau du jeu :\n\nDifficile");
+    EXPECT_FALSE(niveau.isHidden());
+    EXPECT_NEAR(niveau.x() + niveau.width() / 2.0, 935, 1);
+    EXPECT_EQ(niveau.y(), 365);
+    EXPECT_EQ(niveau.palette().color(QPalette::WindowText), QColor(255, 128, 0));
+    EXPECT_TRUE(f.Etiquette("Visage").isHidden());
+    EXPECT_FALSE(f.Etiquette("Label3").isHidden());
+}
+
+// Une partie entière, à la souris et au clavier, sur les vraies minuteries.
+TEST_F(Fiche, PartieEntiereALaSourisEtAuClavier) {
+    TFiche f;
+    int menus = 0;
+    f.OnMenu = [&] { ++menus; };
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    PartieADeux(f, Jaune);
+    TDXDraw& plateau = f.DXDraw();
+    auto sur = [](int32_t colonne) { return QPoint(XPion(colonne) + 38, 300); };
+    auto jouer = [&](int32_t colonne) {
+        const int32_t n = NumeroPion;
+        // La main est au joueur dès que son pion clignote au-dessus du plateau.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.Horloge().Tag == 0 && f.Horloge().Actif(); }, 10000));
+        QTest::mouseMove(&plateau, sur(colonne));
+        EXPECT_EQ(Pions[n].Colonne, colonne);
+        QTest::mouseClick(&plateau, Qt::LeftButton, {}, sur(colonne));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return NumeroPion > n || FinDeManche; }, 5000));
+    };
+    for (int32_t c : {3, 4, 3, 4, 3, 4, 3}) jouer(c);
+    ASSERT_TRUE(FinDeManche);
+    EXPECT_EQ(Joueurs[Jaune].Points, 4);
+    EXPECT_EQ(f.Etiquette("Points1").text(), "4");
+    EXPECT_EQ(Trait, Rouge); // le perdant commence la manche suivante
+    // Échap demande le menu ; une autre touche lance la manche suivante, sans annonce.
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_EQ(menus, 1);
+    EXPECT_TRUE(FinDeManche);
+    QTest::keyClick(&f, Qt::Key_N);
+    EXPECT_FALSE(FinDeManche);
+    EXPECT_EQ(NumeroPion, 1);
+    EXPECT_EQ(CouleurDepart, Rouge);
+    EXPECT_GE(f.Horloge().Tag, 0);
+    // Les rouges passent au clavier : la souris ne bouge plus leur pion, les flèches et Entrée si.
+    Joueurs[Rouge].Device = DeviceClavier;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const int32_t avant = Pions[1].Colonne;
+    QTest::mouseMove(&plateau, sur(avant == 1 ? 7 : 1));
+    EXPECT_EQ(Pions[1].Colonne, avant);
+    const int32_t cible = avant == 7 ? 6 : avant + 1;
+    QTest::keyPress(&f, Qt::Key_Right);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Pions[1].Colonne == cible; }, 3000));
+    QTest::keyRelease(&f, Qt::Key_Right);
+    QTest::keyPress(&f, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return NumeroPion == 2; }, 5000));
+    QTest::keyRelease(&f, Qt::Key_Return);
+    EXPECT_EQ(Plateau[cible][1], Rouge);
+    f.close();
+}
