@@ -141,6 +141,30 @@ public:
         return static_cast<int32_t>(ArrondirQuotient(dixiemes, 10));
     }
 
+    // Ce que vaudrait Evaluer(camp) sans case aveugle après un pion adverse sur la case
+    // vide i, lu sans le poser ; gagne : ce pion alignerait quatre.
+    int32_t EvaluerApres(int32_t i, int32_t camp, int32_t style, bool& gagne) const {
+        const int32_t autre = AutreCouleur(camp);
+        int64_t pour = FSommes[static_cast<size_t>(camp)];
+        int64_t contre = FSommes[static_cast<size_t>(autre)];
+        gagne = false;
+        const auto& liste = FFenetres.ParCase[static_cast<size_t>(i)];
+        for (uint8_t k = 0; k < FFenetres.NbParCase[static_cast<size_t>(i)]; ++k) {
+            const auto& compte = FComptes[liste[k]];
+            const uint8_t n = compte[static_cast<size_t>(autre)], l = compte[static_cast<size_t>(camp)];
+            if (l == 0) {
+                contre += PoidsFenetre[n + 1u] - PoidsFenetre[n];
+                if (n == 3) gagne = true;
+            } else if (n == 0) {
+                pour -= PoidsFenetre[l];
+            }
+        }
+        const int32_t centreAutre = FCentre[static_cast<size_t>(autre)] + (i % NbColonnes == 3 ? 1 : 0);
+        const int64_t dixiemes =
+            (10 + style) * pour - (10 - style) * contre + 30 * (FCentre[static_cast<size_t>(camp)] - centreAutre);
+        return static_cast<int32_t>(ArrondirQuotient(dixiemes, 10));
+    }
+
     std::array<int8_t, NbCases> Cases{};
     std::array<int32_t, NbColonnes + 1> Hauteurs{};
     int32_t NbPions = 0;
@@ -200,6 +224,8 @@ public:
             if (std::find(liste.begin(), liste.end(), w) == liste.end()) liste.push_back(w);
         }
     }
+
+    bool AveugleActif() const { return FAveugleActif; }
 
     bool Aveugle(int32_t couleur, int32_t i) const {
         return FAveugle[static_cast<size_t>(couleur)][static_cast<size_t>(i)];
@@ -325,7 +351,12 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
                     if (!position.Jouable(r)) continue;
                     const int32_t i = position.CaseLibre(r);
                     int32_t s;
-                    if (position.Alignement(i, autre) != TAlignement::Aucun && !choix.Aveugle(autre, i)) {
+                    if (profondeur == 2 && !choix.AveugleActif()) {
+                        // Feuille directe : la réponse se lit sans être posée.
+                        bool gagne;
+                        const int32_t e = position.EvaluerApres(i, couleur, caractere.Style, gagne);
+                        s = gagne ? ScorePerdu : (position.NbPions + 1 >= NbCases ? 0 : e);
+                    } else if (position.Alignement(i, autre) != TAlignement::Aucun && !choix.Aveugle(autre, i)) {
                         s = ScorePerdu;
                     } else {
                         position.Poser(r, autre);

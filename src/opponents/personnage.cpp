@@ -1,6 +1,8 @@
 #include "opponents/personnage.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "game/partie.h"
 
@@ -12,14 +14,86 @@ std::function<void()> TraiterEvenementEnAttente;
 int32_t Annulation = 0;
 std::function<void(int32_t, int32_t, const std::string&)> Progression;
 
-size_t THacheCle::operator()(std::string_view cle) const noexcept {
-    // FNV-1a : les clés sont courtes, et leurs octets (0..242) déjà bien répartis.
+namespace {
+
+// FNV-1a, puis un brassage : le premier octet est le même dans toute une table.
+size_t Hacher(std::string_view cle) {
     uint64_t h = 0xcbf29ce484222325ull;
     for (unsigned char o : cle) {
         h ^= o;
         h *= 0x100000001b3ull;
     }
-    return static_cast<size_t>(h ^ (h >> 29));
+    h ^= h >> 32;
+    h *= 0xd6e8feb86659fd93ull;
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
+} // namespace
+
+void TTableEtats::clear() {
+    FEntrees.clear();
+    FEntrees.shrink_to_fit();
+    FLongues.clear();
+    FTaille = 0;
+}
+
+std::string_view TTableEtats::Cle(const TEntree& e) const {
+    if (e.Longueur <= OctetsInterieurs) return {e.Octets, e.Longueur};
+    uint32_t indice;
+    std::memcpy(&indice, e.Octets, sizeof indice);
+    return FLongues[indice];
+}
+
+// Place de la clé, ou de l'entrée libre où elle irait.
+size_t TTableEtats::Place(std::string_view cle) const {
+    const size_t masque = FEntrees.size() - 1;
+    size_t i = Hacher(cle) & masque;
+    while (FEntrees[i].Longueur != 0) {
+        const TEntree& e = FEntrees[i];
+        if (e.Longueur == cle.size() && Cle(e) == cle) return i;
+        i = (i + 1) & masque;
+    }
+    return i;
+}
+
+const int32_t* TTableEtats::Trouver(std::string_view cle) const {
+    if (FEntrees.empty() || cle.empty() || cle.size() > 255) return nullptr;
+    const TEntree& e = FEntrees[Place(cle)];
+    return e.Longueur == 0 ? nullptr : &e.Valeur;
+}
+
+void TTableEtats::Ecrire(std::string_view cle, int32_t valeur) {
+    if (cle.empty() || cle.size() > 255) return; // une clé tient sa longueur sur un octet
+    if (2 * (FTaille + 1) > FEntrees.size()) Agrandir();
+    TEntree& e = FEntrees[Place(cle)];
+    if (e.Longueur == 0) {
+        e.Longueur = static_cast<uint8_t>(cle.size());
+        if (cle.size() <= OctetsInterieurs) {
+            std::memcpy(e.Octets, cle.data(), cle.size());
+        } else {
+            const auto indice = static_cast<uint32_t>(FLongues.size());
+            FLongues.emplace_back(cle);
+            std::memcpy(e.Octets, &indice, sizeof indice);
+        }
+        ++FTaille;
+    }
+    e.Valeur = valeur;
+}
+
+bool TTableEtats::operator==(const TTableEtats& autre) const {
+    if (FTaille != autre.FTaille) return false;
+    for (const auto& [cle, valeur] : *this) {
+        const int32_t* v = autre.Trouver(cle);
+        if (!v || *v != valeur) return false;
+    }
+    return true;
+}
+
+void TTableEtats::Agrandir() {
+    std::vector<TEntree> anciennes(std::max<size_t>(16, 2 * FEntrees.size()));
+    anciennes.swap(FEntrees);
+    for (const TEntree& e : anciennes)
+        if (e.Longueur != 0) FEntrees[Place(Cle(e))] = e;
 }
 
 std::string FormeRangee(std::string_view position) {
@@ -41,77 +115,63 @@ void AjouterPosition(int32_t colonne) {
 std::string CleEtat(std::string_view position) {
     // Étape 1 : complétée par des '0' (un texte trop long est coupé à 42 cases).
     char cases[LongueurPosition];
-    for (size_t i = 0; i < LongueurPosition; ++i) cases[i] = i < position.size() ? position[i] : '0';
+    const size_t longueurTexte = std::min(position.size(), LongueurPosition);
+    std::memcpy(cases, position.data(), longueurTexte);
+    std::memset(cases + longueurTexte, '0', LongueurPosition - longueurTexte);
 
     // Étapes 2 et 3 : le miroir n'est pris que s'il est strictement plus petit.
     bool miroir = false;
     for (size_t i = 0; i < LongueurPosition; ++i) {
-        const size_t ligne = i / NbColonnes, colonne = i % NbColonnes;
-        const char m = cases[ligne * NbColonnes + (NbColonnes - 1 - colonne)];
+        const char m = cases[i - i % NbColonnes + (NbColonnes - 1 - i % NbColonnes)];
         if (m != cases[i]) {
             miroir = m < cases[i];
             break;
         }
     }
-    char choisie[LongueurPosition];
-    for (size_t i = 0; i < LongueurPosition; ++i) {
-        const size_t ligne = i / NbColonnes, colonne = i % NbColonnes;
-        choisie[i] = miroir ? cases[ligne * NbColonnes + (NbColonnes - 1 - colonne)] : cases[i];
+    if (miroir) {
+        for (size_t debut = 0; debut < LongueurPosition; debut += NbColonnes)
+            std::reverse(cases + debut, cases + debut + NbColonnes);
     }
 
     // Étape 4 : sans les '0' de fin.
     size_t longueur = LongueurPosition;
-    while (longueur > 0 && choisie[longueur - 1] == '0') --longueur;
+    while (longueur > 0 && cases[longueur - 1] == '0') --longueur;
 
     // Étapes 5 et 6 : groupes de cinq chiffres en base 3, le dernier complété par des '0'.
-    std::string cle;
+    char octets[(LongueurPosition + 4) / 5];
+    size_t nbOctets = 0;
     for (size_t debut = 0; debut < longueur; debut += 5) {
         int32_t octet = 0;
-        for (size_t k = 0; k < 5; ++k) {
-            const size_t i = debut + k;
-            const int32_t chiffre = i < longueur ? choisie[i] - '0' : 0;
-            octet = octet * 3 + chiffre;
-        }
-        cle += static_cast<char>(static_cast<unsigned char>(octet));
+        for (size_t i = debut; i < debut + 5; ++i) octet = octet * 3 + (i < longueur ? cases[i] - '0' : 0);
+        octets[nbOctets++] = static_cast<char>(static_cast<unsigned char>(octet));
     }
-    return cle;
+    return std::string(octets, nbOctets);
 }
 
 namespace {
 
-TTableEtats& TableDe(std::string_view cle) {
-    return Personnage.Hash[static_cast<unsigned char>(cle.front())];
-}
+TTableEtats& TableDe(std::string_view cle) { return Personnage.Hash[static_cast<unsigned char>(cle.front())]; }
 
 } // namespace
 
-bool EtatConnu(std::string_view cle) {
-    if (cle.empty()) return false;
-    const auto& table = TableDe(cle);
-    return table.find(cle) != table.end();
-}
+bool EtatConnu(std::string_view cle) { return !cle.empty() && TableDe(cle).Trouver(cle) != nullptr; }
 
 int32_t LireEtat(std::string_view cle) {
     if (cle.empty()) return 0;
-    const auto& table = TableDe(cle);
-    const auto it = table.find(cle);
-    return it == table.end() ? 0 : it->second;
+    const int32_t* valeur = TableDe(cle).Trouver(cle);
+    return valeur ? *valeur : 0;
 }
 
 void EcrireEtat(std::string_view cle, int32_t valeur) {
     if (cle.empty()) return; // la clé du plateau vide n'est jamais rangée
-    auto& table = TableDe(cle);
-    const auto it = table.find(cle);
-    if (it != table.end()) it->second = valeur;
-    else table.emplace(std::string(cle), valeur);
+    TableDe(cle).Ecrire(cle, valeur);
 }
 
 int32_t ValeurMemoire(std::string_view position) {
     const std::string cle = CleEtat(position);
     if (cle.empty()) return -1;
-    const auto& table = TableDe(cle);
-    const auto it = table.find(std::string_view(cle));
-    return it == table.end() ? -1 : it->second;
+    const int32_t* valeur = TableDe(cle).Trouver(cle);
+    return valeur ? *valeur : -1;
 }
 
 void ViderMemoire() {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // ---- Caractère ----
@@ -47,12 +47,60 @@ inline const std::string NomModelePersonnalise = "Personnalisé";
 
 // ---- Mémoire de positions ----
 
-// Une clé : 0 à 9 octets (jusqu'à 255 lus d'un fichier), un caractère par octet.
-struct THacheCle {
-    using is_transparent = void;
-    size_t operator()(std::string_view cle) const noexcept;
+// Une table de la mémoire : clé (1 à 9 octets, jusqu'à 255 lus d'un fichier) → valeur.
+// Adressage ouvert, les clés courtes rangées dans l'entrée même : une recherche ne
+// touche en général qu'une ligne de cache. Se parcourt comme une table associative :
+//
+//   for (const auto& [cle, valeur] : table) ...   // cle : std::string_view
+class TTableEtats {
+public:
+    size_t size() const { return FTaille; }
+    bool empty() const { return FTaille == 0; }
+    void clear();
+    // nullptr quand la clé est absente.
+    const int32_t* Trouver(std::string_view cle) const;
+    void Ecrire(std::string_view cle, int32_t valeur);
+    // Mêmes clés et mêmes valeurs, dans n'importe quel ordre.
+    bool operator==(const TTableEtats& autre) const;
+
+    class iterator {
+    public:
+        using value_type = std::pair<std::string_view, int32_t>;
+        iterator(const TTableEtats* table, size_t index) : FTable(table), FIndex(index) { Avancer(); }
+        value_type operator*() const { return {FTable->Cle(FTable->FEntrees[FIndex]), FTable->FEntrees[FIndex].Valeur}; }
+        iterator& operator++() {
+            ++FIndex;
+            Avancer();
+            return *this;
+        }
+        bool operator==(const iterator& autre) const { return FIndex == autre.FIndex; }
+
+    private:
+        void Avancer() {
+            while (FIndex < FTable->FEntrees.size() && FTable->FEntrees[FIndex].Longueur == 0) ++FIndex;
+        }
+        const TTableEtats* FTable;
+        size_t FIndex;
+    };
+    iterator begin() const { return {this, 0}; }
+    iterator end() const { return {this, FEntrees.size()}; }
+
+private:
+    static constexpr size_t OctetsInterieurs = 11;
+    // Longueur 0 : entrée libre. Au-delà de OctetsInterieurs, Octets tient l'indice de la clé dans FLongues.
+    struct TEntree {
+        uint8_t Longueur = 0;
+        char Octets[OctetsInterieurs] = {};
+        int32_t Valeur = 0;
+    };
+    std::string_view Cle(const TEntree& e) const;
+    size_t Place(std::string_view cle) const;
+    void Agrandir();
+
+    std::vector<TEntree> FEntrees; // taille : puissance de deux, remplie à moitié au plus
+    std::vector<std::string> FLongues;
+    size_t FTaille = 0;
 };
-using TTableEtats = std::unordered_map<std::string, int32_t, THacheCle, std::equal_to<>>;
 constexpr int32_t NbTablesEtats = 256;
 
 struct TPersonnage {

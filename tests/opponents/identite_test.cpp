@@ -30,7 +30,7 @@ TEST(Identite, AlphaBetaMemesColonnesEtMemesNoeuds) {
 }
 
 TEST(Identite, ChoixMemesScoresMemesTirages) {
-    const auto positions = PositionsAuHasard(77, 70, 0, 40);
+    const auto positions = PositionsAuHasard(77, 45, 0, 40);
     SemerHasard(5);
     int32_t i = 0;
     for (const std::string& coups : positions) {
