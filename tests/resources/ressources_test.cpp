@@ -1,0 +1,376 @@
+// Les ressources portées par le programme : chaque nom que le jeu demande existe,
+// à la taille attendue, avec ses couleurs transparentes là où il faut et nulle part ailleurs.
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "kit/ressources.h"
+#include "shell/parametres.h"
+
+namespace {
+
+// Cle : couleur transparente autour du dessin ; Trou : au milieu (la façade du plateau).
+enum class TTransparence { Aucune, Alpha, Cle, Trou };
+
+struct TCasImage {
+    const char* Nom;
+    int Largeur;
+    int Hauteur;
+    TTransparence Transparence;
+    QRgb Cle; // pour TTransparence::Cle
+};
+
+constexpr QRgb Blanc = 0xFFFFFF, Vert = 0x71FF5B, Lime = 0x00FF00, Fuchsia = 0xFF00FF, Turquoise = 0x85FFEC;
+
+const TCasImage Images[] = {
+    {"JEUMOTIF", 91, 98, TTransparence::Trou, Blanc},
+    {"JEUJAUNE", 76, 76, TTransparence::Cle, Blanc},
+    {"JEUROUGE", 76, 76, TTransparence::Cle, Blanc},
+    {"JEUJAUNE1", 76, 76, TTransparence::Cle, Blanc},
+    {"JEUROUGE1", 76, 76, TTransparence::Cle, Blanc},
+    {"JEUJAUNE2", 76, 76, TTransparence::Cle, Blanc},
+    {"JEUROUGE2", 76, 76, TTransparence::Cle, Blanc},
+    {"JEUGAUCHE", 24, 600, TTransparence::Aucune, 0},
+    {"JEUDROITE", 24, 600, TTransparence::Aucune, 0},
+    {"JEUHAUT", 632, 11, TTransparence::Aucune, 0},
+    {"JEUBAS", 632, 11, TTransparence::Aucune, 0},
+    {"JEUPARCHEMIN", 331, 537, TTransparence::Cle, Lime},
+    {"TABLEAU", 520, 476, TTransparence::Cle, Vert},
+    {"JAUNE", 60, 60, TTransparence::Cle, Vert},
+    {"ROUGE", 60, 60, TTransparence::Cle, Vert},
+    {"PETITPARCHEMIN", 362, 212, TTransparence::Cle, Blanc},
+    {"LIVRET", 480, 340, TTransparence::Cle, Turquoise},
+    {"PATIENTER", 900, 100, TTransparence::Cle, Fuchsia},
+    {"APERCU", 211, 190, TTransparence::Aucune, 0},
+    {"PETITJAUNE", 25, 25, TTransparence::Cle, Vert},
+    {"PETITROUGE", 25, 25, TTransparence::Cle, Vert},
+    {"LISTEFOND", 160, 136, TTransparence::Aucune, 0},
+    {"CORBEILLE", 26, 34, TTransparence::Alpha, 0},
+    {"CORBEILLE_SURVOL", 26, 34, TTransparence::Alpha, 0},
+    {"SOURIS", 36, 36, TTransparence::Alpha, 0},
+    {"SOURIS_SURVOL", 36, 36, TTransparence::Alpha, 0},
+    {"CLAVIER", 36, 36, TTransparence::Alpha, 0},
+    {"CLAVIER_SURVOL", 36, 36, TTransparence::Alpha, 0},
+    {"MANETTE", 36, 36, TTransparence::Alpha, 0},
+    {"MANETTE_SURVOL", 36, 36, TTransparence::Alpha, 0},
+    {"PIONJAUNE", 22, 22, TTransparence::Alpha, 0},
+    {"PIONROUGE", 22, 22, TTransparence::Alpha, 0},
+    {"PIONGRIS", 22, 22, TTransparence::Alpha, 0},
+    {"FLECHEGAUCHE", 22, 22, TTransparence::Alpha, 0},
+    {"FLECHEGAUCHE_SURVOL", 22, 22, TTransparence::Alpha, 0},
+    {"FLECHEGAUCHE_ENFONCEE", 22, 22, TTransparence::Alpha, 0},
+    {"FLECHEDROITE", 22, 22, TTransparence::Alpha, 0},
+    {"FLECHEDROITE_SURVOL", 22, 22, TTransparence::Alpha, 0},
+    {"FLECHEDROITE_ENFONCEE", 22, 22, TTransparence::Alpha, 0},
+    {"SON_ACTIF", 44, 44, TTransparence::Alpha, 0},
+    {"SON_COUPE", 44, 44, TTransparence::Alpha, 0},
+    {"SON_ACTIF_SURVOL", 44, 44, TTransparence::Alpha, 0},
+    {"SON_COUPE_SURVOL", 44, 44, TTransparence::Alpha, 0},
+    {"BOUTON_OK", 20, 20, TTransparence::Alpha, 0},
+    {"BOUTON_ANNULER", 20, 20, TTransparence::Alpha, 0},
+    {"BOUTON_OUVRIR", 20, 20, TTransparence::Alpha, 0},
+    {"BOUTON_QUITTER", 20, 20, TTransparence::Alpha, 0},
+    {"BOUTON_NOUVEAU", 20, 20, TTransparence::Alpha, 0},
+    {"BOUTON_SUPPRIMER", 20, 20, TTransparence::Alpha, 0},
+    {"BOUTON_FLECHEGAUCHE", 20, 20, TTransparence::Alpha, 0},
+    {"BOUTON_FLECHEDROITE", 20, 20, TTransparence::Alpha, 0},
+    {"BOUTON_REVENIR", 20, 20, TTransparence::Alpha, 0},
+    {"FLECHE1", 32, 32, TTransparence::Alpha, 0},
+    {"FLECHE2", 32, 32, TTransparence::Alpha, 0},
+    {"FLECHE3", 32, 32, TTransparence::Alpha, 0},
+    {"VISAGES", 20 * 145, 180, TTransparence::Aucune, 0},
+};
+
+QRgb Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+int Alpha(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)); }
+
+} // namespace
+
+TEST(Ressources, ChaqueImageExisteALaTailleEtAvecSaTransparence) {
+    for (const TCasImage& cas : Images) {
+        SCOPED_TRACE(cas.Nom);
+        ASSERT_TRUE(RessourceExiste(cas.Nom));
+        QImage image = ImageRessource(cas.Nom);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.width(), cas.Largeur);
+        EXPECT_EQ(image.height(), cas.Hauteur);
+        const int xs[] = {0, image.width() - 1}, ys[] = {0, image.height() - 1};
+        switch (cas.Transparence) {
+        case TTransparence::Cle:
+            // Une image à clé est opaque : un canal alpha fausserait la copie par couleur.
+            EXPECT_FALSE(image.hasAlphaChannel());
+            for (int x : xs)
+                for (int y : ys) EXPECT_EQ(Rgb(image, x, y), cas.Cle) << x << "," << y;
+            EXPECT_NE(Rgb(image, image.width() / 2, image.height() / 2), cas.Cle);
+            break;
+        case TTransparence::Trou:
+            EXPECT_FALSE(image.hasAlphaChannel());
+            for (int x : xs)
+                for (int y : ys) EXPECT_NE(Rgb(image, x, y), cas.Cle) << x << "," << y;
+            EXPECT_EQ(Rgb(image, image.width() / 2, image.height() / 2), cas.Cle);
+            break;
+        case TTransparence::Alpha:
+        {
+            // Fond transparent (le coin bas droit l'est pour toutes) et un vrai dessin opaque.
+            ASSERT_TRUE(image.hasAlphaChannel());
+            EXPECT_EQ(Alpha(image, image.width() - 1, image.height() - 1), 0);
+            int opaques = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) opaques += Alpha(image, x, y) > 128;
+            EXPECT_GT(opaques, image.width() * image.height() / 10);
+            break;
+        }
+        case TTransparence::Aucune:
+            EXPECT_FALSE(image.hasAlphaChannel());
+            break;
+        }
+    }
+}
+
+TEST(Ressources, UnNomInconnuNExistePas) {
+    EXPECT_FALSE(RessourceExiste("JEUVIOLET"));
+    EXPECT_TRUE(ImageRessource("JEUVIOLET").isNull());
+    // La recherche se fait en majuscules, quel que soit le nom demandé.
+    EXPECT_TRUE(RessourceExiste("jeuMotif"));
+}
+
+// Un pion dont la couleur clé déborde dans le disque aurait des trous en jeu ;
+// une clé qui manque autour laisserait un carré autour du pion.
+TEST(Ressources, LaCleDesPionsEstExactementAutourDuDisque) {
+    struct TCas {
+        const char* Nom;
+        QRgb Cle;
+    } cas[] = {{"JEUJAUNE", Blanc}, {"JEUROUGE", Blanc},   {"JEUJAUNE1", Blanc},  {"JEUROUGE1", Blanc},
+               {"JEUJAUNE2", Blanc}, {"JEUROUGE2", Blanc}, {"JAUNE", Vert},       {"ROUGE", Vert},
+               {"PETITJAUNE", Vert}, {"PETITROUGE", Vert}};
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        QImage image = ImageRessource(c.Nom);
+        ASSERT_FALSE(image.isNull());
+        double centre = image.width() / 2.0, rayon = image.width() / 2.0;
+        int dedansCle = 0, dehorsPion = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                double d = std::hypot(x + 0.5 - centre, y + 0.5 - centre);
+                bool cle = Rgb(image, x, y) == c.Cle;
+                if (d < rayon - 1.5 && cle) ++dedansCle;
+                if (d > rayon + 0.5 && !cle) ++dehorsPion;
+            }
+        EXPECT_EQ(dedansCle, 0);
+        EXPECT_EQ(dehorsPion, 0);
+    }
+}
+
+TEST(Ressources, LesPionsOntLaCouleurDuJeu) {
+    // Moyenne de la face du pion : jaune (216, 175, 2) ou rouge (216, 60, 2), à l'œil près.
+    auto moyenne = [](const QImage& image) {
+        double r = 0, g = 0, b = 0;
+        int n = 0;
+        double c = image.width() / 2.0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (std::hypot(x + 0.5 - c, y + 0.5 - c) < c * 0.6) {
+                    QRgb p = image.pixel(x, y);
+                    r += qRed(p);
+                    g += qGreen(p);
+                    b += qBlue(p);
+                    ++n;
+                }
+        return std::array<double, 3>{r / n, g / n, b / n};
+    };
+    for (const char* nom : {"JEUJAUNE", "JAUNE", "PETITJAUNE", "PIONJAUNE"}) {
+        SCOPED_TRACE(nom);
+        auto m = moyenne(ImageRessource(nom));
+        EXPECT_NEAR(m[0], 216, 35);
+        EXPECT_NEAR(m[1], 175, 35);
+        EXPECT_LT(m[2], 90);
+    }
+    for (const char* nom : {"JEUROUGE", "ROUGE", "PETITROUGE", "PIONROUGE"}) {
+        SCOPED_TRACE(nom);
+        auto m = moyenne(ImageRessource(nom));
+        EXPECT_NEAR(m[0], 216, 35);
+        EXPECT_NEAR(m[1], 60, 35);
+        EXPECT_LT(m[2], 90);
+    }
+}
+
+// Le trou de la façade est là où le pion au repos se pose (9, 10) + 38 : le pion
+// se voit au travers et son bord reste caché derrière la façade.
+TEST(Ressources, LeTrouDuMotifEstSousLePionAuRepos) {
+    QImage motif = ImageRessource("JEUMOTIF");
+    ASSERT_FALSE(motif.isNull());
+    const double cx = 9 + 38, cy = 10 + 38;
+    int trousHorsCercle = 0, facadeDansCercle = 0;
+    for (int y = 0; y < motif.height(); ++y)
+        for (int x = 0; x < motif.width(); ++x) {
+            double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            bool blanc = Rgb(motif, x, y) == Blanc;
+            if (blanc && d > 37) ++trousHorsCercle;
+            if (!blanc && d < 32) ++facadeDansCercle;
+        }
+    EXPECT_EQ(trousHorsCercle, 0);
+    EXPECT_EQ(facadeDansCercle, 0);
+}
+
+TEST(Ressources, LAttenteEstUneBandeDeNeufVuesQuiBougent) {
+    QImage bande = ImageRessource("PATIENTER");
+    ASSERT_EQ(bande.width() % 9, 0);
+    int cote = bande.width() / 9;
+    EXPECT_LE(cote, 100);
+    EXPECT_LE(bande.height(), 100);
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Rgb(bande, i * cote, 0), Fuchsia);
+        EXPECT_EQ(Rgb(bande, i * cote + cote - 1, bande.height() - 1), Fuchsia);
+        QImage vue = bande.copy(i * cote, 0, cote, bande.height());
+        QImage suivante = bande.copy(((i + 1) % 9) * cote, 0, cote, bande.height());
+        EXPECT_NE(vue, suivante);
+    }
+}
+
+TEST(Ressources, VingtVisagesDistinctsSansRougePur) {
+    QImage bande = ImageRessource("VISAGES").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(bande.width(), 20 * 145);
+    // Le rouge pur marque l'extérieur de l'ovale une fois le visage composé :
+    // un pixel de ce rouge dans un portrait y ferait un trou.
+    int rougePur = 0;
+    for (int y = 0; y < bande.height(); ++y)
+        for (int x = 0; x < bande.width(); ++x)
+            if (Rgb(bande, x, y) == 0xFF0000) ++rougePur;
+    EXPECT_EQ(rougePur, 0);
+    std::vector<QImage> visages;
+    for (int i = 0; i < 20; ++i) visages.push_back(bande.copy(i * 145, 0, 145, 180));
+    for (int i = 0; i < 20; ++i)
+        for (int j = i + 1; j < 20; ++j) {
+            double ecart = 0;
+            for (int y = 0; y < 180; y += 2)
+                for (int x = 0; x < 145; x += 2) {
+                    QRgb a = visages[i].pixel(x, y), b = visages[j].pixel(x, y);
+                    ecart += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+                }
+            EXPECT_GT(ecart / (90.0 * 73), 20) << "visages " << i + 1 << " et " << j + 1 << " trop proches";
+        }
+}
+
+TEST(Ressources, LeCurseurAnimeALaPointeEnHautAGauche) {
+    QImage vues[3];
+    for (int i = 0; i < 3; ++i) {
+        vues[i] = ImageRessource(QString("FLECHE%1").arg(i + 1));
+        ASSERT_FALSE(vues[i].isNull());
+        // Point chaud (1, 1) : la pointe de la flèche.
+        EXPECT_GT(Alpha(vues[i], 1, 1), 0);
+        EXPECT_EQ(Alpha(vues[i], 6, 1), 0);
+    }
+    EXPECT_NE(vues[0], vues[1]);
+    EXPECT_NE(vues[1], vues[2]);
+}
+
+namespace {
+
+struct TSon {
+    int Format = 0, Canaux = 0, Frequence = 0, Bits = 0;
+    std::vector<std::int16_t> Echantillons;
+};
+
+std::int32_t Entier32(const QByteArray& b, int i) {
+    std::uint32_t v = 0;
+    for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<std::uint8_t>(b[i + k]);
+    return static_cast<std::int32_t>(v);
+}
+int Entier16(const QByteArray& b, int i) {
+    return static_cast<std::uint8_t>(b[i]) | (static_cast<std::uint8_t>(b[i + 1]) << 8);
+}
+
+// Lecture comme le programme : morceaux à partir de l'octet 12, "fmt " et "data".
+std::optional<TSon> LireSon(const QByteArray& octets) {
+    if (octets.size() < 12 || !octets.startsWith("RIFF") || octets.mid(8, 4) != "WAVE") return std::nullopt;
+    TSon son;
+    bool format = false, donnees = false;
+    int position = 12;
+    while (position + 8 <= octets.size()) {
+        QByteArray nom = octets.mid(position, 4);
+        std::int32_t taille = Entier32(octets, position + 4);
+        if (taille < 0 || position + 8 + taille > octets.size()) return std::nullopt;
+        if (nom == "fmt " && taille >= 16) {
+            son.Format = Entier16(octets, position + 8);
+            son.Canaux = Entier16(octets, position + 10);
+            son.Frequence = Entier32(octets, position + 12);
+            son.Bits = Entier16(octets, position + 22);
+            format = true;
+        } else if (nom == "data") {
+            son.Echantillons.resize(taille / 2);
+            std::memcpy(son.Echantillons.data(), octets.constData() + position + 8, son.Echantillons.size() * 2);
+            donnees = true;
+        }
+        position += 8 + taille + (taille & 1);
+    }
+    if (!format || !donnees) return std::nullopt;
+    return son;
+}
+
+} // namespace
+
+TEST(Ressources, LesSonsSontDuPcm16BitsSansSaturationNiClic) {
+    struct TCas {
+        const char* Nom;
+        bool Boucle;
+    } cas[] = {{"CLIC", false},        {"FERMER", false},      {"OUVRIR", false},      {"JEUARRET", false},
+               {"JEUCLIC", false},     {"JEUDESCENTE1", true}, {"JEUDESCENTE2", true}, {"JEUDESCENTE3", true},
+               {"JEUGAGNE", false},    {"POUBELLE", false},    {"SELECTION", false},   {"SELECTION2", false},
+               {"TOUCHE", false}};
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        ASSERT_TRUE(RessourceExiste(c.Nom));
+        auto son = LireSon(RessourceBrute(c.Nom));
+        ASSERT_TRUE(son.has_value());
+        EXPECT_EQ(son->Format, 1);
+        EXPECT_EQ(son->Bits, 16);
+        EXPECT_EQ(son->Canaux, 1);
+        EXPECT_GE(son->Frequence, 22050);
+        const auto& e = son->Echantillons;
+        ASSERT_GT(e.size(), 100u);
+        // Brefs : au plus trois secondes.
+        EXPECT_LE(e.size(), static_cast<size_t>(3 * son->Frequence));
+        int crete = 0, sautMax = 0;
+        for (size_t i = 0; i < e.size(); ++i) {
+            crete = std::max(crete, std::abs(int(e[i])));
+            if (i) sautMax = std::max(sautMax, std::abs(int(e[i]) - int(e[i - 1])));
+        }
+        // Audible à volume normal, jamais saturé.
+        EXPECT_GT(crete, 6000);
+        EXPECT_LT(crete, 30000);
+        if (c.Boucle) {
+            // Le retour de la fin au début ne saute pas plus qu'un pas ordinaire du son.
+            EXPECT_LE(std::abs(int(e.back()) - int(e.front())), sautMax);
+            // Un roulement dure au moins une descente d'une rangée (7 × 7 ms).
+            EXPECT_GE(e.size(), static_cast<size_t>(son->Frequence * 0.049));
+        } else {
+            EXPECT_LT(std::abs(int(e.front())), 300);
+            EXPECT_LT(std::abs(int(e.back())), 300);
+        }
+    }
+}
+
+TEST(Ressources, LaPoliceEstCelleDuReglageParDefaut) {
+    QByteArray police = RessourceBrute("POLICE");
+    ASSERT_FALSE(police.isEmpty());
+    int id = QFontDatabase::addApplicationFontFromData(police);
+    ASSERT_GE(id, 0);
+    EXPECT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(QString::fromStdString(PoliceParDefaut)));
+}
+
+int main(int argc, char* argv[]) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
