@@ -84,8 +84,9 @@ bool EcrireBlocs(std::istream& fichier, std::ostream& cible) {
     return static_cast<bool>(cible);
 }
 
-// Lit les blocs d'un membre jusqu'à la fin des blocs ; les écrit dans sortie quand elle est donnée.
-bool LireBlocs(std::istream& source, std::ostream* sortie) {
+// Lit les blocs d'un membre jusqu'à la fin des blocs ; les écrit dans sortie quand elle est
+// donnée, et compte les octets décodés dans taille.
+bool LireBlocs(std::istream& source, std::ostream* sortie, uint64_t* taille = nullptr) {
     // Un bloc compressé ne dépasse jamais ce que zlib produit de pire pour 16 Kio.
     static const int64_t CompresseMaximal = static_cast<int64_t>(compressBound(TBackupFile::TailleBloc));
     std::vector<char> entree(static_cast<size_t>(CompresseMaximal));
@@ -98,13 +99,15 @@ bool LireBlocs(std::istream& source, std::ostream* sortie) {
         if (c > 0 ? longueur > CompresseMaximal : longueur > TBackupFile::TailleBloc) return false;
         if (!LireOctets(source, entree.data(), static_cast<size_t>(longueur))) return false;
         if (c > 0) {
-            uLongf taille = TBackupFile::TailleBloc;
-            if (uncompress(bloc.data(), &taille, reinterpret_cast<const Bytef*>(entree.data()),
+            uLongf decode = TBackupFile::TailleBloc;
+            if (uncompress(bloc.data(), &decode, reinterpret_cast<const Bytef*>(entree.data()),
                            static_cast<uLong>(longueur)) != Z_OK)
                 return false;
-            if (sortie && taille > 0) sortie->write(reinterpret_cast<const char*>(bloc.data()), taille);
-        } else if (sortie) {
-            sortie->write(entree.data(), longueur);
+            if (sortie && decode > 0) sortie->write(reinterpret_cast<const char*>(bloc.data()), decode);
+            if (taille) *taille += decode;
+        } else {
+            if (sortie) sortie->write(entree.data(), longueur);
+            if (taille) *taille += static_cast<uint64_t>(longueur);
         }
         if (sortie && !*sortie) return false;
     }
@@ -272,4 +275,29 @@ bool TBackupFile::Restore(const std::string& source, const std::string& dossierC
     std::ifstream flux(source, std::ios::binary);
     if (!flux) return false;
     return RestoreFromStream(flux, dossierCible);
+}
+
+std::optional<std::vector<TMembreArchive>> ListerArchive(std::istream& source) {
+    std::vector<TMembreArchive> membres;
+    int32_t longueur = 0, nombre = 0;
+    if (!LireEntier32(source, longueur) || longueur < 0 || longueur > TBackupFile::LongueurTitreMaximale)
+        return std::nullopt;
+    std::string titre(static_cast<size_t>(longueur), '\0');
+    if (!LireOctets(source, titre.data(), titre.size()) || !LireEntier32(source, nombre) ||
+        !LireEntier32(source, nombre))
+        return std::nullopt;
+    for (;;) {
+        if (!LireEntier32(source, longueur)) return std::nullopt;
+        if (longueur <= 0) return membres;
+        if (longueur > TBackupFile::LongueurNomMaximale) return std::nullopt;
+        TMembreArchive membre;
+        std::string nom(static_cast<size_t>(longueur), '\0');
+        char marque[4];
+        if (!LireOctets(source, nom.data(), nom.size()) || !LireEntier32(source, membre.Date) ||
+            !LireOctets(source, marque, 4) || std::memcmp(marque, TBackupFile::Marque, 4) != 0 ||
+            !LireBlocs(source, nullptr, &membre.Taille))
+            return std::nullopt;
+        membre.Nom = Cp1252VersUtf8(nom);
+        membres.push_back(std::move(membre));
+    }
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -68,3 +69,12 @@ int32_t DateCompacte(int annee, int mois, int jour, int heures, int minutes, int
 int32_t DateFichier(const std::string& chemin);
 // Donne au fichier la date compacte comme date de dernière écriture ; faux en cas d'échec.
 bool FixerDateFichier(const std::string& chemin, int32_t date);
+
+// Un membre tel que l'archive le décrit, nom stocké compris (en UTF-8).
+struct TMembreArchive {
+    std::string Nom;
+    uint64_t Taille = 0; // octets décodés
+    int32_t Date = 0;
+};
+// Les membres d'une archive, sans rien extraire ; rien quand elle est abîmée.
+std::optional<std::vector<TMembreArchive>> ListerArchive(std::istream& source);

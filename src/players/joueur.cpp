@@ -111,7 +111,10 @@ std::string TexteID(double id) {
     const int exposant = std::atoi(texte.c_str() + e + 1);
     char fin[16];
     std::snprintf(fin, sizeof fin, "E%c%04d", exposant < 0 ? '-' : '+', std::abs(exposant));
-    return (id < 0 ? "-" : " ") + texte.substr(0, e) + fin;
+    std::string resultat(1, id < 0 ? '-' : ' ');
+    resultat += texte.substr(0, e);
+    resultat += fin;
+    return resultat;
 }
 
 std::string TexteJoueur() {
