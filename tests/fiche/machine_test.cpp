@@ -1,0 +1,110 @@
+// Le tour de la machine à l'écran : hésitation, recherche qui laisse passer les événements.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "game/fiche_qt.h"
+#include "game/partie.h"
+#include "opponents/personnage.h"
+#include "shell/hasard.h"
+
+namespace {
+
+class Machine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReinitialiserPartie();
+        SemerHasard(5);
+        SonCoupe = 0;
+    }
+
+    // La personne joue les jaunes à gauche ; la machine (à droite) commence.
+    void ContreOrdinateur(TFiche& f, int32_t difficulte) {
+        Joueurs[1] = {1, DeviceSouris, 0, ""};
+        Joueurs[2] = {2, DeviceSouris, 0, ""};
+        ContreMachine = Vrai;
+        ModeSeul = 1;
+        f.Controleur().Difficulte = difficulte;
+        Trait = Jaune;
+        f.Controleur().NouveauJeu(false);
+        Premier = Rouge;
+        Trait = Rouge;
+        TourMachine = Vrai;
+        f.Controleur().Initialiser(false);
+    }
+};
+
+} // namespace
+
+TEST_F(Machine, LePionTombeApresLHesitationDeLaDifficulte) {
+    TFiche f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QElapsedTimer t;
+    bool chrono = false;
+    // Le chronomètre part quand la recherche a rendu son coup.
+    f.Controleur().CoupAlphaBeta = [&](int32_t profondeur) {
+        EXPECT_EQ(profondeur, 4);
+        t.start();
+        chrono = true;
+        return 5;
+    };
+    ContreOrdinateur(f, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chrono && f.Horloge().Tag > 0; }, 10000));
+    // Difficulté 2 : 3 ou 4 tics de 150 ms ; la chute vient après.
+    EXPECT_GE(t.elapsed(), 3 * 150 - 20);
+    EXPECT_EQ(Pions[1].Colonne, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return NumeroPion == 2; }, 5000));
+    EXPECT_EQ(Plateau[5][1], Rouge);
+    EXPECT_EQ(Trait, Jaune);
+    f.close();
+}
+
+TEST_F(Machine, EchapPendantLaRechercheOuvreLeMenuQuandElleFinit) {
+    TFiche f;
+    int menus = 0;
+    int reflexionAuMenu = -1;
+    f.OnMenu = [&] {
+        ++menus;
+        reflexionAuMenu = Reflexion;
+    };
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    bool escapeVu = false;
+    // Une recherche qui dure tant que le menu n'est pas demandé, comme la vraie à ses pas maximisants.
+    f.Controleur().CoupAlphaBeta = [&](int32_t profondeur) {
+        EXPECT_EQ(profondeur, 7);
+        Reflexion = 2;
+        QCoreApplication::postEvent(&f, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QElapsedTimer t;
+        t.start();
+        while (!DemandeMenu && t.elapsed() < 5000) TraiterEvenementEnAttente();
+        escapeVu = DemandeMenu != 0;
+        EXPECT_EQ(menus, 0); // pas de menu au milieu du calcul
+        Reflexion = 0;
+        return 4;
+    };
+    ContreOrdinateur(f, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus > 0; }, 10000));
+    EXPECT_TRUE(escapeVu);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(reflexionAuMenu, 0);
+    EXPECT_EQ(InterruptionMachine, Vrai);
+    EXPECT_FALSE(f.HorlogeSimulation().Actif());
+    EXPECT_EQ(NumeroPion, 1); // rien n'est tombé
+    f.close();
+}
+
+TEST_F(Machine, LaFenetreNeSeFermePasPendantLaRecherche) {
+    TFiche f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Reflexion = 2;
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+    Reflexion = 0;
+    EXPECT_TRUE(f.close());
+}
