@@ -44,7 +44,7 @@ int32_t DernierJoueur(const std::vector<std::string>& positions) {
 
 } // namespace
 
-void Apprendre(const std::vector<std::string>& positions, int32_t gagnant, int32_t ca) {
+void Apprendre(const std::vector<std::string>& positions, int32_t gagnant, int32_t ca, std::vector<int32_t>* ecrites) {
     // Étape 1.
     if (positions.empty()) return;
     // Étape 2 : celui qui a joué la dernière position.
@@ -62,6 +62,7 @@ void Apprendre(const std::vector<std::string>& positions, int32_t gagnant, int32
         const int32_t d = EtatConnu(cle) ? LireEtat(cle) : ValeurNeutre;
         const int32_t e = (k + 1 == positions.size() && gagnant != 0) ? ValeurGagnee : Rapprocher(d, cible, ca);
         EcrireEtat(cle, e);
+        if (ecrites) ecrites->push_back(e);
         joueur = AutreCouleur(joueur);
         cible = ValeurGagnee - e;
     }

@@ -15,7 +15,9 @@
 
 // Met à jour la mémoire d'après une partie finie : positions aux vraies couleurs (forme
 // rangée ou complète), gagnant 1 ou 2, 0 pour une nulle ; ca est le taux en dixièmes.
-void Apprendre(const std::vector<std::string>& positions, int32_t gagnant, int32_t ca);
+// ecrites reçoit, si on le donne, les valeurs écrites dans l'ordre (de la dernière position).
+void Apprendre(const std::vector<std::string>& positions, int32_t gagnant, int32_t ca,
+               std::vector<int32_t>* ecrites = nullptr);
 
 // Joue nbParties parties d'entraînement, les nbRenforcement dernières contre l'ordinateur
 // (profondeur 5), et apprend de chacune. Rend compte par Progression après chaque partie,

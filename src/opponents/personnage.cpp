@@ -116,7 +116,7 @@ std::string CleEtat(std::string_view position) {
     // Étape 1 : complétée par des '0' (un texte trop long est coupé à 42 cases).
     char cases[LongueurPosition];
     const size_t longueurTexte = std::min(position.size(), LongueurPosition);
-    std::memcpy(cases, position.data(), longueurTexte);
+    if (longueurTexte > 0) std::memcpy(cases, position.data(), longueurTexte);
     std::memset(cases + longueurTexte, '0', LongueurPosition - longueurTexte);
 
     // Étapes 2 et 3 : le miroir n'est pris que s'il est strictement plus petit.
