@@ -308,7 +308,7 @@ void TFiche::AffichageModifie() {
     FPoints2->setText(QString::fromStdString(a.ScoreDroite));
     // L'image de gauche montre la couleur de la case de gauche.
     const auto imagePion = [this](int32_t couleur) {
-        return QPixmap::fromImage(FImages.Items.GetItem(couleur == Rouge ? Rouge : Jaune).Picture());
+        return QPixmap::fromImage(FImages.Items.GetItem(couleur == Rouge ? Rouge : Jaune).ImageADessiner());
     };
     FImage1->setPixmap(imagePion(a.CouleurGauche));
     FImage2->setPixmap(imagePion(a.CouleurDroite));

@@ -116,6 +116,8 @@ public:
     QColor TransparentColor() const { return FTransparentColor; }
     int32_t Width() const { return FPicture.width(); }
     int32_t Height() const { return FPicture.height(); }
+    // L'image telle qu'elle se dessine : la couleur clé déjà transparente.
+    const QImage& ImageADessiner() const { return FADessiner; }
     // Copie à sa taille ; transparente, les pixels exactement de la couleur clé sont laissés.
     void Draw(TDXCanvas& canvas, int32_t x, int32_t y) const;
 
