@@ -6,13 +6,20 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <zip.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "kit/ressources.h"
+#include "players/archive.h"
+#include "players/joueur.h"
 #include "shell/parametres.h"
 
 namespace {
@@ -366,6 +373,117 @@ TEST(Ressources, LaPoliceEstCelleDuReglageParDefaut) {
     int id = QFontDatabase::addApplicationFontFromData(police);
     ASSERT_GE(id, 0);
     EXPECT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(QString::fromStdString(PoliceParDefaut)));
+}
+
+namespace {
+
+// Les entrées d'une archive ZIP en mémoire : nom (UTF-8) → octets.
+std::map<std::string, std::string> LireZip(const QByteArray& octets) {
+    std::map<std::string, std::string> entrees;
+    zip_error_t erreur;
+    zip_error_init(&erreur);
+    zip_source_t* source = zip_source_buffer_create(octets.constData(), octets.size(), 0, &erreur);
+    if (!source) return entrees;
+    zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &erreur);
+    if (!zip) {
+        zip_source_free(source);
+        return entrees;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(zip, i, 0, &stat) != 0) continue;
+        zip_file_t* f = zip_fopen_index(zip, i, 0);
+        if (!f) continue;
+        std::string contenu(stat.size, '\0');
+        zip_fread(f, contenu.data(), stat.size);
+        zip_fclose(f);
+        entrees[stat.name] = contenu;
+    }
+    zip_close(zip);
+    return entrees;
+}
+
+struct TJoueurAttendu {
+    const char* Nom;
+    bool Feminin;
+    int32_t Plafond, NiveauDepart, Concentration, Style, Fantaisie, CE, CA, NbFormation, NbRenforcement;
+};
+
+} // namespace
+
+// Les vingt joueurs fournis, relus par le code du jeu avec les valeurs de leur table.
+TEST(Ressources, LesJoueursFournisSeRelisentAvecLeurTable) {
+    const TJoueurAttendu attendus[] = {
+        {"Alex", false, 4, 1, 3, 2, 7, 7, 8, 0, 0},        {"Anne", true, 7, 3, 8, -4, 2, 5, 5, 502, 0},
+        {"Bernard", false, 8, 5, 7, 3, 3, 7, 8, 0, 0},     {"Charles", false, 7, 4, 6, 4, 4, 5, 5, 511, 0},
+        {"Claire", true, 9, 6, 9, -2, 2, 7, 8, 0, 0},      {"David", false, 5, 2, 5, 5, 6, 7, 8, 0, 0},
+        {"Emma", true, 6, 2, 6, 1, 5, 7, 8, 0, 0},         {"Henri", false, 8, 6, 6, -5, 1, 7, 8, 0, 0},
+        {"Julie", true, 3, 1, 2, 0, 9, 7, 8, 0, 0},        {"Karim", false, 6, 3, 4, 4, 8, 7, 8, 0, 0},
+        {"Laura", true, 7, 4, 7, -1, 4, 7, 8, 0, 0},       {"Marc", false, 9, 7, 8, 2, 2, 7, 8, 0, 0},
+        {"Nadia", true, 8, 4, 8, 0, 5, 7, 8, 0, 0},        {"Paul", false, 5, 4, 3, -3, 3, 7, 8, 0, 0},
+        {"Rose", true, 6, 5, 5, -4, 2, 7, 8, 0, 0},        {"Simon", false, 10, 5, 7, 5, 3, 7, 8, 0, 0},
+        {"Suzanne", true, 10, 6, 9, 0, 1, 5, 5, 3056, 1000}, {"Tom", false, 10, 7, 10, -1, 0, 7, 8, 0, 0},
+        {"Victor", false, 7, 5, 9, -3, 2, 7, 8, 0, 0},     {"Zoé", true, 4, 2, 4, 3, 6, 7, 8, 0, 0},
+    };
+    auto entrees = LireZip(RessourceBrute("JOUEURS"));
+    ASSERT_EQ(entrees.size(), 20u);
+    namespace fs = std::filesystem;
+    const fs::path dossier = fs::temp_directory_path() / "alvane-tests-joueurs-fournis";
+    std::vector<double> ids;
+    for (const TJoueurAttendu& a : attendus) {
+        SCOPED_TRACE(a.Nom);
+        auto kvj = entrees.find(std::string(a.Nom) + ".kvj");
+        ASSERT_NE(kvj, entrees.end());
+        fs::remove_all(dossier);
+        fs::create_directories(dossier);
+        TBackupFile archive;
+        std::istringstream flux(kvj->second);
+        ASSERT_TRUE(archive.RestoreFromStream(flux, dossier.string()));
+        auto texte = LireFichierEntier((dossier / NomFichierJoueur).string(), TailleJoueurMaximale);
+        ASSERT_TRUE(texte.has_value());
+        auto entete = LireEnteteJoueur(*texte);
+        ASSERT_TRUE(entete.has_value());
+        EXPECT_EQ(entete->Nom, a.Nom);
+        EXPECT_EQ(entete->CE, a.CE);
+        EXPECT_EQ(entete->CA, a.CA);
+        EXPECT_EQ(entete->NbFormation, a.NbFormation);
+        EXPECT_EQ(entete->NbRenforcement, a.NbRenforcement);
+        EXPECT_EQ(entete->NbFormationInitiale, a.NbFormation);
+        EXPECT_EQ(entete->NbRenforcementInitial, a.NbRenforcement);
+        TCaractere c = entete->Caractere;
+        EXPECT_EQ(c.Plafond, a.Plafond);
+        EXPECT_EQ(c.NiveauDepart, a.NiveauDepart);
+        EXPECT_EQ(c.Concentration, a.Concentration);
+        EXPECT_EQ(c.Style, a.Style);
+        EXPECT_EQ(c.Fantaisie, a.Fantaisie);
+        EXPECT_EQ(c.NbPartiesHumains, 0);
+        EXPECT_EQ(c.Feminin, a.Feminin);
+        // Créés en 2004 : jours depuis le 30/12/1899, du 1er janvier 2004 au 1er janvier 2005.
+        EXPECT_GE(entete->ID, 37987);
+        EXPECT_LT(entete->ID, 38353);
+        ids.push_back(entete->ID);
+        // Seuls les trois joueurs entraînés ont appris des positions.
+        TFicheJoueur fiche = LireFicheJoueur((dossier / NomFichierJoueur).string());
+        auto etats = LireFichierEntier((dossier / NomFichierEtats).string(), TailleEtatsMaximale);
+        ASSERT_TRUE(etats.has_value());
+        if (a.NbFormation == 0) {
+            EXPECT_EQ(fiche.NbEtats, 0);
+            EXPECT_TRUE(etats->empty());
+        } else {
+            EXPECT_GT(fiche.NbEtats, 1000);
+            EXPECT_FALSE(etats->empty());
+        }
+        // Le visage composé : 145 × 180, rouge pur hors de l'ovale.
+        QImage visage((dossier / NomFichierVisage).string().c_str());
+        ASSERT_FALSE(visage.isNull());
+        EXPECT_EQ(visage.size(), QSize(145, 180));
+        EXPECT_EQ(visage.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_NE(visage.pixel(72, 90) & 0xFFFFFF, 0xFF0000u);
+    }
+    fs::remove_all(dossier);
+    // Les ID sont distincts et suivent l'ordre de la table : la liste triée garde cet ordre.
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
 }
 
 int main(int argc, char* argv[]) {
