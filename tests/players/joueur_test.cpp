@@ -154,6 +154,16 @@ TEST_F(Joueur, DispositionsAnciennes) {
         EXPECT_EQ(Personnage.NbFormationInitiale, c.formationInitiale);
         EXPECT_EQ(Personnage.NbRenforcementInitial, c.renforcementInitial);
         EXPECT_EQ(Personnage.Caractere, c.caractere);
+        // Réenregistré, il prend la disposition actuelle et se relit à l'identique.
+        TDossierJetable copie;
+        ASSERT_TRUE(EnregistrerPersonnage(copie / NomFichierJoueur, copie / NomFichierEtats));
+        const TPersonnage avant = Personnage;
+        EXPECT_EQ(ChargerPersonnage(copie.Chemin()), "");
+        EXPECT_EQ(LignesTexte(LireOctetsFichier(copie / NomFichierJoueur)).size(), 17u + 256u);
+        EXPECT_EQ(Personnage.Caractere, avant.Caractere);
+        EXPECT_EQ(Personnage.NbFormationInitiale, avant.NbFormationInitiale);
+        EXPECT_EQ(Personnage.NbRenforcementInitial, avant.NbRenforcementInitial);
+        EXPECT_EQ(Personnage.ID, avant.ID);
     }
 }
 
