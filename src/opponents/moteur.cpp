@@ -148,7 +148,7 @@ std::string Cle(const std::vector<std::string_view>& m) {
 }
 
 std::string ApprendrePositions(const std::vector<std::string_view>& m) {
-    if (m.size() < 3) return Erreur("usage : apprendre CA GAGNANT POSITION...");
+    if (m.size() < 4) return Erreur("usage : apprendre CA GAGNANT POSITION...");
     const auto ca = Entier(m[1]);
     const auto gagnant = Nombre<int32_t>(m[2], 0, Rouge);
     if (!ca) return Erreur("CA invalide");
