@@ -9,8 +9,8 @@
 namespace {
 
 // Parchemin sombre et chaud : les libellés jaune pâle, verts et bleu clair s'y lisent.
-const QColor Parchemin(116, 81, 46);
-const QColor ParcheminClair(156, 116, 68);
+const QColor Parchemin(120, 82, 42);
+const QColor ParcheminClair(166, 120, 64);
 const QColor Brule(46, 26, 12);
 const QColor FondMoyen(44, 27, 18);
 
@@ -44,6 +44,10 @@ QImage Feuille(int largeur, int hauteur, bool rouleauxVerticaux, int epaisseurRo
             double vignette = 1 - std::min(1.0, std::sqrt(ex * ex * 0.8 + ey * ey * 0.6));
             double t = std::clamp(0.2 + 0.9 * (tache - 0.5) + 0.12 * fibre + 0.45 * vignette, 0.0, 1.0);
             QColor c = Melange(Assombrir(Parchemin, 0.18), ParcheminClair, t * 0.6);
+            // Taches d'humidité, auréoles plus sombres à bord net.
+            double humidite = BruitFractal(x / 45.0 + 17, y / 45.0 + 5, 64, 3, graine + 21);
+            double aureole = Lisse(0.6, 0.7, humidite);
+            c = Assombrir(c, 0.08 * aureole + 0.05 * Lisse(0.66, 0.68, humidite) * (1 - Lisse(0.68, 0.72, humidite)));
             // Bord brûlé : s'assombrit en approchant de la déchirure.
             double brulure = 1 - Lisse(0, 16 + 10 * Bruit(x / 13.0, y / 13.0, graine + 3), dBord);
             c = Melange(c, Brule, 0.85 * brulure);

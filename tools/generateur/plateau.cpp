@@ -29,70 +29,87 @@ QPolygonF Etoile(const QPointF& c, double rExt, double rInt) {
 void DessinerPion(QPainter& p, const QPointF& c, double r, const QColor& couleurBase, TLook look) {
     p.save();
     Antialiase(p);
-    QColor couleur = look == TLook::Gagnant1 ? Eclaircir(couleurBase, 0.28) : couleurBase;
+    // Gagnant : même teinte, plus lumineuse (la couleur reste celle du joueur).
+    QColor couleur = couleurBase;
+    if (look == TLook::Gagnant1)
+        couleur = QColor::fromHsv(couleurBase.hsvHue(), couleurBase.hsvSaturation(), 255);
+    // Les ombres tirent vers un brun chaud : un jaune mêlé de noir tournerait au kaki.
+    const QColor brun(60, 22, 0);
+    auto ombre = [&](double t) { return Melange(couleur, brun, t); };
 
     // Corps bombé.
     QRadialGradient corps(c + QPointF(-0.35 * r, -0.4 * r), 1.55 * r);
-    corps.setColorAt(0.0, Eclaircir(couleur, 0.5));
+    corps.setColorAt(0.0, Eclaircir(couleur, 0.45));
     corps.setColorAt(0.45, couleur);
-    corps.setColorAt(1.0, Assombrir(couleur, 0.55));
+    corps.setColorAt(1.0, ombre(0.6));
     p.setPen(Qt::NoPen);
     p.setBrush(corps);
     p.drawEllipse(c, r, r);
 
     // Liseré sombre qui détache le pion du fond.
     double trait = std::max(1.0, r * 0.045);
-    p.setPen(QPen(Assombrir(couleur, 0.6), trait));
+    p.setPen(QPen(ombre(0.7), trait));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, r - trait / 2, r - trait / 2);
 
     // Face centrale creuse : éclairage inversé.
     double ri = r * 0.68;
     QLinearGradient face(c - QPointF(ri, ri), c + QPointF(ri, ri));
-    face.setColorAt(0, Assombrir(couleur, 0.22));
-    face.setColorAt(1, Eclaircir(couleur, 0.18));
+    face.setColorAt(0, ombre(0.22));
+    face.setColorAt(1, Eclaircir(couleur, 0.15));
     p.setPen(Qt::NoPen);
     p.setBrush(face);
     p.drawEllipse(c, ri, ri);
 
     // Arête de la face : sombre en haut à gauche, claire en bas à droite.
     QLinearGradient arete(c - QPointF(ri, ri), c + QPointF(ri, ri));
-    arete.setColorAt(0, Assombrir(couleur, 0.5));
+    arete.setColorAt(0, ombre(0.55));
     arete.setColorAt(1, Eclaircir(couleur, 0.55));
     p.setPen(QPen(QBrush(arete), std::max(1.0, r * 0.06)));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, ri, ri);
 
     // Stries concentriques du moulage.
-    QColor strie = Assombrir(couleur, 0.35);
+    QColor strie = ombre(0.4);
     strie.setAlpha(70);
     p.setPen(QPen(strie, std::max(0.7, r * 0.025)));
     for (double k : {0.42, 0.62}) p.drawEllipse(c, ri * k + r * 0.12, ri * k + r * 0.12);
 
     if (look == TLook::Gagnant2) {
         // Couronne dorée qui scintille.
-        QColor or1(255, 236, 140);
-        p.setPen(QPen(or1, std::max(1.5, r * 0.13)));
+        p.setPen(QPen(QColor(255, 236, 140), std::max(1.5, r * 0.13)));
         p.drawEllipse(c, ri * 1.02, ri * 1.02);
     }
     if (look != TLook::Normal) {
         QColor etoile = look == TLook::Gagnant1 ? QColor(255, 248, 214) : Eclaircir(couleur, 0.65);
-        p.setPen(QPen(Assombrir(couleur, 0.45), std::max(0.8, r * 0.03)));
+        p.setPen(QPen(ombre(0.5), std::max(0.8, r * 0.03)));
         p.setBrush(etoile);
         p.drawPolygon(Etoile(c + QPointF(0, r * 0.03), ri * 0.72, ri * 0.3));
     }
 
+    // Croissant de lumière le long du bord en haut à gauche : l'éclat du plastique verni.
+    QRectF bord(c.x() - 0.86 * r, c.y() - 0.86 * r, 1.72 * r, 1.72 * r);
+    QConicalGradient croissant(c, 135);
+    croissant.setColorAt(0.0, QColor(255, 255, 240, 170));
+    croissant.setColorAt(0.16, QColor(255, 255, 240, 0));
+    croissant.setColorAt(0.84, QColor(255, 255, 240, 0));
+    croissant.setColorAt(1.0, QColor(255, 255, 240, 170));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QBrush(croissant), std::max(1.0, r * 0.085), Qt::SolidLine, Qt::RoundCap));
+    p.drawEllipse(bord);
     // Reflet spéculaire (jamais blanc pur : le blanc est la clé des images du plateau).
-    QRadialGradient reflet(c + QPointF(-0.36 * r, -0.44 * r), 0.5 * r);
-    reflet.setColorAt(0, QColor(255, 255, 246, 215));
-    reflet.setColorAt(0.5, QColor(255, 255, 240, 90));
+    // Le dégradé est posé dans le repère tourné de l'ellipse.
+    p.save();
+    p.translate(c + QPointF(-0.34 * r, -0.42 * r));
+    p.rotate(-40);
+    QRadialGradient reflet(QPointF(0, 0), 0.36 * r);
+    reflet.setColorAt(0, QColor(255, 255, 246, 235));
+    reflet.setColorAt(0.5, QColor(255, 255, 240, 110));
     reflet.setColorAt(1, QColor(255, 255, 240, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(reflet);
-    p.save();
-    p.translate(c + QPointF(-0.3 * r, -0.38 * r));
-    p.rotate(-35);
-    p.drawEllipse(QPointF(0, 0), 0.5 * r, 0.3 * r);
+    p.scale(1.0, 0.55);
+    p.drawEllipse(QPointF(0, 0), 0.36 * r, 0.36 * r);
     p.restore();
     // Petit éclat en bas à droite, lumière renvoyée.
     QRadialGradient eclat(c + QPointF(0.45 * r, 0.5 * r), 0.25 * r);

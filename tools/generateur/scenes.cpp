@@ -64,6 +64,24 @@ void GenererScenes(const QString& dossier, const QString& cible) {
             for (int j = 1; j <= 6; ++j) PoserAvecCle(s, motif, (i - 1) * 91 + 21, (j - 1) * 98 + 93, 0xFFFFFFFF);
     }
     p.drawImage(172, 60, surface);
+    {
+        // Détail agrandi trois fois : coin du plateau et pions.
+        QImage detail = surface.copy(0, 0, 300, 300).scaled(900, 900, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QString nom = cible;
+        nom.replace(".png", "-detail.png");
+        detail.save(nom);
+        QImage pions(6 * 80 * 4, 6 * 80, QImage::Format_RGB32);
+        pions.fill(QColor(44, 27, 18));
+        QPainter pp(&pions);
+        int k = 0;
+        for (const char* n : {"JEUJAUNE", "JEUROUGE", "JEUJAUNE1", "JEUJAUNE2"}) {
+            pp.drawImage(QRect(k * 480, 0, 456, 456), Lire(dossier, n));
+            ++k;
+        }
+        pp.end();
+        nom.replace("-detail.png", "-pions.png");
+        pions.save(nom);
+    }
     PoserAvecCle(p, Lire(dossier, "JEUJAUNE"), 48, 65, 0xFFFFFFFF);
     PoserAvecCle(p, Lire(dossier, "JEUROUGE"), 900, 65, 0xFFFFFFFF);
     QFont police(FamillePolice(), 16);
