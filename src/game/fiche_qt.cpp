@@ -323,6 +323,11 @@ void TFiche::AffichageModifie() {
     FVisage->setVisible(a.VisageVisible && FVisage->pixmap().width() > 0);
 }
 
+void TFiche::PlacerSurMenu(const QWidget& menu) {
+    setFixedSize(menu.size());
+    move(menu.mapToGlobal(QPoint(0, 0)));
+}
+
 void TFiche::DefinirVisage(const QImage& visage) {
     FVisage->setPixmap(QPixmap::fromImage(visage));
     FVisage->adjustSize();

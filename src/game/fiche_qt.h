@@ -110,6 +110,8 @@ public:
 
     // Abscisse du pointeur sur la surface du plateau.
     int32_t SourisX() const;
+    // Prend la place et la taille de la zone client de la fenêtre principale.
+    void PlacerSurMenu(const QWidget& menu);
     // Le visage du joueur virtuel choisi (montré contre un joueur virtuel seulement).
     void DefinirVisage(const QImage& visage);
 

@@ -48,26 +48,38 @@ void TMinuterie::Resume() {
 }
 
 void TMinuterie::Boucle() {
+    using Horloge = std::chrono::steady_clock;
     std::unique_lock verrou(FVerrou);
+    // Échéance du prochain tic : les périodes s'enchaînent d'échéance en échéance, si bien que
+    // le retard du réveil ne s'ajoute pas à chaque période (43 tics de 7 ms durent 301 ms).
+    Horloge::time_point echeance = Horloge::now();
+    bool reparti = true;
     while (!FTerminer) {
         // Étape 1 : la période, infinie quand la minuterie est arrêtée ou suspendue.
         const bool compte = FEnabled && !FSuspendue;
         const auto periode = std::chrono::milliseconds(FInterval == 0 ? 1 : FInterval.load());
-        // Étape 2 : attendre le réveil ou la fin de la période.
+        if (reparti) echeance = Horloge::now() + periode;
+        reparti = false;
+        // Étape 2 : attendre le réveil ou l'échéance.
         bool reveil;
-        if (compte) reveil = FCondition.wait_for(verrou, periode, [this] { return FReveil; });
+        if (compte) reveil = FCondition.wait_until(verrou, echeance, [this] { return FReveil; });
         else {
             FCondition.wait(verrou, [this] { return FReveil; });
             reveil = true;
         }
         if (reveil) {
-            FReveil = false; // remise automatique : réglages changés, on recommence la période
+            // Remise automatique : réglages changés, la période repart de maintenant.
+            FReveil = false;
+            reparti = true;
             continue;
         }
         int32_t libre = 0;
         if (FEnabled && !FSuspendue && FEnAttente.compare_exchange_strong(libre, 1)) {
             QMetaObject::invokeMethod(FFenetre.get(), [this] { Tic(); }, Qt::QueuedConnection);
         }
+        // Trop en retard (machine chargée) : on ne rattrape pas les tics perdus.
+        echeance += periode;
+        if (echeance < Horloge::now()) reparti = true;
     }
 }
 
