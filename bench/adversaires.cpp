@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -17,33 +17,40 @@
 
 namespace {
 
-// Positions de 4 à 30 pions, sans alignement, tirées de parties au hasard semées.
+// Les positions (deux pions au moins) de parties semées entre deux joueurs virtuels
+// de niveau 6, comme une partie en donne : 100 positions.
 std::vector<std::string> Positions() {
     static const std::vector<std::string> positions = [] {
         SemerHasard(31415);
+        const TCaractere caractere = CaractereModele(2);
         std::vector<std::string> liste;
         while (liste.size() < 100) {
-            const int32_t longueur = 4 + Random(27);
             TTableau t{};
             std::string coups;
             int32_t couleur = Jaune;
-            for (int32_t essai = 0; static_cast<int32_t>(coups.size()) < longueur && essai < 200; ++essai) {
-                const int32_t c = 1 + Random(7);
-                const int32_t r = HauteurColonne(c, t);
-                if (r > NbLignes) continue;
-                t[c][r] = couleur;
-                if (CoupGagnant(c, t)) {
-                    t[c][r] = Vide;
-                    continue;
-                }
+            for (;;) {
+                TCellules cellules{};
+                for (int32_t c = 1; c <= NbColonnes; ++c)
+                    for (int32_t r = 1; r <= NbLignes; ++r) cellules[static_cast<size_t>((c - 1) * NbLignes + r - 1)] = t[c][r];
+                const int32_t c = ChoisirCoup(cellules, couleur, 6, caractere, TMemoire{}).Colonne;
+                t[c][HauteurColonne(c, t)] = couleur;
+                if (CoupGagnant(c, t) || coups.size() + 1 >= static_cast<size_t>(NbPions)) break;
                 coups += static_cast<char>('0' + c);
+                if (coups.size() >= 2 && liste.size() < 100) liste.push_back(coups);
                 couleur = AutreCouleur(couleur);
             }
-            if (static_cast<int32_t>(coups.size()) == longueur) liste.push_back(coups);
         }
         return liste;
     }();
     return positions;
+}
+
+// Temps de calcul du fil en millisecondes : la machine est partagée, l'horloge murale
+// compterait le temps passé par les autres.
+double TempsProcessus() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void Poser(const std::string& coups) {
@@ -63,16 +70,20 @@ void Poser(const std::string& coups) {
 void BM_CoupAlphaBeta(benchmark::State& etat) {
     const auto profondeur = static_cast<uint8_t>(etat.range(0));
     const auto& positions = Positions();
+    // Le pire coup, mesuré une fois hors de la boucle chronométrée.
     double pire = 0;
+    for (const auto& p : positions) {
+        Poser(p);
+        const double t0 = TempsProcessus();
+        benchmark::DoNotOptimize(CoupAlphaBeta(profondeur));
+        pire = std::max(pire, TempsProcessus() - t0);
+    }
     uint64_t noeuds = 0, coups = 0;
     for (auto _ : etat) {
         for (const auto& p : positions) {
             Poser(p);
             const uint64_t debut = NoeudsAlphaBeta;
-            const auto t0 = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(CoupAlphaBeta(profondeur));
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            pire = std::max(pire, ms);
             noeuds += NoeudsAlphaBeta - debut;
             ++coups;
         }

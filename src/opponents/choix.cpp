@@ -165,13 +165,38 @@ public:
         return static_cast<int32_t>(ArrondirQuotient(dixiemes, 10));
     }
 
+    // Cases libres où un pion de cette couleur alignerait quatre pions à travers lui.
+    uint64_t CasesGagnantes(int32_t couleur) const {
+        const uint64_t pions = FPlanches[static_cast<size_t>(couleur)];
+        uint64_t r = (pions << 1) & (pions << 2) & (pions << 3);
+        for (int pas : {NbColonnes, NbColonnes - 1, NbColonnes + 1}) {
+            uint64_t p = (pions << pas) & (pions << 2 * pas);
+            r |= p & (pions << 3 * pas);
+            r |= p & (pions >> pas);
+            p = (pions >> pas) & (pions >> 2 * pas);
+            r |= p & (pions << pas);
+            r |= p & (pions >> 3 * pas);
+        }
+        return r & (PlateauEntier ^ (FPlanches[1] | FPlanches[2]));
+    }
+
+    // Bit de la case libre d'une colonne jouable (rangement des planches ci-dessous).
+    uint64_t BitLibre(int32_t c) const { return uint64_t{1} << ((c - 1) * NbColonnes + Hauteurs[c]); }
+
     std::array<int8_t, NbCases> Cases{};
     std::array<int32_t, NbColonnes + 1> Hauteurs{};
     int32_t NbPions = 0;
 
 private:
+    // Planches de bits : la case (c, r) au bit (c − 1) × 7 + (r − 1) ; le septième bit de
+    // chaque colonne reste à 0 et arrête les décalages d'une colonne à l'autre.
+    static constexpr uint64_t PlateauEntier = 0x0040810204081ull * 0x3Full;
+
+    static uint64_t BitCase(size_t i) { return uint64_t{1} << ((i % NbColonnes) * NbColonnes + i / NbColonnes); }
+
     void Marquer(size_t i, int32_t couleur) {
         Cases[i] = static_cast<int8_t>(couleur);
+        FPlanches[static_cast<size_t>(couleur)] |= BitCase(i);
         ++NbPions;
         if (i % NbColonnes == 3) ++FCentre[static_cast<size_t>(couleur)];
         const int32_t autre = AutreCouleur(couleur);
@@ -188,6 +213,7 @@ private:
     void Effacer(size_t i) {
         const int32_t couleur = Cases[i];
         Cases[i] = 0;
+        FPlanches[static_cast<size_t>(couleur)] &= ~BitCase(i);
         --NbPions;
         if (i % NbColonnes == 3) --FCentre[static_cast<size_t>(couleur)];
         const int32_t autre = AutreCouleur(couleur);
@@ -206,6 +232,7 @@ private:
     std::array<std::array<uint8_t, 3>, NbFenetres> FComptes{}; // [fenêtre][couleur]
     std::array<int32_t, 3> FSommes{};                           // poids des fenêtres tenues seul
     std::array<int32_t, 3> FCentre{};                           // pions dans la colonne 4
+    std::array<uint64_t, 3> FPlanches{};                        // [couleur]
 };
 
 // Un choix en cours : la position, le style et les cases aveugles.
@@ -241,18 +268,28 @@ public:
         if (Position.NbPions >= NbCases) return 0;
         if (profondeur == 0) return Evaluer(camp);
         // Étape 3 : un gain immédiat que camp voit.
-        for (int32_t c : OrdreColonnes) {
-            if (!Position.Jouable(c)) continue;
-            const int32_t i = Position.CaseLibre(c);
-            if (Position.Alignement(i, camp) != TAlignement::Aucun && !Aveugle(camp, i)) return ScoreVictoire - rang;
+        const uint64_t gagnantes = Position.CasesGagnantes(camp);
+        if (gagnantes != 0) {
+            for (int32_t c : OrdreColonnes) {
+                if (!Position.Jouable(c) || !(gagnantes & Position.BitLibre(c))) continue;
+                if (!Aveugle(camp, Position.CaseLibre(c))) return ScoreVictoire - rang;
+            }
         }
-        // Étape 4.
+        // Étape 4. Au dernier étage, sans case aveugle, chaque fils se lit sans être posé.
+        const bool feuilles = profondeur == 1 && !FAveugleActif;
         int32_t meilleur = -Sentinelle;
         for (int32_t c : OrdreColonnes) {
             if (!Position.Jouable(c)) continue;
-            Position.Poser(c, camp);
-            const int32_t s = -Chercher(AutreCouleur(camp), profondeur - 1, -beta, -alpha, rang + 1);
-            Position.Retirer(c);
+            int32_t s;
+            if (feuilles) {
+                bool gagne;
+                const int32_t e = Position.EvaluerApres(Position.CaseLibre(c), AutreCouleur(camp), FStyle, gagne);
+                s = Position.NbPions + 1 >= NbCases ? 0 : -e;
+            } else {
+                Position.Poser(c, camp);
+                s = -Chercher(AutreCouleur(camp), profondeur - 1, -beta, -alpha, rang + 1);
+                Position.Retirer(c);
+            }
             if (s > meilleur) meilleur = s;
             if (meilleur > alpha) alpha = meilleur;
             if (alpha >= beta) break;
