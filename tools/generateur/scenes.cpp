@@ -2,6 +2,7 @@
 // les affiche, à partir des images écrites. Elles servent à juger l'ensemble
 // (raccords des cases, bords des pions, lisibilité) ; elles ne sont pas des ressources.
 #include <QDir>
+#include <QFile>
 #include <QPainterPath>
 
 #include "generateur.h"
@@ -246,4 +247,46 @@ void GenererScenes(const QString& dossier, const QString& cible) {
         nom.replace(".png", "-visages.png");
         grille.save(nom);
     }
+
+    // Les sons en formes d'onde ; les boucles sont tracées deux fois de suite pour voir le raccord.
+    QStringList sons = QDir(dossier + "/sons").entryList({"*.wav"}, QDir::Files, QDir::Name);
+    QImage ondes(1600, 90 * sons.size(), QImage::Format_RGB32);
+    ondes.fill(QColor(30, 30, 34));
+    QPainter o(&ondes);
+    for (int k = 0; k < sons.size(); ++k) {
+        QFile f(dossier + "/sons/" + sons[k]);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        QByteArray octets = f.readAll().mid(44);
+        std::vector<int> e(octets.size() / 2);
+        for (size_t i = 0; i < e.size(); ++i)
+            e[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(octets[2 * i]) | (static_cast<std::uint8_t>(octets[2 * i + 1]) << 8));
+        bool boucle = sons[k].startsWith("JEUDESCENTE");
+        if (boucle) {
+            std::vector<int> double_(e);
+            double_.insert(double_.end(), e.begin(), e.end());
+            e = double_;
+        }
+        int y0 = 90 * k + 45;
+        o.setPen(QColor(200, 200, 200));
+        o.drawText(8, y0 - 30, QString("%1  %2 ms").arg(sons[k]).arg(e.size() * 1000 / 22050 / (boucle ? 2 : 1)));
+        o.setPen(QColor(255, 214, 90));
+        int largeur = 1400;
+        for (int x = 0; x < largeur; ++x) {
+            size_t a = e.size() * x / largeur, b = std::max(a + 1, e.size() * (x + 1) / largeur);
+            int mn = 0, mx = 0;
+            for (size_t i = a; i < b && i < e.size(); ++i) {
+                mn = std::min(mn, e[i]);
+                mx = std::max(mx, e[i]);
+            }
+            o.drawLine(180 + x, y0 - mx * 40 / 32768, 180 + x, y0 - mn * 40 / 32768);
+        }
+        if (boucle) {
+            o.setPen(QColor(255, 60, 60));
+            o.drawLine(180 + largeur / 2, y0 - 44, 180 + largeur / 2, y0 + 44);
+        }
+    }
+    o.end();
+    QString nomOndes = cible;
+    nomOndes.replace(".png", "-sons.png");
+    ondes.save(nomOndes);
 }
