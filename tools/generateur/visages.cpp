@@ -413,11 +413,11 @@ void CheveuxAvant(QPainter& p, const TVisage& v) {
     QPen bord(Assombrir(c, 0.45), 1.1);
     QBrush remplissage = Degrade(c, QRectF(30, 20, 85, 70), 0.2, 0.3);
     double l = v.LargeurTete;
-    auto calotte = [&](double front, double cote) {
+    auto calotte = [&](double front, double cote, double hauteurSommet = 27) {
         // Dessus de tête posé sur le crâne, lisière du front à `front`.
         QPainterPath h;
         h.moveTo(Cx - 36 * l, cote);
-        double sommet = (27 - 0.25 * cote) / 0.75;
+        double sommet = (hauteurSommet - 0.25 * cote) / 0.75;
         h.cubicTo(Cx - 40 * l, sommet, Cx + 40 * l, sommet, Cx + 36 * l, cote);
         h.quadTo(Cx + 30 * l, front - 6, Cx + 16, front);
         h.quadTo(Cx, front + 3, Cx - 16, front);
@@ -431,13 +431,10 @@ void CheveuxAvant(QPainter& p, const TVisage& v) {
         h = calotte(52, 80);
         break;
     case TCoiffure::Ras:
-        h = calotte(50, 76);
-        p.setPen(Qt::NoPen);
-        {
-            QColor ras = c;
-            ras.setAlpha(200);
-            p.setBrush(ras);
-        }
+        // Cheveux coupés ras : une ombre serrée sur le crâne, sans volume.
+        h = calotte(50, 78, 33);
+        p.setPen(QPen(Assombrir(c, 0.3), 0.8));
+        p.setBrush(Degrade(Eclaircir(c, 0.12), QRectF(36, 30, 72, 50), 0.12, 0.2));
         p.drawPath(h);
         return;
     case TCoiffure::Raie: {
