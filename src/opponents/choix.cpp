@@ -71,12 +71,47 @@ int64_t ArrondirQuotient(int64_t numerateur, int64_t denominateur) {
 
 enum class TAlignement { Aucun, Diagonal, Autre };
 
+// Les deux comptes d'une fenêtre tiennent dans un octet : jaunes dans les quatre bits
+// bas, rouges dans les quatre bits hauts.
+constexpr uint8_t UnPion[3] = {0, 0x01, 0x10};
+constexpr uint8_t Compte(uint8_t octet, int32_t couleur) { return couleur == Jaune ? octet & 0x0F : octet >> 4; }
+
+// Ce qu'ajouter un pion d'une couleur à une fenêtre change aux sommes des deux couleurs,
+// et si ce pion complète la fenêtre ; indexé par [couleur ajoutée][octet des comptes].
+struct TEffets {
+    std::array<std::array<std::array<int32_t, 256>, 3>, 3> Somme{}; // [ajoutée][somme de][octet]
+    std::array<std::array<bool, 256>, 3> Complete{};
+};
+
+TEffets ConstruireEffets() {
+    TEffets e;
+    for (int32_t couleur : {Jaune, Rouge}) {
+        const int32_t autre = AutreCouleur(couleur);
+        for (int32_t octet = 0; octet < 256; ++octet) {
+            const uint8_t n = Compte(static_cast<uint8_t>(octet), couleur), l = Compte(static_cast<uint8_t>(octet), autre);
+            if (n + l >= 4) continue; // fenêtre pleine : rien ne s'y ajoute
+            // Seule, la couleur passe de n à n + 1 pions ; la fenêtre de l'autre devient mixte.
+            if (l == 0) e.Somme[static_cast<size_t>(couleur)][static_cast<size_t>(couleur)][static_cast<size_t>(octet)] =
+                PoidsFenetre[n + 1u] - PoidsFenetre[n];
+            else if (n == 0) e.Somme[static_cast<size_t>(couleur)][static_cast<size_t>(autre)][static_cast<size_t>(octet)] =
+                -PoidsFenetre[l];
+            e.Complete[static_cast<size_t>(couleur)][static_cast<size_t>(octet)] = n == 3 && l == 0;
+        }
+    }
+    return e;
+}
+
+const TEffets& Effets() {
+    static const TEffets e = ConstruireEffets();
+    return e;
+}
+
 // Le plateau privé d'un choix. Il tient, en plus des cases, le nombre de pions de
 // chaque couleur dans chaque fenêtre et, par couleur, la somme des poids des fenêtres
 // qu'elle occupe seule : l'évaluation se lit sans parcourir les 69 fenêtres.
 class TPosition {
 public:
-    explicit TPosition(const TCellules& cellules) : FFenetres(Fenetres()) {
+    explicit TPosition(const TCellules& cellules) : FFenetres(Fenetres()), FEffets(Effets()) {
         for (int32_t c = 1; c <= NbColonnes; ++c) {
             for (int32_t r = 1; r <= NbLignes; ++r) {
                 const int32_t v = cellules[static_cast<size_t>((c - 1) * NbLignes + r - 1)];
@@ -105,15 +140,13 @@ public:
 
     // Ce qu'un pion de cette couleur posé sur la case vide i alignerait.
     TAlignement Alignement(int32_t i, int32_t couleur) const {
-        const int32_t autre = AutreCouleur(couleur);
         TAlignement resultat = TAlignement::Aucun;
         const auto& liste = FFenetres.ParCase[static_cast<size_t>(i)];
+        const auto& complete = FEffets.Complete[static_cast<size_t>(couleur)];
         for (uint8_t k = 0; k < FFenetres.NbParCase[static_cast<size_t>(i)]; ++k) {
-            const auto& compte = FComptes[liste[k]];
-            if (compte[static_cast<size_t>(couleur)] == 3 && compte[static_cast<size_t>(autre)] == 0) {
-                if (!FFenetres.Liste[liste[k]].Diagonale) return TAlignement::Autre;
-                resultat = TAlignement::Diagonal;
-            }
+            if (!complete[FComptes[liste[k]]]) continue;
+            if (!FFenetres.Liste[liste[k]].Diagonale) return TAlignement::Autre;
+            resultat = TAlignement::Diagonal;
         }
         return resultat;
     }
@@ -126,19 +159,15 @@ public:
         if (aveugles) {
             // Une fenêtre de trois qui passe par une case aveugle ne compte plus.
             for (uint8_t w : (*aveugles)[static_cast<size_t>(camp)]) {
-                const auto& compte = FComptes[w];
-                if (compte[static_cast<size_t>(autre)] == 0 && compte[static_cast<size_t>(camp)] >= 3)
-                    pour -= PoidsFenetre[compte[static_cast<size_t>(camp)]];
+                const uint8_t k = Compte(FComptes[w], camp), l = Compte(FComptes[w], autre);
+                if (l == 0 && k >= 3) pour -= PoidsFenetre[k];
             }
             for (uint8_t w : (*aveugles)[static_cast<size_t>(autre)]) {
-                const auto& compte = FComptes[w];
-                if (compte[static_cast<size_t>(camp)] == 0 && compte[static_cast<size_t>(autre)] >= 3)
-                    contre -= PoidsFenetre[compte[static_cast<size_t>(autre)]];
+                const uint8_t k = Compte(FComptes[w], camp), l = Compte(FComptes[w], autre);
+                if (k == 0 && l >= 3) contre -= PoidsFenetre[l];
             }
         }
-        const int64_t dixiemes = (10 + style) * pour - (10 - style) * contre +
-                                 30 * (FCentre[static_cast<size_t>(camp)] - FCentre[static_cast<size_t>(autre)]);
-        return static_cast<int32_t>(ArrondirQuotient(dixiemes, 10));
+        return Arrondir(style, pour, contre, FCentre[static_cast<size_t>(camp)], FCentre[static_cast<size_t>(autre)]);
     }
 
     // Ce que vaudrait Evaluer(camp) sans case aveugle après un pion adverse sur la case
@@ -147,22 +176,20 @@ public:
         const int32_t autre = AutreCouleur(camp);
         int64_t pour = FSommes[static_cast<size_t>(camp)];
         int64_t contre = FSommes[static_cast<size_t>(autre)];
-        gagne = false;
+        const auto& effetPour = FEffets.Somme[static_cast<size_t>(autre)][static_cast<size_t>(camp)];
+        const auto& effetContre = FEffets.Somme[static_cast<size_t>(autre)][static_cast<size_t>(autre)];
+        const auto& complete = FEffets.Complete[static_cast<size_t>(autre)];
+        bool g = false;
         const auto& liste = FFenetres.ParCase[static_cast<size_t>(i)];
         for (uint8_t k = 0; k < FFenetres.NbParCase[static_cast<size_t>(i)]; ++k) {
-            const auto& compte = FComptes[liste[k]];
-            const uint8_t n = compte[static_cast<size_t>(autre)], l = compte[static_cast<size_t>(camp)];
-            if (l == 0) {
-                contre += PoidsFenetre[n + 1u] - PoidsFenetre[n];
-                if (n == 3) gagne = true;
-            } else if (n == 0) {
-                pour -= PoidsFenetre[l];
-            }
+            const uint8_t octet = FComptes[liste[k]];
+            pour += effetPour[octet];
+            contre += effetContre[octet];
+            g |= complete[octet];
         }
+        gagne = g;
         const int32_t centreAutre = FCentre[static_cast<size_t>(autre)] + (i % NbColonnes == 3 ? 1 : 0);
-        const int64_t dixiemes =
-            (10 + style) * pour - (10 - style) * contre + 30 * (FCentre[static_cast<size_t>(camp)] - centreAutre);
-        return static_cast<int32_t>(ArrondirQuotient(dixiemes, 10));
+        return Arrondir(style, pour, contre, FCentre[static_cast<size_t>(camp)], centreAutre);
     }
 
     // Cases libres où un pion de cette couleur alignerait quatre pions à travers lui.
@@ -194,19 +221,27 @@ private:
 
     static uint64_t BitCase(size_t i) { return uint64_t{1} << ((i % NbColonnes) * NbColonnes + i / NbColonnes); }
 
+    // x = PoidsAttaque × pour − PoidsDefense × contre + 3 × (centre de camp − centre de l'autre),
+    // arrondi au pair ; les poids valent 1 ± style / 10, d'où le calcul en dixièmes.
+    static int32_t Arrondir(int32_t style, int64_t pour, int64_t contre, int32_t centre, int32_t centreAutre) {
+        const int64_t dixiemes = (10 + style) * pour - (10 - style) * contre + 30 * (centre - centreAutre);
+        return static_cast<int32_t>(ArrondirQuotient(dixiemes, 10));
+    }
+
     void Marquer(size_t i, int32_t couleur) {
         Cases[i] = static_cast<int8_t>(couleur);
         FPlanches[static_cast<size_t>(couleur)] |= BitCase(i);
         ++NbPions;
         if (i % NbColonnes == 3) ++FCentre[static_cast<size_t>(couleur)];
-        const int32_t autre = AutreCouleur(couleur);
+        const auto& effet1 = FEffets.Somme[static_cast<size_t>(couleur)][Jaune];
+        const auto& effet2 = FEffets.Somme[static_cast<size_t>(couleur)][Rouge];
+        const uint8_t un = UnPion[couleur];
         const auto& liste = FFenetres.ParCase[i];
         for (uint8_t k = 0; k < FFenetres.NbParCase[i]; ++k) {
-            auto& compte = FComptes[liste[k]];
-            const uint8_t n = compte[static_cast<size_t>(couleur)], l = compte[static_cast<size_t>(autre)];
-            if (l == 0) FSommes[static_cast<size_t>(couleur)] += PoidsFenetre[n + 1u] - PoidsFenetre[n];
-            else if (n == 0) FSommes[static_cast<size_t>(autre)] -= PoidsFenetre[l];
-            compte[static_cast<size_t>(couleur)] = static_cast<uint8_t>(n + 1);
+            uint8_t& octet = FComptes[liste[k]];
+            FSommes[Jaune] += effet1[octet];
+            FSommes[Rouge] += effet2[octet];
+            octet = static_cast<uint8_t>(octet + un);
         }
     }
 
@@ -216,23 +251,24 @@ private:
         FPlanches[static_cast<size_t>(couleur)] &= ~BitCase(i);
         --NbPions;
         if (i % NbColonnes == 3) --FCentre[static_cast<size_t>(couleur)];
-        const int32_t autre = AutreCouleur(couleur);
+        const auto& effet1 = FEffets.Somme[static_cast<size_t>(couleur)][Jaune];
+        const auto& effet2 = FEffets.Somme[static_cast<size_t>(couleur)][Rouge];
+        const uint8_t un = UnPion[couleur];
         const auto& liste = FFenetres.ParCase[i];
         for (uint8_t k = 0; k < FFenetres.NbParCase[i]; ++k) {
-            auto& compte = FComptes[liste[k]];
-            const uint8_t n = static_cast<uint8_t>(compte[static_cast<size_t>(couleur)] - 1);
-            const uint8_t l = compte[static_cast<size_t>(autre)];
-            compte[static_cast<size_t>(couleur)] = n;
-            if (l == 0) FSommes[static_cast<size_t>(couleur)] -= PoidsFenetre[n + 1u] - PoidsFenetre[n];
-            else if (n == 0) FSommes[static_cast<size_t>(autre)] += PoidsFenetre[l];
+            uint8_t& octet = FComptes[liste[k]];
+            octet = static_cast<uint8_t>(octet - un);
+            FSommes[Jaune] -= effet1[octet];
+            FSommes[Rouge] -= effet2[octet];
         }
     }
 
     const TFenetres& FFenetres;
-    std::array<std::array<uint8_t, 3>, NbFenetres> FComptes{}; // [fenêtre][couleur]
-    std::array<int32_t, 3> FSommes{};                           // poids des fenêtres tenues seul
-    std::array<int32_t, 3> FCentre{};                           // pions dans la colonne 4
-    std::array<uint64_t, 3> FPlanches{};                        // [couleur]
+    const TEffets& FEffets;
+    std::array<uint8_t, NbFenetres> FComptes{}; // jaunes | rouges << 4, par fenêtre
+    std::array<int32_t, 3> FSommes{};           // poids des fenêtres tenues seul
+    std::array<int32_t, 3> FCentre{};           // pions dans la colonne 4
+    std::array<uint64_t, 3> FPlanches{};        // [couleur]
 };
 
 // Un choix en cours : la position, le style et les cases aveugles.
