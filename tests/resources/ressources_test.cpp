@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <zip.h>
 
@@ -428,7 +429,10 @@ TEST(Ressources, LesJoueursFournisSeRelisentAvecLeurTable) {
     auto entrees = LireZip(RessourceBrute("JOUEURS"));
     ASSERT_EQ(entrees.size(), 20u);
     namespace fs = std::filesystem;
-    const fs::path dossier = fs::temp_directory_path() / "alvane-tests-joueurs-fournis";
+    // Un dossier propre à ce processus : d'autres constructions peuvent tester en même temps.
+    QTemporaryDir temporaire;
+    ASSERT_TRUE(temporaire.isValid());
+    const fs::path dossier = fs::path(temporaire.path().toStdString()) / "joueur";
     std::vector<double> ids;
     for (const TJoueurAttendu& a : attendus) {
         SCOPED_TRACE(a.Nom);
@@ -480,7 +484,6 @@ TEST(Ressources, LesJoueursFournisSeRelisentAvecLeurTable) {
         EXPECT_EQ(visage.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
         EXPECT_NE(visage.pixel(72, 90) & 0xFFFFFF, 0xFF0000u);
     }
-    fs::remove_all(dossier);
     // Les ID sont distincts et suivent l'ordre de la table : la liste triée garde cet ordre.
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
