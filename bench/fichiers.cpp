@@ -27,7 +27,8 @@ void RemplirJoueur() {
     std::uniform_int_distribution<int> octet(0, 242), valeur(0, 1000);
     while (NombreEtats() < NbPositions) {
         std::string cle(9, '\0');
-        for (char& c : cle) c = static_cast<char>(octet(hasard));
+        for (char& c : cle)
+            c = static_cast<char>(octet(hasard));
         EcrireEtat(cle, valeur(hasard));
     }
 }
@@ -36,7 +37,8 @@ void BM_EnregistrerJoueur(benchmark::State& etat) {
     RemplirJoueur();
     const std::string dossier = DossierJetable();
     for (auto _ : etat) {
-        if (!EnregistrerPersonnage(dossier + NomFichierJoueur, dossier + NomFichierEtats)) etat.SkipWithError("écriture");
+        if (!EnregistrerPersonnage(dossier + NomFichierJoueur, dossier + NomFichierEtats))
+            etat.SkipWithError("écriture");
     }
     etat.counters["positions"] = NbPositions;
     std::filesystem::remove_all(dossier);
@@ -78,7 +80,8 @@ void BM_ArchiveMembreUnMo(benchmark::State& etat) {
     // Des octets qui se compressent à moitié environ, comme une image ou des états.
     std::string contenu(1 << 20, '\0');
     std::mt19937 hasard(7);
-    for (size_t i = 0; i < contenu.size(); ++i) contenu[i] = static_cast<char>(i % 3 ? hasard() % 16 : hasard());
+    for (size_t i = 0; i < contenu.size(); ++i)
+        contenu[i] = static_cast<char>(i % 3 ? hasard() % 16 : hasard());
     std::ofstream(dossier + "membre.bin", std::ios::binary) << contenu;
     TBackupFile archive;
     for (auto _ : etat) {

@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
         archive.OnRestoreFile = [&](TBackupFile&, std::string& nom, int32_t, bool& extraire) {
             // Le chemin proposé est toujours un fichier directement dans le dossier cible.
             const std::string reste = nom.substr(dossier.size());
-            if (nom.compare(0, dossier.size(), dossier) != 0 || reste.empty() || reste == "." || reste == ".." ||
-                reste.find('/') != std::string::npos || reste.find('\0') != std::string::npos)
+            if (nom.compare(0, dossier.size(), dossier) != 0 || reste.empty() || reste == "." ||
+                reste == ".." || reste.find('/') != std::string::npos ||
+                reste.find('\0') != std::string::npos)
                 std::abort();
             extraire = false; // décodé et jeté : rien n'est écrit
         };

@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     }
     EtatChargement = ChargementEnCours;
     LireEtats(octets, tailles);
-    for (auto& table : Personnage.Hash) table.clear();
+    for (auto& table : Personnage.Hash)
+        table.clear();
     return 0;
 }

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     ini.Charger(octets);
     ini.LireChaine("Partie", "Nom", "");
     ini.LireEntier("Jaune", "Gain", -1);
-    for (const std::string& cle : ini.Cles("Partie")) ini.LireChaine("Partie", cle, "");
+    for (const std::string& cle : ini.Cles("Partie"))
+        ini.LireChaine("Partie", cle, "");
     ini.EcrireChaine("Partie", "Nom", "Été");
     ini.SupprimerCle("Partie", "Reseau");
     ini.EcrireEntier("Rouge", "Gain", 3);

@@ -10,9 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     const std::string_view octets(reinterpret_cast<const char*>(donnees), taille);
     TFichierIni ini;
     ini.Charger(octets);
-    static const std::vector<TJoueurVirtuel> joueurs = {{"/j/a.kvj", "Anne", "", 1.5}, {"/j/b.kvj", "Bruno", "", 2}};
+    static const std::vector<TJoueurVirtuel> joueurs = {{"/j/a.kvj", "Anne", "", 1.5},
+                                                        {"/j/b.kvj", "Bruno", "", 2}};
     const TFichierPartie f = LireFichierPartie(ini, joueurs);
-    if (f.FichierCorrect && (f.PartieListe.size() > LongueurListeCoups || f.NomPartie != NettoyerNom(f.NomPartie)))
+    if (f.FichierCorrect &&
+        (f.PartieListe.size() > LongueurListeCoups || f.NomPartie != NettoyerNom(f.NomPartie)))
         std::abort();
     Capitaliser(octets);
     NettoyerNom(octets);

@@ -13,7 +13,11 @@ std::u32string Points(std::string_view s) {
     points.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         const auto o = static_cast<unsigned char>(s[i]);
-        size_t n = o < 0x80 ? 1 : (o & 0xE0) == 0xC0 ? 2 : (o & 0xF0) == 0xE0 ? 3 : (o & 0xF8) == 0xF0 ? 4 : 0;
+        size_t n = o < 0x80             ? 1
+                   : (o & 0xE0) == 0xC0 ? 2
+                   : (o & 0xF0) == 0xE0 ? 3
+                   : (o & 0xF8) == 0xF0 ? 4
+                                        : 0;
         char32_t p = n == 1 ? o : n == 2 ? (o & 0x1F) : n == 3 ? (o & 0x0F) : (o & 0x07);
         bool valide = n != 0 && i + n <= s.size();
         for (size_t k = 1; valide && k < n; ++k) {
@@ -58,7 +62,8 @@ bool PaireAlternee(char32_t p, char32_t& majuscule) {
     struct TPlage {
         char32_t Debut, Fin;
     };
-    static constexpr std::array<TPlage, 3> MajusculePaire = {{{0x100, 0x12F}, {0x132, 0x137}, {0x14A, 0x177}}};
+    static constexpr std::array<TPlage, 3> MajusculePaire = {
+        {{0x100, 0x12F}, {0x132, 0x137}, {0x14A, 0x177}}};
     static constexpr std::array<TPlage, 2> MajusculeImpaire = {{{0x139, 0x148}, {0x179, 0x17E}}};
     for (const TPlage& plage : MajusculePaire)
         if (p >= plage.Debut && p <= plage.Fin) {
@@ -99,8 +104,18 @@ char32_t Minuscule(char32_t p) {
 bool Filtre(char32_t p) {
     if (p < 32 || (p >= '0' && p <= '9')) return true;
     switch (p) {
-    case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '@': case '.': return true;
-    default: return false;
+    case '\\':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '@':
+    case '.':
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -113,7 +128,8 @@ std::u32string CapitaliserPoints(const std::u32string& t) {
     std::array<std::vector<size_t>, 4> suivant;
     for (size_t s = 0; s < 4; ++s) {
         suivant[s].assign(n + 1, n);
-        for (size_t i = n; i-- > 0;) suivant[s][i] = t[i] == Separateurs[s] ? i : suivant[s][i + 1];
+        for (size_t i = n; i-- > 0;)
+            suivant[s][i] = t[i] == Separateurs[s] ? i : suivant[s][i + 1];
     }
     std::u32string resultat;
     resultat.reserve(n);
@@ -122,7 +138,8 @@ std::u32string CapitaliserPoints(const std::u32string& t) {
         for (size_t s = 0; s < 4; ++s)
             if (suivant[s][debut] + 1 < n && suivant[s][debut] < fin) fin = suivant[s][debut];
         resultat += Majuscule(t[debut]);
-        for (size_t i = debut + 1; i <= fin; ++i) resultat += Minuscule(t[i]);
+        for (size_t i = debut + 1; i <= fin; ++i)
+            resultat += Minuscule(t[i]);
         debut = fin + 1;
     }
     return resultat;
@@ -130,9 +147,13 @@ std::u32string CapitaliserPoints(const std::u32string& t) {
 
 } // namespace
 
-std::string Capitaliser(std::string_view texte) { return Utf8(CapitaliserPoints(Points(texte))); }
+std::string Capitaliser(std::string_view texte) {
+    return Utf8(CapitaliserPoints(Points(texte)));
+}
 
-std::string NettoyerNom(std::string_view texte) { return NettoyerNom(texte, MesureNomMenu); }
+std::string NettoyerNom(std::string_view texte) {
+    return NettoyerNom(texte, MesureNomMenu);
+}
 
 std::string NettoyerNom(std::string_view texte, const TMesureTexte& largeur) {
     // Étape 1 : les quinze premiers caractères.
@@ -144,7 +165,8 @@ std::string NettoyerNom(std::string_view texte, const TMesureTexte& largeur) {
         if (!Filtre(points[i]) && !(i == 0 && points[i] == U' ')) nom += points[i];
     // Étape 3 : assez étroit pour l'étiquette du menu.
     if (largeur)
-        while (!nom.empty() && largeur(Utf8(nom)) > LargeurNomJoueur) nom.pop_back();
+        while (!nom.empty() && largeur(Utf8(nom)) > LargeurNomJoueur)
+            nom.pop_back();
     // Étape 4.
     nom = CapitaliserPoints(nom);
     const size_t debut = nom.find_first_not_of(U' ');

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-constexpr size_t LongueurNomJoueur = 15; // caractères
+constexpr size_t LongueurNomJoueur = 15;  // caractères
 constexpr int32_t LargeurNomJoueur = 295; // pixels dans la police du menu principal
 
 // Largeur en pixels d'un texte UTF-8 dans la police du menu principal.

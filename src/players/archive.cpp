@@ -45,14 +45,17 @@ bool LireEntier32(std::istream& flux, int32_t& valeur) {
 }
 
 // Le nom d'un membre tel qu'il s'écrit : sans dossier, en Windows-1252.
-std::string NomMembre(const std::string& chemin) { return Utf8VersCp1252(fs::path(chemin).filename().string()); }
+std::string NomMembre(const std::string& chemin) {
+    return Utf8VersCp1252(fs::path(chemin).filename().string());
+}
 
 // Partie du nom stocké qui suit le dernier séparateur, « / » comme « \ » : un membre ne
 // peut pas sortir du dossier cible. Vide quand elle ne nomme pas un fichier.
 std::string NomSansDossier(std::string nom) {
     for (char& c : nom)
         if (c == '/') c = '\\';
-    if (const size_t separateur = nom.rfind('\\'); separateur != std::string::npos) nom.erase(0, separateur + 1);
+    if (const size_t separateur = nom.rfind('\\'); separateur != std::string::npos)
+        nom.erase(0, separateur + 1);
     if (nom == "." || nom == ".." || nom.find('\0') != std::string::npos) return {};
     return nom;
 }
@@ -67,11 +70,13 @@ bool EcrireBlocs(std::istream& fichier, std::ostream& cible) {
         if (fichier.bad()) return false;
         if (lus > 0) {
             uLongf taille = static_cast<uLongf>(compresse.size());
-            const int resultat = compress2(compresse.data(), &taille, reinterpret_cast<const Bytef*>(bloc.data()),
-                                           static_cast<uLong>(lus), 9);
+            const int resultat =
+                compress2(compresse.data(), &taille, reinterpret_cast<const Bytef*>(bloc.data()),
+                          static_cast<uLong>(lus), 9);
             if (resultat == Z_OK && taille < static_cast<uLongf>(lus)) {
                 EcrireEntier32(cible, static_cast<int32_t>(taille));
-                cible.write(reinterpret_cast<const char*>(compresse.data()), static_cast<std::streamsize>(taille));
+                cible.write(reinterpret_cast<const char*>(compresse.data()),
+                            static_cast<std::streamsize>(taille));
             } else {
                 // La compression n'aide pas : le bloc est gardé tel quel.
                 EcrireEntier32(cible, -lus);
@@ -127,8 +132,10 @@ bool RemplacerFichier(const std::string& cible, const std::string& octets) {
     bool ok = true;
     for (size_t ecrits = 0; ok && ecrits < octets.size();) {
         const ssize_t n = write(fd, octets.data() + ecrits, octets.size() - ecrits);
-        if (n <= 0) ok = false;
-        else ecrits += static_cast<size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            ecrits += static_cast<size_t>(n);
     }
     // Les droits habituels d'un fichier créé, pas ceux, restreints, du fichier provisoire.
     const mode_t masque = umask(0);
@@ -149,15 +156,16 @@ bool RemplacerFichier(const std::string& cible, const std::string& octets) {
 int32_t DateCompacte(int annee, int mois, int jour, int heures, int minutes, int secondes) {
     // L'année tient sur sept bits à partir de 1980.
     annee = std::min(std::max(annee, 1980), 1980 + 127);
-    const uint32_t date = (static_cast<uint32_t>(annee - 1980) << 9) | (static_cast<uint32_t>(mois & 0xF) << 5) |
-                          static_cast<uint32_t>(jour & 0x1F);
+    const uint32_t date = (static_cast<uint32_t>(annee - 1980) << 9) |
+                          (static_cast<uint32_t>(mois & 0xF) << 5) | static_cast<uint32_t>(jour & 0x1F);
     const uint32_t heure = (static_cast<uint32_t>(heures & 0x1F) << 11) |
-                           (static_cast<uint32_t>(minutes & 0x3F) << 5) | static_cast<uint32_t>((secondes / 2) & 0x1F);
+                           (static_cast<uint32_t>(minutes & 0x3F) << 5) |
+                           static_cast<uint32_t>((secondes / 2) & 0x1F);
     return static_cast<int32_t>((date << 16) | heure);
 }
 
 int32_t DateFichier(const std::string& chemin) {
-    struct stat etat{};
+    struct stat etat {};
     if (stat(chemin.c_str(), &etat) != 0) return 0;
     std::tm local{};
     if (!localtime_r(&etat.st_mtime, &local)) return 0;

@@ -34,7 +34,9 @@ std::string Majuscules(std::string_view texte) {
 }
 
 // Le nombre de tables annoncé ; jamais plus que les 256 tables de la mémoire.
-int32_t NombreTables(int32_t t) { return std::clamp(t, 0, NbTablesFichier); }
+int32_t NombreTables(int32_t t) {
+    return std::clamp(t, 0, NbTablesFichier);
+}
 
 void AjouterLigne(std::string& texte, const std::string& ligne) {
     std::string propre = ligne;
@@ -61,7 +63,8 @@ std::vector<std::string> LignesTexte(std::string_view octets) {
         if (debut < texte.size() && texte[debut] == '\n') ++debut;
     }
     // Des lignes vides en fin de fichier ne sont pas des valeurs.
-    while (!lignes.empty() && Rogner(lignes.back()).empty()) lignes.pop_back();
+    while (!lignes.empty() && Rogner(lignes.back()).empty())
+        lignes.pop_back();
     return lignes;
 }
 
@@ -88,7 +91,8 @@ bool EcrireFichierEntier(const std::string& chemin, std::string_view octets) {
 
 void InitialiserPersonnage(const std::string& nom, double id, int32_t ce, int32_t ca, int32_t nbFormation,
                            int32_t nbRenforcement, TCaractere caractere) {
-    for (auto& table : Personnage.Hash) table.clear();
+    for (auto& table : Personnage.Hash)
+        table.clear();
     Normaliser(caractere);
     Personnage.Nom = nom;
     Personnage.ID = id;
@@ -126,7 +130,8 @@ std::string TexteJoueur() {
     for (int32_t v : {Personnage.NbFormation, Personnage.NbRenforcement, Personnage.CE, Personnage.CA,
                       c.Concentration, NbTablesFichier})
         AjouterLigne(texte, std::to_string(v));
-    for (const auto& table : Personnage.Hash) AjouterLigne(texte, std::to_string(table.size()));
+    for (const auto& table : Personnage.Hash)
+        AjouterLigne(texte, std::to_string(table.size()));
     AjouterLigne(texte, std::to_string(Personnage.NbFormationInitiale));
     AjouterLigne(texte, std::to_string(Personnage.NbRenforcementInitial));
     AjouterLigne(texte, MotCaractere);
@@ -153,7 +158,8 @@ bool EnregistrerPersonnage(const std::string& fichierJoueur, const std::string& 
         for (const auto& [cle, valeur] : table) {
             const auto longueur = static_cast<uint32_t>(cle.size());
             const auto v = static_cast<uint32_t>(valeur);
-            for (uint32_t n : {longueur}) etats.append({char(n), char(n >> 8), char(n >> 16), char(n >> 24)});
+            for (uint32_t n : {longueur})
+                etats.append({char(n), char(n >> 8), char(n >> 16), char(n >> 24)});
             etats += cle;
             etats.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)});
         }
@@ -232,7 +238,8 @@ std::string LireEtats(std::string_view octets, const std::vector<int32_t>& taill
     for (int32_t taille : tailles) {
         for (int32_t k = 0; k < taille; ++k) {
             int32_t longueur = 0, valeur = 0;
-            if (!lireEntier(longueur) || longueur <= 0 || longueur > LongueurCleMaximale) return TexteEtatsInvalide;
+            if (!lireEntier(longueur) || longueur <= 0 || longueur > LongueurCleMaximale)
+                return TexteEtatsInvalide;
             if (octets.size() - position < static_cast<size_t>(longueur)) return TexteEtatsInvalide;
             const std::string_view cle = octets.substr(position, static_cast<size_t>(longueur));
             position += static_cast<size_t>(longueur);
@@ -245,7 +252,9 @@ std::string LireEtats(std::string_view octets, const std::vector<int32_t>& taill
     return {};
 }
 
-std::string ChargerPersonnage() { return ChargerPersonnage(CheminTemporaire()); }
+std::string ChargerPersonnage() {
+    return ChargerPersonnage(CheminTemporaire());
+}
 
 std::string ChargerPersonnage(const std::string& dossier) {
     // Étape 1.
@@ -266,8 +275,10 @@ std::string ChargerPersonnage(const std::string& dossier) {
         erreur = etats ? LireEtats(*etats, entete->Tailles) : TexteEtatsInvalide;
     }
     // Étape 6 : jamais un joueur à moitié chargé.
-    if (!erreur.empty()) EtatChargement = ChargementAucun;
-    else if (EtatChargement == ChargementEnCours) EtatChargement = ChargementReussi;
+    if (!erreur.empty())
+        EtatChargement = ChargementAucun;
+    else if (EtatChargement == ChargementEnCours)
+        EtatChargement = ChargementReussi;
     if (EtatChargement == ChargementAucun) ViderMemoire();
     return erreur;
 }
@@ -285,11 +296,15 @@ TFicheJoueur FicheJoueurDuTexte(std::string_view octets) {
     f.NbRenforcement = EntierOu(lignes, 4, 0);
     // Les lignes au-delà du fichier valent 0 : inutile de les parcourir.
     const int64_t t = std::max(EntierOu(lignes, 8, 0), 0);
-    const size_t presentes = static_cast<size_t>(std::min<int64_t>(t, static_cast<int64_t>(lignes.size()) - 8));
+    const size_t presentes =
+        static_cast<size_t>(std::min<int64_t>(t, static_cast<int64_t>(lignes.size()) - 8));
     int64_t etats = 0;
-    for (size_t i = 0; i < presentes; ++i) etats += EntierOu(lignes, 9 + i, 0);
+    for (size_t i = 0; i < presentes; ++i)
+        etats += EntierOu(lignes, 9 + i, 0);
     f.NbEtats = static_cast<int32_t>(std::clamp<int64_t>(etats, INT32_MIN, INT32_MAX));
-    auto ligne = [&](int64_t n) -> size_t { return n <= static_cast<int64_t>(lignes.size()) ? size_t(n) : 0; };
+    auto ligne = [&](int64_t n) -> size_t {
+        return n <= static_cast<int64_t>(lignes.size()) ? size_t(n) : 0;
+    };
     f.NbFormationInitiale = EntierOu(lignes, ligne(9 + t), f.NbFormation);
     f.Caractere = CaractereParDefaut(f.NbFormation);
     if (const size_t n = ligne(11 + t); n && Rogner(lignes[n - 1]) == MotCaractere) {
@@ -331,6 +346,7 @@ bool ModifierFicheJoueur(const std::string& fichier, const std::string& nom, TCa
         lignes.push_back(std::to_string(v));
     lignes.push_back(caractere.Feminin ? "F" : "M");
     std::string sortie;
-    for (const std::string& l : lignes) AjouterLigne(sortie, l);
+    for (const std::string& l : lignes)
+        AjouterLigne(sortie, l);
     return EcrireFichierEntier(fichier, sortie);
 }

@@ -23,11 +23,15 @@ namespace {
 std::vector<std::string> MembresSelectionnes(TFenetreJoueurs fenetre, int32_t etiquette) {
     const bool gestion = fenetre == TFenetreJoueurs::Gestion;
     switch (etiquette) {
-    case 1: return gestion ? std::vector<std::string>{NomFichierJoueur} : std::vector<std::string>{};
-    case 2: return {NomFichierJoueur, NomFichierVisage};
-    case 3: return gestion ? std::vector<std::string>{NomFichierEtats}
-                           : std::vector<std::string>{NomFichierJoueur, NomFichierEtats};
-    default: return {};
+    case 1:
+        return gestion ? std::vector<std::string>{NomFichierJoueur} : std::vector<std::string>{};
+    case 2:
+        return {NomFichierJoueur, NomFichierVisage};
+    case 3:
+        return gestion ? std::vector<std::string>{NomFichierEtats}
+                       : std::vector<std::string>{NomFichierJoueur, NomFichierEtats};
+    default:
+        return {};
     }
 }
 
@@ -67,12 +71,15 @@ template <typename T> void TrierParDate(std::vector<T>& liste) {
     std::stable_sort(liste.begin(), liste.end(), [](const T& a, const T& b) { return a.Date < b.Date; });
 }
 
-bool VisageBmp(const std::string& octets) { return octets.size() > 2 && octets.compare(0, 2, "BM") == 0; }
+bool VisageBmp(const std::string& octets) {
+    return octets.size() > 2 && octets.compare(0, 2, "BM") == 0;
+}
 
 } // namespace
 
 const TJoueurVirtuel* JoueurVirtuelChoisi() {
-    if (JoueurVirtuelCourant < 1 || static_cast<size_t>(JoueurVirtuelCourant) > JoueursVirtuels.size()) return nullptr;
+    if (JoueurVirtuelCourant < 1 || static_cast<size_t>(JoueurVirtuelCourant) > JoueursVirtuels.size())
+        return nullptr;
     return &JoueursVirtuels[static_cast<size_t>(JoueurVirtuelCourant - 1)];
 }
 
@@ -92,7 +99,8 @@ std::vector<TRangJoueur> LireJoueurs(TBackupFile& archive) {
         if (rangs.size() >= NbJoueursMaximum) break;
         const auto lu = LireArchive(archive, kvj, TFenetreJoueurs::Gestion, 1, travail);
         // Deux copies d'un même joueur n'apparaissent qu'une fois : la première listée gagne.
-        if (lu && std::none_of(rangs.begin(), rangs.end(), [&](const TRangJoueur& r) { return r.Date == lu->ID; }))
+        if (lu &&
+            std::none_of(rangs.begin(), rangs.end(), [&](const TRangJoueur& r) { return r.Date == lu->ID; }))
             rangs.push_back({kvj, lu->ID});
         SupprimerFichier(travail + NomFichierJoueur);
     }
@@ -100,8 +108,8 @@ std::vector<TRangJoueur> LireJoueurs(TBackupFile& archive) {
     return rangs;
 }
 
-std::vector<TJoueurVirtuel> LireJoueursVirtuels(TBackupFile& archive,
-                                                const std::function<bool(const std::string&)>& visageLisible) {
+std::vector<TJoueurVirtuel>
+LireJoueursVirtuels(TBackupFile& archive, const std::function<bool(const std::string&)>& visageLisible) {
     std::vector<TJoueurVirtuel> joueurs;
     const std::string travail = CheminTemporaire();
     for (const std::string& kvj : ListerFichiers(CheminJoueurs(), "*" + ExtensionJoueur)) {

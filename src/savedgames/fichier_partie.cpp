@@ -21,7 +21,8 @@ const std::string SectionRouge = SectionsCouleurs[Rouge];
 
 size_t NombreCaracteres(std::string_view texte) {
     size_t n = 0;
-    for (unsigned char c : texte) n += (c & 0xC0) != 0x80;
+    for (unsigned char c : texte)
+        n += (c & 0xC0) != 0x80;
     return n;
 }
 
@@ -57,17 +58,21 @@ int64_t JoursCivils(int64_t annee, int64_t mois, int64_t jour) {
 
 } // namespace
 
-std::string CheminPartie(int32_t numero) { return CheminParties() + "Alvane" + std::to_string(numero) + ".kv"; }
+std::string CheminPartie(int32_t numero) {
+    return CheminParties() + "Alvane" + std::to_string(numero) + ".kv";
+}
 
 double DateHeureActuelle() {
     const auto maintenant = std::chrono::system_clock::now();
     const time_t t = std::chrono::system_clock::to_time_t(maintenant);
     std::tm local{};
     localtime_r(&t, &local);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(maintenant.time_since_epoch()).count() % 1000;
-    const double jour = static_cast<double>(JoursCivils(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) -
-                                            JoursCivils(1899, 12, 30));
-    const double secondes = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ms) / 1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(maintenant.time_since_epoch()).count() % 1000;
+    const double jour = static_cast<double>(
+        JoursCivils(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) - JoursCivils(1899, 12, 30));
+    const double secondes =
+        local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ms) / 1000;
     return jour + secondes / 86400;
 }
 
@@ -181,8 +186,10 @@ void EcrirePartie(TFichierIni& ini, const std::string& nom, const TContexteEnreg
     ini.EcrireChaine(p, "Nom", nom);
     ini.EcrireChaine(p, "Date", TexteDateHeure(c.Maintenant));
     ini.EcrireEntier(p, "Nombre de Joueurs", ContreMachine ? 1 : 2);
-    if (Reseau != 0) ini.EcrireEntier(p, "Reseau", 1);
-    else ini.SupprimerCle(p, "Reseau");
+    if (Reseau != 0)
+        ini.EcrireEntier(p, "Reseau", 1);
+    else
+        ini.SupprimerCle(p, "Reseau");
     // Étapes 4 et 5 : une manche finie reprend avec la couleur qui a maintenant la main.
     ini.EcrireEntier(p, "Premier Joueur", FinDeManche ? Trait : CouleurDepart);
     ini.EcrireEntier(SectionJaune, "Gain", Joueurs[Jaune].Points);
@@ -218,7 +225,8 @@ bool EnregistrerPartie(int32_t numero, const std::string& nom, const TControleur
     return ini.Enregistrer();
 }
 
-bool ChargerPartie(int32_t numero, const TFichierPartie& f, TControleurPartie& fiche, IFenetresPartie& fenetres) {
+bool ChargerPartie(int32_t numero, const TFichierPartie& f, TControleurPartie& fiche,
+                   IFenetresPartie& fenetres) {
     // Étape 1.
     EmplacementChoisi = numero;
     if (!f.FichierCorrect) return false;

@@ -49,7 +49,8 @@ struct TArchiveTest : testing::Test {
 
 TEST(DateCompacte, ChampsEtAllerRetour) {
     // 2004-09-01 12:34:56 : (24 << 9 | 9 << 5 | 1) << 16 | (12 << 11 | 34 << 5 | 28).
-    EXPECT_EQ(static_cast<uint32_t>(DateFixe), (((24u << 9) | (9u << 5) | 1u) << 16) | ((12u << 11) | (34u << 5) | 28u));
+    EXPECT_EQ(static_cast<uint32_t>(DateFixe),
+              (((24u << 9) | (9u << 5) | 1u) << 16) | ((12u << 11) | (34u << 5) | 28u));
     TDossierJetable dossier;
     const std::string f = dossier / "f";
     EcrireOctets(f, "x");
@@ -69,10 +70,11 @@ TEST_F(TArchiveTest, OctetsExactsDeLEcriture) {
     const std::string a = Source("A.txt", std::string(100, 'A'));
     const std::string b = Source("b.kv", "abc");
     const std::string vide = Source("vide.kv", "");
-    const std::string attendu = E32(0) + E32(103) + E32(4) +
-                                Membre("A.txt", DateFixe,
-                                       E32(12) + std::string("\x78\xDA\x73\x74\xA4\x3D\x00\x00\x02\xE9\x19\x65", 12)) +
-                                Membre("b.kv", DateFixe, E32(-3) + "abc") + Membre("vide.kv", DateFixe, "") + E32(0);
+    const std::string attendu =
+        E32(0) + E32(103) + E32(4) +
+        Membre("A.txt", DateFixe,
+               E32(12) + std::string("\x78\xDA\x73\x74\xA4\x3D\x00\x00\x02\xE9\x19\x65", 12)) +
+        Membre("b.kv", DateFixe, E32(-3) + "abc") + Membre("vide.kv", DateFixe, "") + E32(0);
     EXPECT_EQ(Ecrire({a, b, dossier / "absent.bmp", vide}), attendu);
     EXPECT_EQ(archive.FilesTotal(), 4);
     EXPECT_EQ(archive.SizeTotal(), 103);
@@ -116,10 +118,10 @@ TEST_F(TArchiveTest, DecoupageEnBlocsDe16Kio) {
 TEST_F(TArchiveTest, ArchiveEcriteALaMainSeLit) {
     // Titre de 3 octets, un membre compressé, un membre brut dont le nom porte des dossiers,
     // la liste interne, puis un membre de 0 octet.
-    const std::string octets = E32(3) + "Tit" + E32(99) + E32(4) + Membre("Joueur.kv", DateFixe, E32(18) + ZlibBonjour) +
-                               Membre("..\\sous/dossier\\Visage.bmp", DateFixe, E32(-2) + "BM" + E32(-1) + "!") +
-                               Membre("FILE:LIST", DateFixe, E32(-4) + "list") +
-                               Membre("Etats.kv", DateFixe, "") + E32(0);
+    const std::string octets =
+        E32(3) + "Tit" + E32(99) + E32(4) + Membre("Joueur.kv", DateFixe, E32(18) + ZlibBonjour) +
+        Membre("..\\sous/dossier\\Visage.bmp", DateFixe, E32(-2) + "BM" + E32(-1) + "!") +
+        Membre("FILE:LIST", DateFixe, E32(-4) + "list") + Membre("Etats.kv", DateFixe, "") + E32(0);
     std::vector<std::string> vus;
     archive.OnRestoreFile = [&](TBackupFile&, std::string& nom, int32_t date, bool& extraire) {
         EXPECT_TRUE(extraire);
@@ -128,7 +130,8 @@ TEST_F(TArchiveTest, ArchiveEcriteALaMainSeLit) {
     };
     const std::string cible = dossier / "cible";
     ASSERT_TRUE(Lire(octets, cible));
-    EXPECT_EQ(vus, (std::vector<std::string>{cible + "/Joueur.kv", cible + "/Visage.bmp", cible + "/Etats.kv"}));
+    EXPECT_EQ(vus,
+              (std::vector<std::string>{cible + "/Joueur.kv", cible + "/Visage.bmp", cible + "/Etats.kv"}));
     EXPECT_EQ(archive.SizeTotal(), 99);
     EXPECT_EQ(archive.FilesTotal(), 4);
     EXPECT_EQ(archive.FilesProcessed(), 3);
@@ -143,7 +146,8 @@ TEST_F(TArchiveTest, ArchiveEcriteALaMainSeLit) {
 }
 
 TEST_F(TArchiveTest, LeGestionnaireChoisitEtRedirige) {
-    const std::string octets = Ecrire({Source("Joueur.kv", "j"), Source("Etats.kv", "e"), Source("Visage.bmp", "v")});
+    const std::string octets =
+        Ecrire({Source("Joueur.kv", "j"), Source("Etats.kv", "e"), Source("Visage.bmp", "v")});
     const std::string cible = dossier / "cible/";
     archive.OnRestoreFile = [&](TBackupFile&, std::string& nom, int32_t, bool& extraire) {
         if (nom == cible + "Etats.kv") extraire = false;
@@ -158,7 +162,8 @@ TEST_F(TArchiveTest, LeGestionnaireChoisitEtRedirige) {
 
 TEST_F(TArchiveTest, AllerRetourParFichier) {
     std::string gros(1 << 20, '\0');
-    for (size_t i = 0; i < gros.size(); ++i) gros[i] = static_cast<char>((i * 7919) ^ (i >> 9));
+    for (size_t i = 0; i < gros.size(); ++i)
+        gros[i] = static_cast<char>((i * 7919) ^ (i >> 9));
     const std::string f = Source("Zoé.bmp", gros);
     const std::string kvj = dossier / "Joueurs/sous/Zoé.kvj";
     ASSERT_TRUE(archive.Backup({f}, kvj)); // dossiers manquants créés
@@ -183,15 +188,18 @@ TEST_F(TArchiveTest, ArchivesAbimeesRefusees) {
     const Cas cas[] = {
         {"titre négatif", E32(-1) + E32(0) + E32(0) + E32(0)},
         {"titre de 256 octets", E32(256) + std::string(256, 't') + E32(0) + E32(0) + E32(0)},
-        {"mauvaise marque", E32(0) + E32(0) + E32(1) + E32(1) + "m" + E32(0) + "EC3" + '\0' + E32(0) + E32(0)},
-        {"bloc zlib abîmé", E32(0) + E32(0) + E32(1) + membre + E32(18) + ZlibBonjour.substr(0, 14) + "XXXX" +
-                                E32(0) + E32(0)},
+        {"mauvaise marque",
+         E32(0) + E32(0) + E32(1) + E32(1) + "m" + E32(0) + "EC3" + '\0' + E32(0) + E32(0)},
+        {"bloc zlib abîmé",
+         E32(0) + E32(0) + E32(1) + membre + E32(18) + ZlibBonjour.substr(0, 14) + "XXXX" + E32(0) + E32(0)},
         {"bloc compressé énorme", E32(0) + E32(0) + E32(1) + membre + E32(0x7FFFFFFF)},
-        {"bloc brut de plus de 16 Kio", E32(0) + E32(0) + E32(1) + membre + E32(-16385) + std::string(16385, 'x')},
+        {"bloc brut de plus de 16 Kio",
+         E32(0) + E32(0) + E32(1) + membre + E32(-16385) + std::string(16385, 'x')},
         {"longueur la plus négative", E32(0) + E32(0) + E32(1) + membre + E32(INT32_MIN)},
         {"nom démesuré", E32(0) + E32(0) + E32(1) + E32(0x7FFFFFFF)},
         {"nom « .. »", E32(0) + E32(0) + E32(1) + E32(2) + ".." + E32(0) + Marque + E32(0) + E32(0)},
-        {"nom qui finit par un séparateur", E32(0) + E32(0) + E32(1) + E32(2) + "a/" + E32(0) + Marque + E32(0) + E32(0)},
+        {"nom qui finit par un séparateur",
+         E32(0) + E32(0) + E32(1) + E32(2) + "a/" + E32(0) + Marque + E32(0) + E32(0)},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -200,7 +208,8 @@ TEST_F(TArchiveTest, ArchivesAbimeesRefusees) {
     EXPECT_FALSE(fs::exists(dossier / "m"));
 
     // Toute troncature d'une archive valide échoue proprement, sans rien écrire hors de la cible.
-    const std::string valide = Ecrire({Source("Joueur.kv", std::string(40000, 'j')), Source("Etats.kv", "abc")});
+    const std::string valide =
+        Ecrire({Source("Joueur.kv", std::string(40000, 'j')), Source("Etats.kv", "abc")});
     for (size_t n = 0; n < valide.size(); n += (n < 64 ? 1 : 997)) {
         SCOPED_TRACE(n);
         EXPECT_FALSE(Lire(valide.substr(0, n), dossier / "tronque"));

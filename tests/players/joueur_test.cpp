@@ -10,15 +10,17 @@ namespace {
 
 std::string Lignes(const std::vector<std::string>& lignes) {
     std::string texte;
-    for (const std::string& l : lignes) texte += l + "\r\n";
+    for (const std::string& l : lignes)
+        texte += l + "\r\n";
     return texte;
 }
 
 // Un fichier de caractère : les 8 premières lignes, T tailles, puis ce qui suit.
 std::vector<std::string> Debut(const std::vector<int32_t>& tailles, const std::string& concentration = "6") {
-    std::vector<std::string> l = {"Zo\xE9", " 3.82297215554398E+0004", "3056", "1000", "5", "4", concentration,
-                                  std::to_string(tailles.size())};
-    for (int32_t t : tailles) l.push_back(std::to_string(t));
+    std::vector<std::string> l = {"Zo\xE9",      " 3.82297215554398E+0004",     "3056", "1000", "5", "4",
+                                  concentration, std::to_string(tailles.size())};
+    for (int32_t t : tailles)
+        l.push_back(std::to_string(t));
     return l;
 }
 
@@ -82,8 +84,10 @@ TEST_F(Joueur, AllerRetourDuJoueurCharge) {
     InitialiserPersonnage("Zoé", 38229.7215554398, 5, 4, 3056, 1000, c);
     EXPECT_EQ(Personnage.Caractere.Style, 5);
     Personnage.NbFormation = 3100;
-    const std::string cles[] = {CleEtat("2"), CleEtat("21"), CleEtat(std::string(42, '1')), std::string("\xF0", 1)};
-    for (int32_t i = 0; i < 4; ++i) EcrireEtat(cles[i], 100 * i + 1);
+    const std::string cles[] = {CleEtat("2"), CleEtat("21"), CleEtat(std::string(42, '1')),
+                                std::string("\xF0", 1)};
+    for (int32_t i = 0; i < 4; ++i)
+        EcrireEtat(cles[i], 100 * i + 1);
     EcrireEtat(std::string(255, 'k'), -7);
 
     std::vector<int32_t> avancement;
@@ -99,10 +103,12 @@ TEST_F(Joueur, AllerRetourDuJoueurCharge) {
     const std::vector<std::string> lignes = LignesTexte(LireOctetsFichier(dossier / NomFichierJoueur));
     ASSERT_EQ(lignes.size(), 17u + 256u);
     const std::string texte = LireOctetsFichier(dossier / NomFichierJoueur);
-    EXPECT_TRUE(texte.starts_with("Zo\xE9\r\n 3.82297215554398E+0004\r\n3100\r\n1000\r\n5\r\n4\r\n7\r\n256\r\n"));
+    EXPECT_TRUE(
+        texte.starts_with("Zo\xE9\r\n 3.82297215554398E+0004\r\n3100\r\n1000\r\n5\r\n4\r\n7\r\n256\r\n"));
     EXPECT_TRUE(texte.ends_with("\r\n3056\r\n1000\r\nCARACTERE\r\n7\r\n4\r\n5\r\n3\r\n7\r\nF\r\n"));
     size_t octetsCles = 255;
-    for (const std::string& cle : cles) octetsCles += cle.size();
+    for (const std::string& cle : cles)
+        octetsCles += cle.size();
     EXPECT_EQ(LireOctetsFichier(dossier / NomFichierEtats).size(), 5u * 8u + octetsCles);
 
     const TPersonnage avant = Personnage;
@@ -137,14 +143,16 @@ TEST_F(Joueur, DispositionsAnciennes) {
     const Cas cas[] = {
         {"fin après les tailles", Debut({0, 0}), 3056, 1000, defaut},
         {"avec le total initial", Debut({0, 0}) + std::vector<std::string>{"3000"}, 3000, 1000, defaut},
-        {"avec les deux initiaux", Debut({0, 0}) + std::vector<std::string>{"3000", "900"}, 3000, 900, defaut},
-        {"caractère complet", Debut({0, 0}) + std::vector<std::string>{"3000", "900", " CARACTERE ", "9", "2", "-3",
-                                                                        "1", "4", " f"},
+        {"avec les deux initiaux", Debut({0, 0}) + std::vector<std::string>{"3000", "900"}, 3000, 900,
+         defaut},
+        {"caractère complet",
+         Debut({0, 0}) +
+             std::vector<std::string>{"3000", "900", " CARACTERE ", "9", "2", "-3", "1", "4", " f"},
          3000, 900, complet},
-        {"caractère coupé", Debut({0, 0}) + std::vector<std::string>{"3000", "900", "CARACTERE", "9", "2"}, 3000, 900,
-         partiel},
-        {"autre chose qu'un caractère", Debut({0, 0}) + std::vector<std::string>{"3000", "900", "AUTRE", "9"}, 3000,
-         900, defaut},
+        {"caractère coupé", Debut({0, 0}) + std::vector<std::string>{"3000", "900", "CARACTERE", "9", "2"},
+         3000, 900, partiel},
+        {"autre chose qu'un caractère", Debut({0, 0}) + std::vector<std::string>{"3000", "900", "AUTRE", "9"},
+         3000, 900, defaut},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -169,7 +177,8 @@ TEST_F(Joueur, DispositionsAnciennes) {
 
 TEST_F(Joueur, EtatsLusParTableMaisRangesParPremierOctet) {
     // La table 0 annonce deux enregistrements, la table 1 un : chacun va dans la table de son premier octet.
-    const std::string etats = Enregistrement("\x05\x01", 700) + Enregistrement("\xC8", 300) + Enregistrement("\x05", 1);
+    const std::string etats =
+        Enregistrement("\x05\x01", 700) + Enregistrement("\xC8", 300) + Enregistrement("\x05", 1);
     ASSERT_EQ(Charger(Lignes(Debut({2, 1})), etats), "");
     EXPECT_EQ(NombreEtats(), 3);
     EXPECT_EQ(Personnage.Hash[5].size(), 2u);
@@ -198,7 +207,8 @@ TEST_F(Joueur, ChargementsRatesLaissentLaMemoireVide) {
         {"clé tronquée", joueur, un + E32(200) + "abc", TexteEtatsInvalide},
         {"valeur tronquée", joueur, un + E32(1) + "a" + "\x01", TexteEtatsInvalide},
         {"enregistrement manquant", joueur, un, TexteEtatsInvalide},
-        {"ligne qui n'est pas un nombre", Lignes(Debut({2}, "huit")), un + un, "Impossible de lire Joueur.kv"},
+        {"ligne qui n'est pas un nombre", Lignes(Debut({2}, "huit")), un + un,
+         "Impossible de lire Joueur.kv"},
         {"trop peu de lignes", "Zo\xE9\r\n1\r\n", "", "Impossible de lire Joueur.kv"},
     };
     for (const Cas& c : cas) {
@@ -255,13 +265,15 @@ TEST(FicheJoueur, Resume) {
     const Cas cas[] = {
         {"sept lignes", "A\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n", "", 0, 0, 0, defaut0},
         {"ancienne", Lignes(Debut({3, 4})), "Zoé", 3056, 3056, 7, defaut},
-        {"actuelle", Lignes(Debut({3, 4}) + std::vector<std::string>{"3000", "900", "CARACTERE", "9", "2", "-3", "1",
-                                                                     "4", "F"}),
+        {"actuelle",
+         Lignes(Debut({3, 4}) +
+                std::vector<std::string>{"3000", "900", "CARACTERE", "9", "2", "-3", "1", "4", "F"}),
          "Zoé", 3056, 3000, 7, lu},
-        {"valeurs illisibles", Lignes(Debut({3, 4}) + std::vector<std::string>{"x", "900", "CARACTERE", "9", "?"}),
-         "Zoé", 3056, 3056, 7, valeursManquantes},
-        {"T démesuré", Lignes({"Zoé", "1", "3056", "0", "0", "0", "6", "2000000000", "5"}), "Zoé", 3056, 3056, 5,
-         defaut},
+        {"valeurs illisibles",
+         Lignes(Debut({3, 4}) + std::vector<std::string>{"x", "900", "CARACTERE", "9", "?"}), "Zoé", 3056,
+         3056, 7, valeursManquantes},
+        {"T démesuré", Lignes({"Zoé", "1", "3056", "0", "0", "0", "6", "2000000000", "5"}), "Zoé", 3056, 3056,
+         5, defaut},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -281,8 +293,8 @@ TEST(FicheJoueur, ModificationDUnFichierAncien) {
     TCaractere c{12, 11, -1, 9, 11, -4, true};
     ASSERT_TRUE(ModifierFicheJoueur(f, "Zoé Bis", c));
     EXPECT_EQ(LireOctetsFichier(f),
-              Lignes({"Zo\xE9 Bis", " 3.82297215554398E+0004", "3056", "1000", "5", "4", "0", "2", "3", "4", "3056",
-                      "1000", "CARACTERE", "10", "10", "5", "10", "0", "F"}));
+              Lignes({"Zo\xE9 Bis", " 3.82297215554398E+0004", "3056", "1000", "5", "4", "0", "2", "3", "4",
+                      "3056", "1000", "CARACTERE", "10", "10", "5", "10", "0", "F"}));
     // Les lignes en trop après les compteurs initiaux sont remplacées.
     EcrireOctets(f, Lignes(Debut({3}) + std::vector<std::string>{"1", "2", "3", "CARACTERE", "x", "y"}));
     ASSERT_TRUE(ModifierFicheJoueur(f, "Zoé", CaractereModele(4)));

@@ -33,8 +33,8 @@ protected:
         EcrireOctets(source + NomFichierEtats, etats);
         EcrireOctets(source + NomFichierVisage, visage);
         const std::string kvj = CheminJoueurs() + fichier + ExtensionJoueur;
-        EXPECT_TRUE(archive.Backup({source + NomFichierJoueur, source + NomFichierEtats, source + NomFichierVisage},
-                                   kvj));
+        EXPECT_TRUE(archive.Backup(
+            {source + NomFichierJoueur, source + NomFichierEtats, source + NomFichierVisage}, kvj));
         fs::remove_all(source);
         return kvj;
     }
@@ -45,7 +45,8 @@ protected:
 
 std::vector<std::string> Noms(const std::vector<TJoueurVirtuel>& joueurs) {
     std::vector<std::string> noms;
-    for (const auto& j : joueurs) noms.push_back(j.NomJoueur);
+    for (const auto& j : joueurs)
+        noms.push_back(j.NomJoueur);
     return noms;
 }
 
@@ -55,7 +56,7 @@ TEST_F(Listes, ParcoursTriesSansDoublonsNiArchivesAbimees) {
     Creer("Anne", "Anne", " 3.00000000000000E+0000");
     Creer("Bruno", "Bruno", "1,5");
     Creer("Claire", "Claire", "2.25");
-    Creer("Copie", "Anne bis", "3");      // même ID qu'Anne, listée après : écartée
+    Creer("Copie", "Anne bis", "3");        // même ID qu'Anne, listée après : écartée
     Creer("Denis", "Denis", "4", "GIF89a"); // visage illisible : absent du menu seulement
     EcrireOctets(CheminJoueurs() + "Abime.kvj", "n'importe quoi");
     EcrireOctets(CheminJoueurs() + "Etranger.txt", "");
@@ -75,7 +76,8 @@ TEST_F(Listes, ParcoursTriesSansDoublonsNiArchivesAbimees) {
     EXPECT_EQ(joueurs[0].Visage, Visage);
     EXPECT_FALSE(fs::exists(CheminTemporaire()));
     // La couche Qt décide de ce qu'est un visage lisible.
-    EXPECT_EQ(LireJoueursVirtuels(archive, [](const std::string& v) { return v.starts_with("GIF"); }).size(), 1u);
+    EXPECT_EQ(LireJoueursVirtuels(archive, [](const std::string& v) { return v.starts_with("GIF"); }).size(),
+              1u);
 }
 
 TEST_F(Listes, CinquanteJoueursAuPlus) {

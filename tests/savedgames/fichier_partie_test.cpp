@@ -24,9 +24,10 @@ const std::string FichierDeuxJoueurs = "[Partie]\r\nNom=Revanche\r\nDate=46004,5
 const std::string FichierOrdinateur = "[Partie]\r\nNom=Contre Lui\r\nDate=46004.25\r\nNombre de Joueurs=1\r\n"
                                       "Premier Joueur=1\r\nCouleur du Joueur Machine=2\r\nAffrontement=1\r\n"
                                       "Difficulte=3\r\nPartie=\r\n[Jaune]\r\nGain=0\r\n[Rouge]\r\nGain=2\r\n";
-const std::string FichierVirtuel = "[Partie]\r\nNom=Contre Zoe\r\nDate=46004,5\r\nNombre de Joueurs=1\r\n"
-                                   "Premier Joueur=1\r\nCouleur du Joueur Machine=1\r\nAffrontement=2\r\nPartie=43\r\n"
-                                   "[Jaune]\r\nGain=0\r\nNom=zoé\r\nID=38229,7215554398\r\n[Rouge]\r\nGain=0\r\n";
+const std::string FichierVirtuel =
+    "[Partie]\r\nNom=Contre Zoe\r\nDate=46004,5\r\nNombre de Joueurs=1\r\n"
+    "Premier Joueur=1\r\nCouleur du Joueur Machine=1\r\nAffrontement=2\r\nPartie=43\r\n"
+    "[Jaune]\r\nGain=0\r\nNom=zoé\r\nID=38229,7215554398\r\n[Rouge]\r\nGain=0\r\n";
 
 const std::vector<TJoueurVirtuel> Liste = {{"/j/Alex.kvj", "Alex", "", 38000.5},
                                            {"/j/Zoé.kvj", "Zoé", "", 38229.7215554398}};
@@ -42,8 +43,10 @@ std::string Modifie(const std::string& base, const std::string& section, const s
                     std::optional<std::string> valeur) {
     TFichierIni ini;
     ini.Charger(base);
-    if (valeur) ini.EcrireChaine(section, cle, *valeur);
-    else ini.SupprimerCle(section, cle);
+    if (valeur)
+        ini.EcrireChaine(section, cle, *valeur);
+    else
+        ini.SupprimerCle(section, cle);
     return ini.Octets();
 }
 
@@ -203,7 +206,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(f), {});
     }
     void Poser(const std::string& coups) {
-        for (size_t k = 0; k < coups.size(); ++k) Pions[k + 1].Colonne = coups[k] - '0';
+        for (size_t k = 0; k < coups.size(); ++k)
+            Pions[k + 1].Colonne = coups[k] - '0';
         NumeroPion = static_cast<int32_t>(coups.size()) + 1;
     }
 
@@ -213,7 +217,6 @@ protected:
     TControleurPartie FFiche{FVue, FHorloge, FSimulation, FDX, FTouches};
     TFenetresFactices FFenetres;
     TContexteEnregistrement FContexte{Rouge, Jaune, 2, 38229.7215554398, 46004.75};
-
 };
 
 } // namespace
@@ -244,10 +247,11 @@ TEST_F(Emplacements, EcritureDUnFichierNeuf) {
     TFichierIni virtuel;
     FContexte.CouleurDroite = Jaune;
     EcrirePartie(virtuel, "Contre Zoé", FContexte);
-    EXPECT_EQ(virtuel.Octets(), "[Partie]\r\nNom=Contre Zo\xE9\r\nDate=46004,75\r\nNombre de Joueurs=1\r\n"
-                                "Premier Joueur=2\r\nCouleur du Joueur Machine=1\r\nAffrontement=2\r\nPartie=\r\n"
-                                "[Jaune]\r\nGain=0\r\nNom=Zo\xE9 la joueuse virtuelle\r\nID=38229,7215554398\r\n"
-                                "[Rouge]\r\nGain=0\r\n");
+    EXPECT_EQ(virtuel.Octets(),
+              "[Partie]\r\nNom=Contre Zo\xE9\r\nDate=46004,75\r\nNombre de Joueurs=1\r\n"
+              "Premier Joueur=2\r\nCouleur du Joueur Machine=1\r\nAffrontement=2\r\nPartie=\r\n"
+              "[Jaune]\r\nGain=0\r\nNom=Zo\xE9 la joueuse virtuelle\r\nID=38229,7215554398\r\n"
+              "[Rouge]\r\nGain=0\r\n");
 }
 
 TEST_F(Emplacements, ReecritureGardeLesClesEtRetireReseau) {

@@ -18,7 +18,10 @@ TEST(Noms, Nettoyage) {
         {"coupé avant le filtre", "Marie-Thérèse 1234", "Marie-Thérèse"},
         {"caractères interdits", "a\\b:c*d?e\"f<g>h", "Abcdefgh"},
         {"point et arobase", "a@b.c", "Abc"},
-        {"contrôles", std::string("a\tb\x01" "c"), "Abc"},
+        {"contrôles",
+         std::string("a\tb\x01"
+                     "c"),
+         "Abc"},
         {"accents", "ÉLODIE ÇA ŒUVRE", "Élodie Ça Œuvre"},
         {"apostrophe", "l'ÉTÉ d'ANNE", "L'été D'anne"},
         {"parenthèse et esperluette", "tom&jerry (le CHAT)", "Tom&Jerry (Le C"},
@@ -37,7 +40,8 @@ TEST(Noms, LargeurMesureeParLInterface) {
     const TMesureTexte largeur = [&](const std::string& t) {
         mesures.push_back(t);
         int32_t n = 0;
-        for (unsigned char c : t) n += (c & 0xC0) != 0x80;
+        for (unsigned char c : t)
+            n += (c & 0xC0) != 0x80;
         return 20 * n;
     };
     EXPECT_EQ(NettoyerNom("éééééééééééééééé", largeur), "Éééééééééééééé");
@@ -62,7 +66,11 @@ TEST(Noms, Capitaliser) {
         {"grec et cyrillique", "ΣΟΦΙΑ ИВАН", "Σοφια Иван"},
         {"latin étendu", "łukasz ŽIŽEK", "Łukasz Žižek"},
         {"ÿ et Ÿ", "ÿves", "Ÿves"},
-        {"octets invalides", "\xFF" "ab", "\xEF\xBF\xBD" "ab"},
+        {"octets invalides",
+         "\xFF"
+         "ab",
+         "\xEF\xBF\xBD"
+         "ab"},
         {"vide", "", ""},
     };
     for (const Cas& c : cas) {

@@ -15,7 +15,8 @@ int Echec(const std::string& message) {
 }
 
 int Archive(const std::vector<std::string>& a) {
-    const std::string usage = "Usage : alvane-outils archive lister FICHIER | extraire FICHIER DOSSIER | creer FICHIER MEMBRE…";
+    const std::string usage =
+        "Usage : alvane-outils archive lister FICHIER | extraire FICHIER DOSSIER | creer FICHIER MEMBRE…";
     if (a.size() < 2) return Echec(usage);
     const std::string& action = a[0];
     const std::string& fichier = a[1];
@@ -34,7 +35,8 @@ int Archive(const std::vector<std::string>& a) {
     }
     if (action == "extraire" && a.size() == 3) {
         std::error_code erreur;
-        if (!std::filesystem::is_regular_file(fichier, erreur)) return Echec("Fichier introuvable : " + fichier);
+        if (!std::filesystem::is_regular_file(fichier, erreur))
+            return Echec("Fichier introuvable : " + fichier);
         if (!archive.Restore(fichier, a[2])) return Echec("Archive illisible : " + fichier);
         return 0;
     }
@@ -51,9 +53,10 @@ int Archive(const std::vector<std::string>& a) {
     return Echec(usage);
 }
 
-TEnregistrementCommande enregistrement("archive",
-                                       "archive lister FICHIER | extraire FICHIER DOSSIER | creer FICHIER MEMBRE… : "
-                                       "archives de joueurs virtuels",
-                                       Archive);
+TEnregistrementCommande
+    enregistrement("archive",
+                   "archive lister FICHIER | extraire FICHIER DOSSIER | creer FICHIER MEMBRE… : "
+                   "archives de joueurs virtuels",
+                   Archive);
 
 } // namespace

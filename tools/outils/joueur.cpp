@@ -40,9 +40,9 @@ int JoueurVirtuel(const std::vector<std::string>& a) {
               << "\nNbRenforcement=" << p.NbRenforcement << "\nNbFormationInitiale=" << p.NbFormationInitiale
               << "\nNbRenforcementInitial=" << p.NbRenforcementInitial << "\nCE=" << p.CE << "\nCA=" << p.CA
               << "\nPlafond=" << c.Plafond << "\nNiveauDepart=" << c.NiveauDepart
-              << "\nConcentration=" << c.Concentration << "\nStyle=" << c.Style << "\nFantaisie=" << c.Fantaisie
-              << "\nNbPartiesHumains=" << c.NbPartiesHumains << "\nFeminin=" << (c.Feminin ? 1 : 0)
-              << "\nNombreEtats=" << NombreEtats() << "\n";
+              << "\nConcentration=" << c.Concentration << "\nStyle=" << c.Style
+              << "\nFantaisie=" << c.Fantaisie << "\nNbPartiesHumains=" << c.NbPartiesHumains
+              << "\nFeminin=" << (c.Feminin ? 1 : 0) << "\nNombreEtats=" << NombreEtats() << "\n";
     return 0;
 }
 

@@ -44,7 +44,8 @@ int PartieEnregistree(const std::vector<std::string>& a) {
     return 0;
 }
 
-TEnregistrementCommande enregistrement("partie", "partie FICHIER : validité et contenu d'une partie enregistrée",
+TEnregistrementCommande enregistrement("partie",
+                                       "partie FICHIER : validité et contenu d'une partie enregistrée",
                                        PartieEnregistree);
 
 } // namespace
