@@ -206,48 +206,108 @@ private:
             FCodes[repere.Code] -= static_cast<uint32_t>(couleur) << (repere.Decalage + 6);
     }
 
-    // Somme des bonus et malus des pions du haut selon leur mesure en fenêtre.
+    // Bonus ou malus du pion du haut d'une colonne non vide selon sa mesure en fenêtre.
+    int32_t Note(int32_t c) const {
+        const int32_t r = FHauteur[c];
+        const auto& reperes = FTables.Reperes[static_cast<size_t>(c * 8 + r)];
+        uint8_t m = 0;
+        for (int f = 0; f < NbFamilles; ++f) {
+            const TRepere repere = reperes[static_cast<size_t>(f)];
+            const uint32_t motif = (FCodes[repere.Code] >> repere.Decalage) & MasqueMotif;
+            m = std::max(m, FTables.Mesures[static_cast<size_t>(f)][motif]);
+        }
+        // Quatre seulement si le plateau de départ portait déjà un alignement : compté comme trois.
+        m = std::min<uint8_t>(m, 3);
+        return (FPions[FRacine] & Bit(c, r)) ? Bonus[m] : Malus[m];
+    }
+
+    // Somme des notes des pions du haut.
     int32_t Evaluer() const {
         int32_t score = 0;
-        for (int32_t c = 1; c <= NbColonnes; ++c) {
-            const int32_t r = FHauteur[c];
-            if (r == 0) continue;
-            const auto& reperes = FTables.Reperes[static_cast<size_t>(c * 8 + r)];
-            uint8_t m = 0;
-            for (int f = 0; f < NbFamilles; ++f) {
-                const TRepere repere = reperes[static_cast<size_t>(f)];
-                const uint32_t motif = (FCodes[repere.Code] >> repere.Decalage) & MasqueMotif;
-                m = std::max(m, FTables.Mesures[static_cast<size_t>(f)][motif]);
-            }
-            // Quatre seulement si le plateau de départ portait déjà un alignement : compté comme trois.
-            m = std::min<uint8_t>(m, 3);
-            const bool racine = (FPions[FRacine] & Bit(c, r)) != 0;
-            score += racine ? Bonus[m] : Malus[m];
-        }
+        for (int32_t c = 1; c <= NbColonnes; ++c)
+            if (FHauteur[c] != 0) score += Note(c);
         return score;
+    }
+
+    // Valeur d'un nœud gagné par le dernier pion (en haut de derniere) : une fois, plus une
+    // fois par gain immédiat encore ouvert (une colonne qui n'a plus qu'une case libre n'est pas essayée).
+    int32_t ScoreGagne(int32_t gagnant, int32_t derniere) const {
+        const int32_t montant = gagnant == FRacine ? FScoreGain - FRang : FRang - FScoreGain;
+        int32_t score = montant;
+        const uint64_t cases = CasesGagnantes(FPions[gagnant], FOccupe);
+        for (int32_t c = 1; c <= NbColonnes; ++c)
+            if (c != derniere && FHauteur[c] <= 4 && (cases & Bit(c, FHauteur[c] + 1))) score += montant;
+        return score;
+    }
+
+    // Les feuilles filles d'un nœud de profondeur 1, jouées ici même : un pion posé en
+    // (x, y) ne change que les notes des pions du haut qui le voient à trois cases au plus
+    // sur une rangée ou une diagonale, et celle de sa colonne. Mêmes nœuds comptés, même ordre.
+    TResultat DernierEtage(int32_t couleur, uint64_t gagnantes, int32_t alpha, int32_t beta) {
+        const bool maximisant = couleur == FRacine;
+        std::array<int32_t, NbColonnes + 1> notes{};
+        int32_t total = 0;
+        for (int32_t c = 1; c <= NbColonnes; ++c) {
+            if (FHauteur[c] == 0) continue;
+            notes[static_cast<size_t>(c)] = Note(c);
+            total += notes[static_cast<size_t>(c)];
+        }
+        int32_t meilleur = maximisant ? -10000 : 10000;
+        int32_t choisie = 0;
+        for (int32_t x = 1; x <= NbColonnes; ++x) {
+            if (maximisant) LaisserInterfaceRespirer();
+            if (Interrompu()) return {meilleur, choisie};
+            if (FHauteur[x] >= NbLignes) continue;
+            const bool gain = (gagnantes & Bit(x, FHauteur[x] + 1)) != 0;
+            Poser(x, couleur);
+            ++FRang;
+            ++NoeudsAlphaBeta;
+            int32_t v;
+            if (gain) {
+                v = ScoreGagne(couleur, x);
+            } else if (FOccupe == PlateauEntier) {
+                v = 0;
+            } else {
+                const int32_t y = FHauteur[x];
+                v = total - notes[static_cast<size_t>(x)] + Note(x);
+                for (int32_t c = std::max(1, x - 3); c <= std::min(NbColonnes, x + 3); ++c) {
+                    if (c == x || FHauteur[c] == 0) continue;
+                    const int32_t dy = std::abs(FHauteur[c] - y);
+                    if (dy == 0 || dy == std::abs(c - x)) v += Note(c) - notes[static_cast<size_t>(c)];
+                }
+            }
+            --FRang;
+            Retirer(x, couleur);
+            if (maximisant) {
+                if (v > meilleur) {
+                    meilleur = v;
+                    choisie = x;
+                }
+                if (meilleur >= beta) return {meilleur, x};
+            } else {
+                if (v < meilleur) {
+                    meilleur = v;
+                    choisie = x;
+                }
+                if (alpha >= meilleur) return {meilleur, x};
+            }
+        }
+        return {meilleur, choisie};
     }
 
     // gagne : le dernier pion posé (en haut de derniere) aligne au moins quatre pions.
     TResultat AlphaBeta(int32_t couleur, int32_t profondeur, int32_t derniere, bool gagne, int32_t alpha,
                         int32_t beta) {
         ++NoeudsAlphaBeta;
-        // Étape 1 : gain du dernier coup, compté une fois de plus par gain immédiat encore ouvert
-        // (une colonne qui n'a plus qu'une case libre n'est pas essayée).
-        if (derniere != 0 && gagne) {
-            const int32_t gagnant = AutreCouleur(couleur);
-            const int32_t montant = gagnant == FRacine ? FScoreGain - FRang : FRang - FScoreGain;
-            int32_t score = montant;
-            const uint64_t cases = CasesGagnantes(FPions[gagnant], FOccupe);
-            for (int32_t c = 1; c <= NbColonnes; ++c)
-                if (c != derniere && FHauteur[c] <= 4 && (cases & Bit(c, FHauteur[c] + 1))) score += montant;
-            return {score, derniere};
-        }
+        // Étape 1 : le dernier coup a gagné.
+        if (derniere != 0 && gagne) return {ScoreGagne(AutreCouleur(couleur), derniere), derniere};
         // Étape 2 : plateau plein, nulle.
         if (FOccupe == PlateauEntier) return {0, derniere};
         // Étape 3 : feuille.
         if (profondeur == 0) return {Evaluer(), derniere};
 
         const uint64_t gagnantes = CasesGagnantes(FPions[couleur], FOccupe);
+        if (profondeur == 1) return DernierEtage(couleur, gagnantes, alpha, beta);
         int32_t choisie = 0;
         if (couleur == FRacine) {
             // Étape 4 : nœud maximisant ; l'interface y traite un événement à chaque pas.
