@@ -137,10 +137,11 @@ bool RemplacerFichier(const std::string& cible, const std::string& octets) {
         else
             ecrits += static_cast<size_t>(n);
     }
-    // Les droits habituels d'un fichier créé, pas ceux, restreints, du fichier provisoire.
-    const mode_t masque = umask(0);
-    umask(masque);
-    ok = ok && fchmod(fd, 0666 & ~masque) == 0;
+    // Les droits de l'archive remplacée, ou ceux d'un fichier ordinaire : pas ceux, restreints,
+    // du fichier provisoire.
+    struct stat ancien {};
+    const mode_t droits = stat(cible.c_str(), &ancien) == 0 ? (ancien.st_mode & 07777) : 0644;
+    ok = ok && fchmod(fd, droits) == 0;
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok) {
