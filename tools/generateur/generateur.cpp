@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -176,11 +178,81 @@ void ChargerPolice(const QString& dossierRessources) {
     }
 }
 
+namespace {
+
+// Écart le plus grand entre deux images de même taille, canal par canal (−1 : tailles différentes).
+int EcartImages(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) return -1;
+    QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    int ecart = 0;
+    for (int j = 0; j < x.height(); ++j) {
+        const QRgb* l1 = reinterpret_cast<const QRgb*>(x.constScanLine(j));
+        const QRgb* l2 = reinterpret_cast<const QRgb*>(y.constScanLine(j));
+        for (int i = 0; i < x.width(); ++i) {
+            ecart = std::max({ecart, std::abs(qRed(l1[i]) - qRed(l2[i])), std::abs(qGreen(l1[i]) - qGreen(l2[i])),
+                              std::abs(qBlue(l1[i]) - qBlue(l2[i])), std::abs(qAlpha(l1[i]) - qAlpha(l2[i]))});
+        }
+    }
+    return ecart;
+}
+
+int EcartSons(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size() || a.size() < 44 || a.left(44) != b.left(44)) return -1;
+    int ecart = 0;
+    for (int i = 44; i + 1 < a.size(); i += 2) {
+        int v1 = static_cast<std::int16_t>(static_cast<std::uint8_t>(a[i]) | (static_cast<std::uint8_t>(a[i + 1]) << 8));
+        int v2 = static_cast<std::int16_t>(static_cast<std::uint8_t>(b[i]) | (static_cast<std::uint8_t>(b[i + 1]) << 8));
+        ecart = std::max(ecart, std::abs(v1 - v2));
+    }
+    return ecart;
+}
+
+QByteArray Lire(const QString& chemin) {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Refait tout dans un dossier temporaire et compare avec les fichiers portés. Une petite
+// tolérance absorbe l'arrondi d'une autre version des bibliothèques ; un dessin retouché
+// sans que les fichiers aient été refaits, ou un fichier venu d'ailleurs, ne passe pas.
+int Verifier(const QString& reference) {
+    QTemporaryDir temporaire;
+    if (!temporaire.isValid()) return 1;
+    TSortie sortie{temporaire.path(), {}};
+    GenererPlateau(sortie);
+    GenererFenetres(sortie);
+    GenererIcones(sortie);
+    GenererVisages(sortie);
+    GenererSons(sortie);
+    const int tolerance = 2;
+    int fautes = 0;
+    for (const QString& nom : sortie.Ecrits) {
+        QString image = "/images/" + nom + ".png", son = "/sons/" + nom + ".wav";
+        int ecart = QFile::exists(sortie.Dossier + image)
+                        ? EcartImages(QImage(sortie.Dossier + image), QImage(reference + image))
+                        : EcartSons(Lire(sortie.Dossier + son), Lire(reference + son));
+        if (ecart < 0 || ecart > tolerance) {
+            std::printf("%s : diffère du générateur (écart %d)\n", qPrintable(nom), ecart);
+            ++fautes;
+        }
+    }
+    for (const char* sousDossier : {"images", "sons"})
+        for (const QString& fichier : QDir(reference + "/" + sousDossier).entryList(QDir::Files))
+            if (!sortie.Ecrits.contains(QFileInfo(fichier).completeBaseName())) {
+                std::printf("%s/%s : ne vient pas du générateur\n", sousDossier, qPrintable(fichier));
+                ++fautes;
+            }
+    std::printf("%lld ressources vérifiées, %d différentes\n", static_cast<long long>(sortie.Ecrits.size()), fautes);
+    return fautes == 0 ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "Usage : alvane-generateur DOSSIER_RESSOURCES [images|sons|scenes FICHIER.png]\n");
+        std::fprintf(stderr, "Usage : alvane-generateur DOSSIER_RESSOURCES [images|sons|verifier|scenes FICHIER.png]\n");
         return 1;
     }
     TSortie sortie{QString::fromLocal8Bit(argv[1]), {}};
@@ -190,6 +262,7 @@ int main(int argc, char* argv[]) {
         GenererScenes(sortie.Dossier, argc > 3 ? QString::fromLocal8Bit(argv[3]) : "scenes.png");
         return 0;
     }
+    if (partie == "verifier") return Verifier(sortie.Dossier);
     if (partie.isEmpty() || partie == "images") {
         GenererPlateau(sortie);
         GenererFenetres(sortie);
