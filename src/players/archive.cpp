@@ -1,9 +1,11 @@
 #include "players/archive.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -60,14 +62,28 @@ std::string NomSansDossier(std::string nom) {
     return nom;
 }
 
+// Lit jusqu'à nombre octets ; moins seulement en fin de fichier, −1 sur une erreur de lecture
+// (qu'un flux C++ confondrait avec la fin du fichier).
+ssize_t LireBloc(int fd, char* tampon, size_t nombre) {
+    size_t lus = 0;
+    while (lus < nombre) {
+        const ssize_t n = read(fd, tampon + lus, nombre - lus);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        lus += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(lus);
+}
+
 // Étape 3 de l'écriture : les blocs d'un fichier, puis la fin des blocs.
-bool EcrireBlocs(std::istream& fichier, std::ostream& cible) {
+bool EcrireBlocs(int fd, std::ostream& cible) {
     std::vector<char> bloc(TBackupFile::TailleBloc);
     std::vector<Bytef> compresse(compressBound(TBackupFile::TailleBloc));
     for (;;) {
-        fichier.read(bloc.data(), TBackupFile::TailleBloc);
-        const auto lus = static_cast<int32_t>(fichier.gcount());
-        if (fichier.bad()) return false;
+        const ssize_t n = LireBloc(fd, bloc.data(), bloc.size());
+        if (n < 0) return false;
+        const auto lus = static_cast<int32_t>(n);
         if (lus > 0) {
             uLongf taille = static_cast<uLongf>(compresse.size());
             const int resultat =
@@ -210,12 +226,14 @@ bool TBackupFile::BackupToStream(const std::vector<std::string>& fichiers, std::
     for (const std::string& f : fichiers) {
         std::error_code erreur;
         if (!fs::is_regular_file(f, erreur)) continue;
-        std::ifstream fichier(f, std::ios::binary);
-        if (!fichier) return false;
+        const int fd = open(f.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
         EcrireTexte(cible, NomMembre(f));
         EcrireEntier32(cible, DateFichier(f));
         cible.write(Marque, 4);
-        if (!EcrireBlocs(fichier, cible)) return false;
+        const bool ecrit = EcrireBlocs(fd, cible);
+        close(fd);
+        if (!ecrit) return false;
         ++FFilesProcessed;
     }
     // Étape 4.

@@ -216,3 +216,14 @@ TEST_F(TArchiveTest, ArchivesAbimeesRefusees) {
     }
     EXPECT_TRUE(Lire(valide, dossier / "tronque"));
 }
+
+TEST_F(TArchiveTest, UneLectureRateeLaisseLAncienneArchive) {
+    // /proc/self/mem s'ouvre comme un fichier ordinaire, mais sa lecture au début échoue.
+    if (!fs::is_regular_file("/proc/self/mem")) GTEST_SKIP() << "pas de /proc/self/mem";
+    const std::string kvj = dossier / "Joueurs/Anne.kvj";
+    ASSERT_TRUE(archive.Backup({Source("Joueur.kv", "ancien")}, kvj));
+    const std::string avant = LireOctetsFichier(kvj);
+    EXPECT_FALSE(archive.Backup({Source("Joueur.kv", "nouveau"), "/proc/self/mem"}, kvj));
+    EXPECT_EQ(LireOctetsFichier(kvj), avant);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier / "Joueurs"), fs::directory_iterator()), 1);
+}
