@@ -229,6 +229,61 @@ TEST(Ressources, LeTrouDuMotifEstSousLePionAuRepos) {
     EXPECT_EQ(facadeDansCercle, 0);
 }
 
+// Les pions du menu et de l'aperçu sont posés par le programme à des places fixes :
+// sous chacun, un trou sombre ; entre deux trous, la façade bleue.
+TEST(Ressources, LesTrousDuTableauEtDeLApercuSontSousLesPions) {
+    struct TCas {
+        const char* Nom;
+        int TaillePion;
+        int (*X)(int colonne);
+        int (*Y)(int rangee);
+    } cas[] = {
+        {"TABLEAU", 60, [](int c) { return 68 * c - 42; }, [](int r) { return 458 - 74 * r; }},
+        {"APERCU", 25, [](int c) { return c * 27 - 15; }, [](int r) { return 181 - r * 29; }},
+    };
+    auto luminance = [](QRgb p) { return (qRed(p) * 30 + qGreen(p) * 59 + qBlue(p) * 11) / 100; };
+    for (const TCas& t : cas) {
+        SCOPED_TRACE(t.Nom);
+        QImage image = ImageRessource(t.Nom);
+        ASSERT_FALSE(image.isNull());
+        for (int c = 1; c <= 7; ++c)
+            for (int r = 1; r <= 6; ++r) {
+                SCOPED_TRACE(testing::Message() << "colonne " << c << " rangée " << r);
+                int cx = t.X(c) + t.TaillePion / 2, cy = t.Y(r) + t.TaillePion / 2;
+                ASSERT_TRUE(image.rect().contains(cx, cy));
+                EXPECT_LT(luminance(image.pixel(cx, cy)), 70);
+                // À mi-chemin du trou voisin de droite (ou de gauche pour la dernière colonne).
+                int voisin = c < 7 ? t.X(c + 1) : t.X(c - 1);
+                QRgb facade = image.pixel((t.X(c) + voisin) / 2 + t.TaillePion / 2, cy);
+                EXPECT_GT(qBlue(facade), 100);
+                EXPECT_GT(qBlue(facade), qRed(facade) + 40);
+            }
+    }
+}
+
+// La tuile du fond se raccorde à elle-même : le saut d'un bord à l'autre n'est pas
+// plus fort qu'entre deux colonnes (ou lignes) voisines à l'intérieur.
+TEST(Ressources, LeFondSeRaccordeSansCouture) {
+    QImage fond = ImageRessource("FOND").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(fond.isNull());
+    auto ecart = [&](int x1, int y1, int x2, int y2) {
+        QRgb a = fond.pixel(x1, y1), b = fond.pixel(x2, y2);
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    };
+    const int l = fond.width(), h = fond.height();
+    double bordX = 0, dedansX = 0, bordY = 0, dedansY = 0;
+    for (int y = 0; y < h; ++y) {
+        bordX += ecart(l - 1, y, 0, y);
+        dedansX += ecart(l / 2 - 1, y, l / 2, y);
+    }
+    for (int x = 0; x < l; ++x) {
+        bordY += ecart(x, h - 1, x, 0);
+        dedansY += ecart(x, h / 2 - 1, x, h / 2);
+    }
+    EXPECT_LT(bordX, 1.5 * dedansX + l);
+    EXPECT_LT(bordY, 1.5 * dedansY + h);
+}
+
 TEST(Ressources, LAttenteEstUneBandeDeNeufVuesQuiBougent) {
     QImage bande = ImageRessource("PATIENTER");
     ASSERT_EQ(bande.width() % 9, 0);
