@@ -25,6 +25,7 @@ constexpr int HauteurFiche = 768;
 constexpr QRect PlaceDXDraw(172, 60, 680, 685);
 constexpr int32_t IntervalleTouches = 200;
 constexpr int32_t IntervalleImages = 50;
+constexpr int32_t IntervalleSimulation = 150;
 constexpr int32_t CentreNiveau = 935;
 
 const QColor CouleurJaune(216, 175, 2);
@@ -113,6 +114,7 @@ TFiche::TFiche(QWidget* parent) : QWidget(parent) {
 
     FHorlogeTouches.setInterval(IntervalleTouches);
     FDXTimer.DefinirInterval(IntervalleImages);
+    FHorlogeSimulation.DefinirInterval(IntervalleSimulation);
     FHorloge.OnTimer = [this] { FControleur->HorlogeTimer(); };
     FHorlogeSimulation.OnTimer = [this] { FControleur->HorlogeSimulationTimer(); };
     FDXTimer.OnTimer = [this](int32_t) { DXTimerTimer(); };

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "attente.h"
 #include "game/fiche_qt.h"
 #include "game/partie.h"
 #include "shell/hasard.h"
@@ -195,11 +196,11 @@ TEST_F(Fiche, PartieEntiereALaSourisEtAuClavier) {
     auto jouer = [&](int32_t colonne) {
         const int32_t n = NumeroPion;
         // La main est au joueur dès que son pion clignote au-dessus du plateau.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f.Horloge().Tag == 0 && f.Horloge().Actif(); }, 10000));
+        EXPECT_TRUE(Attendre([&] { return f.Horloge().Tag == 0 && f.Horloge().Actif(); }, 10000));
         QTest::mouseMove(&plateau, sur(colonne));
         EXPECT_EQ(Pions[n].Colonne, colonne);
         QTest::mouseClick(&plateau, Qt::LeftButton, {}, sur(colonne));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return NumeroPion > n || FinDeManche; }, 5000));
+        EXPECT_TRUE(Attendre([&] { return NumeroPion > n || FinDeManche; }, 5000));
     };
     for (int32_t c : {3, 4, 3, 4, 3, 4, 3}) jouer(c);
     ASSERT_TRUE(FinDeManche);
@@ -223,10 +224,10 @@ TEST_F(Fiche, PartieEntiereALaSourisEtAuClavier) {
     EXPECT_EQ(Pions[1].Colonne, avant);
     const int32_t cible = avant == 7 ? 6 : avant + 1;
     QTest::keyPress(&f, Qt::Key_Right);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Pions[1].Colonne == cible; }, 3000));
+    EXPECT_TRUE(Attendre([&] { return Pions[1].Colonne == cible; }, 3000));
     QTest::keyRelease(&f, Qt::Key_Right);
     QTest::keyPress(&f, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return NumeroPion == 2; }, 5000));
+    EXPECT_TRUE(Attendre([&] { return NumeroPion == 2; }, 5000));
     QTest::keyRelease(&f, Qt::Key_Return);
     EXPECT_EQ(Plateau[cible][1], Rouge);
     f.close();

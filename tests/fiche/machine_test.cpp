@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include "attente.h"
 #include "game/fiche_qt.h"
 #include "game/partie.h"
 #include "opponents/personnage.h"
@@ -53,11 +54,12 @@ TEST_F(Machine, LePionTombeApresLHesitationDeLaDifficulte) {
         return 5;
     };
     ContreOrdinateur(f, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chrono && f.Horloge().Tag > 0; }, 10000));
+    ASSERT_TRUE(Attendre([&] { return chrono && f.Horloge().Tag > 0; }, 10000));
     // Difficulté 2 : 3 ou 4 tics de 150 ms ; la chute vient après.
     EXPECT_GE(t.elapsed(), 3 * 150 - 20);
+    EXPECT_EQ(f.HorlogeSimulation().Intervalle(), 150);
     EXPECT_EQ(Pions[1].Colonne, 5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return NumeroPion == 2; }, 5000));
+    ASSERT_TRUE(Attendre([&] { return NumeroPion == 2; }, 5000));
     EXPECT_EQ(Plateau[5][1], Rouge);
     EXPECT_EQ(Trait, Jaune);
     f.close();
@@ -88,7 +90,7 @@ TEST_F(Machine, EchapPendantLaRechercheOuvreLeMenuQuandElleFinit) {
         return 4;
     };
     ContreOrdinateur(f, 3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menus > 0; }, 10000));
+    ASSERT_TRUE(Attendre([&] { return menus > 0; }, 10000));
     EXPECT_TRUE(escapeVu);
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(reflexionAuMenu, 0);
@@ -107,4 +109,46 @@ TEST_F(Machine, LaFenetreNeSeFermePasPendantLaRecherche) {
     EXPECT_TRUE(f.isVisible());
     Reflexion = 0;
     EXPECT_TRUE(f.close());
+}
+
+// Contre la vraie recherche, manche après manche : la personne joue à la souris la première
+// colonne libre à partir de la gauche, une touche lance la manche suivante.
+TEST_F(Machine, DeuxManchesContreLOrdinateur) {
+    TFiche f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Joueurs[1] = {1, DeviceSouris, 0, ""};
+    Joueurs[2] = {2, DeviceSouris, 0, ""};
+    ContreMachine = Vrai;
+    ModeSeul = 1;
+    f.Controleur().Difficulte = 1;
+    Trait = Jaune;
+    f.Controleur().NouveauJeu(false);
+    f.Controleur().Initialiser(false);
+    TDXDraw& plateau = f.DXDraw();
+    for (int manche = 1; manche <= 2; ++manche) {
+        SCOPED_TRACE(manche);
+        int coups = 0;
+        while (!FinDeManche && coups < 30) {
+            // Attendre la main de la personne (les jaunes), ou la fin de la manche.
+            ASSERT_TRUE(Attendre(
+                [&] { return FinDeManche || (Trait == Jaune && f.Horloge().Tag == 0 && f.Horloge().Actif()); },
+                20000));
+            if (FinDeManche) break;
+            int32_t colonne = 1;
+            while (HauteurColonne(colonne, Plateau) > NbLignes) ++colonne;
+            const QPoint sur(XPion(colonne) + 38, 300);
+            QTest::mouseMove(&plateau, sur);
+            QTest::mouseClick(&plateau, Qt::LeftButton, {}, sur);
+            const int32_t n = NumeroPion;
+            ASSERT_TRUE(Attendre([&] { return NumeroPion > n || FinDeManche; }, 5000));
+            ++coups;
+        }
+        ASSERT_TRUE(FinDeManche);
+        EXPECT_GT(Joueurs[1].Points + Joueurs[2].Points, 0);
+        QTest::keyClick(&f, Qt::Key_Space);
+        EXPECT_FALSE(FinDeManche);
+        EXPECT_EQ(NumeroPion, 1);
+    }
+    f.close();
 }
