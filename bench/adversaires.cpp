@@ -31,7 +31,8 @@ std::vector<std::string> Positions() {
             for (;;) {
                 TCellules cellules{};
                 for (int32_t c = 1; c <= NbColonnes; ++c)
-                    for (int32_t r = 1; r <= NbLignes; ++r) cellules[static_cast<size_t>((c - 1) * NbLignes + r - 1)] = t[c][r];
+                    for (int32_t r = 1; r <= NbLignes; ++r)
+                        cellules[static_cast<size_t>((c - 1) * NbLignes + r - 1)] = t[c][r];
                 const int32_t c = ChoisirCoup(cellules, couleur, 6, caractere, TMemoire{}).Colonne;
                 t[c][HauteurColonne(c, t)] = couleur;
                 if (CoupGagnant(c, t) || coups.size() + 1 >= static_cast<size_t>(NbPions)) break;
@@ -88,7 +89,8 @@ void BM_CoupAlphaBeta(benchmark::State& etat) {
             ++coups;
         }
     }
-    etat.counters["coups"] = benchmark::Counter(static_cast<double>(coups), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    etat.counters["coups"] = benchmark::Counter(static_cast<double>(coups),
+                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     etat.counters["pire_ms"] = pire;
     etat.counters["noeuds_par_coup"] = static_cast<double>(noeuds) / static_cast<double>(coups);
 }
@@ -114,7 +116,8 @@ void BM_ChoisirCoup(benchmark::State& etat) {
             ++coups;
         }
     }
-    etat.counters["coups"] = benchmark::Counter(static_cast<double>(coups), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    etat.counters["coups"] = benchmark::Counter(static_cast<double>(coups),
+                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ChoisirCoup)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
 
@@ -125,11 +128,14 @@ void BM_CleEtat(benchmark::State& etat) {
         std::string texte(LongueurPosition, '0');
         for (int32_t c = 1; c <= NbColonnes; ++c)
             for (int32_t r = 1; r <= NbLignes; ++r)
-                if (Plateau[c][r]) texte[static_cast<size_t>((r - 1) * NbColonnes + c - 1)] = static_cast<char>('0' + Plateau[c][r]);
+                if (Plateau[c][r])
+                    texte[static_cast<size_t>((r - 1) * NbColonnes + c - 1)] =
+                        static_cast<char>('0' + Plateau[c][r]);
         textes.push_back(texte);
     }
     for (auto _ : etat)
-        for (const auto& t : textes) benchmark::DoNotOptimize(CleEtat(t));
+        for (const auto& t : textes)
+            benchmark::DoNotOptimize(CleEtat(t));
     etat.SetItemsProcessed(static_cast<int64_t>(etat.iterations() * textes.size()));
 }
 BENCHMARK(BM_CleEtat);

@@ -23,7 +23,9 @@ constexpr int PasColonne = 7;
 constexpr uint64_t LigneDuBas = 0x0040810204081ull; // bit 0 de chaque colonne
 constexpr uint64_t PlateauEntier = LigneDuBas * 0x3Full;
 
-constexpr uint64_t Bit(int32_t c, int32_t r) { return uint64_t{1} << ((c - 1) * PasColonne + (r - 1)); }
+constexpr uint64_t Bit(int32_t c, int32_t r) {
+    return uint64_t{1} << ((c - 1) * PasColonne + (r - 1));
+}
 
 // Cases vides où un pion de cette couleur alignerait au moins quatre pions à travers lui.
 uint64_t CasesGagnantes(uint64_t pions, uint64_t occupe) {
@@ -50,8 +52,8 @@ constexpr uint32_t MasqueMotif = 0x3FFF;
 constexpr uint32_t CodeHorsPlateau = 0x3FFFFFF; // treize cases à 3
 
 struct TRepere {
-    uint8_t Code;      // numéro du code de la ligne
-    uint8_t Decalage;  // 2 × rang de la case dans sa ligne
+    uint8_t Code;     // numéro du code de la ligne
+    uint8_t Decalage; // 2 × rang de la case dans sa ligne
 };
 
 struct TTables {
@@ -168,7 +170,8 @@ public:
     TRecherche(const TTableau& plateau, bool surveiller) : FTables(Tables()), FSurveiller(surveiller) {
         FCodes = FTables.CodesVides;
         for (int32_t c = 1; c <= NbColonnes; ++c)
-            for (int32_t r = 1; r <= NbLignes && plateau[c][r] != Vide; ++r) Poser(c, plateau[c][r]);
+            for (int32_t r = 1; r <= NbLignes && plateau[c][r] != Vide; ++r)
+                Poser(c, plateau[c][r]);
     }
 
     // Une passe depuis la racine (Trait au moment de l'appel).
@@ -319,7 +322,9 @@ private:
                 const bool gain = (gagnantes & Bit(c, FHauteur[c] + 1)) != 0;
                 Poser(c, couleur);
                 ++FRang;
-                const int32_t v = AlphaBeta(AutreCouleur(couleur), profondeur - 1, c, gain, std::max(alpha, meilleur), beta).Score;
+                const int32_t v =
+                    AlphaBeta(AutreCouleur(couleur), profondeur - 1, c, gain, std::max(alpha, meilleur), beta)
+                        .Score;
                 --FRang;
                 Retirer(c, couleur);
                 if (v > meilleur) {
@@ -338,7 +343,9 @@ private:
             const bool gain = (gagnantes & Bit(c, FHauteur[c] + 1)) != 0;
             Poser(c, couleur);
             ++FRang;
-            const int32_t v = AlphaBeta(AutreCouleur(couleur), profondeur - 1, c, gain, alpha, std::min(beta, meilleur)).Score;
+            const int32_t v =
+                AlphaBeta(AutreCouleur(couleur), profondeur - 1, c, gain, alpha, std::min(beta, meilleur))
+                    .Score;
             --FRang;
             Retirer(c, couleur);
             if (v < meilleur) {
@@ -378,17 +385,22 @@ int32_t Chercher(uint8_t profondeurDemandee, bool match) {
     int32_t colonne = 0;
     // Étape 3 : gain immédiat pour soi.
     TResultat r = recherche.Passe(1, 44);
-    if (finie()) colonne = 1;
-    else if (r.Score > 42) colonne = r.Colonne;
+    if (finie())
+        colonne = 1;
+    else if (r.Score > 42)
+        colonne = r.Colonne;
     else if (!recherche.Interrompu()) {
         // Étape 4 : gain immédiat de l'adversaire, à bloquer.
         Trait = AutreCouleur(Trait);
         r = recherche.Passe(1, 44);
         Trait = traitEntree;
-        if (finie()) colonne = 1;
-        else if (r.Score > 42) colonne = r.Colonne;
+        if (finie())
+            colonne = 1;
+        else if (r.Score > 42)
+            colonne = r.Colonne;
         // Étape 5 : recherche complète.
-        else if (!recherche.Interrompu()) colonne = recherche.Passe(profondeur, 43 + profondeur).Colonne;
+        else if (!recherche.Interrompu())
+            colonne = recherche.Passe(profondeur, 43 + profondeur).Colonne;
     }
     assert(Trait == traitEntree);
     // Interrompue, la recherche rend une colonne quelconque mais jouable.
@@ -400,6 +412,10 @@ int32_t Chercher(uint8_t profondeurDemandee, bool match) {
 
 } // namespace
 
-int32_t CoupAlphaBeta(uint8_t profondeur) { return Chercher(profondeur, true); }
+int32_t CoupAlphaBeta(uint8_t profondeur) {
+    return Chercher(profondeur, true);
+}
 
-int32_t CoupAlphaBetaEntrainement(uint8_t profondeur) { return Chercher(profondeur, false); }
+int32_t CoupAlphaBetaEntrainement(uint8_t profondeur) {
+    return Chercher(profondeur, false);
+}

@@ -36,15 +36,18 @@ std::string Completer(const std::string& position) {
 // position et vide dans celle d'avant ; 0 quand il n'y en a pas.
 int32_t DernierJoueur(const std::vector<std::string>& positions) {
     const std::string derniere = Completer(positions.back());
-    const std::string avant = positions.size() >= 2 ? Completer(positions[positions.size() - 2]) : PositionVide;
+    const std::string avant =
+        positions.size() >= 2 ? Completer(positions[positions.size() - 2]) : PositionVide;
     for (size_t i = 0; i < LongueurPosition; ++i)
-        if (derniere[i] != '0' && avant[i] == '0') return derniere[i] == '1' ? Jaune : derniere[i] == '2' ? Rouge : 0;
+        if (derniere[i] != '0' && avant[i] == '0')
+            return derniere[i] == '1' ? Jaune : derniere[i] == '2' ? Rouge : 0;
     return 0;
 }
 
 } // namespace
 
-void Apprendre(const std::vector<std::string>& positions, int32_t gagnant, int32_t ca, std::vector<int32_t>* ecrites) {
+void Apprendre(const std::vector<std::string>& positions, int32_t gagnant, int32_t ca,
+               std::vector<int32_t>* ecrites) {
     // Étape 1.
     if (positions.empty()) return;
     // Étape 2 : celui qui a joué la dernière position.
@@ -56,11 +59,13 @@ void Apprendre(const std::vector<std::string>& positions, int32_t gagnant, int32
     for (size_t k = positions.size(); k-- > 0;) {
         std::string position = Completer(positions[k]);
         if (joueur == Jaune)
-            for (char& ch : position) ch = ch == '1' ? '2' : ch == '2' ? '1' : ch;
+            for (char& ch : position)
+                ch = ch == '1' ? '2' : ch == '2' ? '1' : ch;
         const std::string cle = CleEtat(position);
         if (cle.empty()) break;
         const int32_t d = EtatConnu(cle) ? LireEtat(cle) : ValeurNeutre;
-        const int32_t e = (k + 1 == positions.size() && gagnant != 0) ? ValeurGagnee : Rapprocher(d, cible, ca);
+        const int32_t e =
+            (k + 1 == positions.size() && gagnant != 0) ? ValeurGagnee : Rapprocher(d, cible, ca);
         EcrireEtat(cle, e);
         if (ecrites) ecrites->push_back(e);
         joueur = AutreCouleur(joueur);
@@ -106,14 +111,16 @@ bool Assimiler(int32_t nbParties, int32_t nbRenforcement) {
         }
         // Étapes 4 et 5.
         Apprendre(partie, gagnant, Personnage.CA);
-        SignalerProgression(i, nbParties, TextePartie + std::to_string(i) + TexteSur + std::to_string(nbParties));
+        SignalerProgression(i, nbParties,
+                            TextePartie + std::to_string(i) + TexteSur + std::to_string(nbParties));
         LaisserInterfaceRespirer();
         if (Annulation) return false;
     }
     return true;
 }
 
-int32_t RenforcementEntrainement(int32_t nbParties, int32_t nbFormationInitiale, int32_t nbRenforcementInitial) {
+int32_t RenforcementEntrainement(int32_t nbParties, int32_t nbFormationInitiale,
+                                 int32_t nbRenforcementInitial) {
     // Round(n × r / max(f, 1)), exact au pair près.
     const int64_t numerateur = int64_t{nbParties} * nbRenforcementInitial;
     const int64_t denominateur = std::max(nbFormationInitiale, 1);

@@ -26,7 +26,8 @@ void Apprendre(const std::vector<std::string>& positions, int32_t gagnant, int32
 bool Assimiler(int32_t nbParties, int32_t nbRenforcement);
 
 // Nombre de parties de renforcement d'un entraînement de n parties : la part de la création.
-int32_t RenforcementEntrainement(int32_t nbParties, int32_t nbFormationInitiale, int32_t nbRenforcementInitial);
+int32_t RenforcementEntrainement(int32_t nbParties, int32_t nbFormationInitiale,
+                                 int32_t nbRenforcementInitial);
 
 // Un joueur neuf et formé, comme la fenêtre de création le fait : mémoire vidée, champs
 // posés, caractère normalisé, Assimiler(nbParties, nbRenforcement), compteurs de création.

@@ -17,7 +17,9 @@ constexpr TModele Modeles[NbModeles] = {
     {10, 7, 10, 0, 1}, // Expert
 };
 
-int32_t Borner(int32_t valeur, int32_t bas, int32_t haut) { return std::clamp(valeur, bas, haut); }
+int32_t Borner(int32_t valeur, int32_t bas, int32_t haut) {
+    return std::clamp(valeur, bas, haut);
+}
 
 } // namespace
 
@@ -54,8 +56,7 @@ TCaractere CaractereParDefaut(int32_t nbFormation) {
 int32_t NiveauActuel(const TCaractere& caractere, int32_t nbFormation, int32_t nbFormationInitiale) {
     // Étape 1 : parties d'entraînement depuis la création, jamais négatives.
     const int64_t humains = caractere.NbPartiesHumains;
-    const int64_t entrainement =
-        std::max<int64_t>(0, int64_t{nbFormation} - nbFormationInitiale - humains);
+    const int64_t entrainement = std::max<int64_t>(0, int64_t{nbFormation} - nbFormationInitiale - humains);
     // Étapes 2 et 3 : chaque niveau demande deux fois plus d'expérience que le précédent.
     const double x = (static_cast<double>(humains) + static_cast<double>(entrainement) / 100.0) / 3.0 + 1.0;
     const double gain = x >= 1.0 ? std::floor(std::log2(x)) : 0.0;
@@ -75,18 +76,26 @@ std::string LibelleStyle(int32_t style) {
 std::string DescriptionCaractere(const TCaractere& c) {
     const bool f = c.Feminin;
     std::string niveau;
-    if (c.Plafond >= 1 && c.Plafond <= 3) niveau = f ? "Joueuse modeste" : "Joueur modeste";
-    else if (c.Plafond >= 4 && c.Plafond <= 6) niveau = f ? "Joueuse moyenne" : "Joueur moyen";
-    else if (c.Plafond >= 7 && c.Plafond <= 8) niveau = f ? "Bonne joueuse" : "Bon joueur";
-    else niveau = "Redoutable";
+    if (c.Plafond >= 1 && c.Plafond <= 3)
+        niveau = f ? "Joueuse modeste" : "Joueur modeste";
+    else if (c.Plafond >= 4 && c.Plafond <= 6)
+        niveau = f ? "Joueuse moyenne" : "Joueur moyen";
+    else if (c.Plafond >= 7 && c.Plafond <= 8)
+        niveau = f ? "Bonne joueuse" : "Bon joueur";
+    else
+        niveau = "Redoutable";
 
     std::string style;
     if (c.Style >= -5 && c.Style <= -3)
         style = std::string(f ? ", prudente" : ", prudent") + ", qui pense d'abord à se défendre";
-    else if (c.Style == -2 || c.Style == -1) style = f ? ", plutôt prudente" : ", plutôt prudent";
-    else if (c.Style == 0) style = ", au jeu équilibré";
-    else if (c.Style == 1 || c.Style == 2) style = f ? ", plutôt offensive" : ", plutôt offensif";
-    else style = std::string(f ? ", attaquante" : ", attaquant") + ", qui aime prendre des risques";
+    else if (c.Style == -2 || c.Style == -1)
+        style = f ? ", plutôt prudente" : ", plutôt prudent";
+    else if (c.Style == 0)
+        style = ", au jeu équilibré";
+    else if (c.Style == 1 || c.Style == 2)
+        style = f ? ", plutôt offensive" : ", plutôt offensif";
+    else
+        style = std::string(f ? ", attaquante" : ", attaquant") + ", qui aime prendre des risques";
 
     std::string attention;
     if (c.Concentration >= 0 && c.Concentration <= 3)
@@ -95,15 +104,21 @@ std::string DescriptionCaractere(const TCaractere& c) {
     else if (c.Concentration >= 4 && c.Concentration <= 6)
         attention = "Un peu tête en l'air : les diagonales lui échappent parfois.";
     else if (c.Concentration == 7 || c.Concentration == 8)
-        attention = std::string(f ? "Concentrée" : "Concentré") + ", mais une diagonale peut lui échapper en fin de partie.";
-    else attention = std::string(f ? "Toujours attentive" : "Toujours attentif") + " : rien ne lui échappe.";
+        attention = std::string(f ? "Concentrée" : "Concentré") +
+                    ", mais une diagonale peut lui échapper en fin de partie.";
+    else
+        attention = std::string(f ? "Toujours attentive" : "Toujours attentif") + " : rien ne lui échappe.";
 
     std::string fantaisie;
     if (c.Fantaisie >= 0 && c.Fantaisie <= 2)
-        fantaisie = std::string(f ? "Elle joue toujours le coup qu'elle juge" : "Il joue toujours le coup qu'il juge") +
+        fantaisie = std::string(f ? "Elle joue toujours le coup qu'elle juge"
+                                  : "Il joue toujours le coup qu'il juge") +
                     " le meilleur.";
-    else if (c.Fantaisie >= 3 && c.Fantaisie <= 6) fantaisie = std::string(f ? "Elle" : "Il") + " aime varier son jeu.";
-    else fantaisie = "Imprévisible, " + std::string(f ? "elle" : "il") + " essaie volontiers des coups originaux.";
+    else if (c.Fantaisie >= 3 && c.Fantaisie <= 6)
+        fantaisie = std::string(f ? "Elle" : "Il") + " aime varier son jeu.";
+    else
+        fantaisie =
+            "Imprévisible, " + std::string(f ? "elle" : "il") + " essaie volontiers des coups originaux.";
 
     return niveau + style + ". " + attention + " " + fantaisie;
 }

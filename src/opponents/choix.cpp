@@ -35,7 +35,8 @@ TFenetres ConstruireFenetres() {
         for (int32_t i = 0; i < 4; ++i) {
             const int32_t index = (r - 1 + i * dr) * NbColonnes + (c - 1 + i * dc);
             fenetre.Cases[static_cast<size_t>(i)] = static_cast<uint8_t>(index);
-            f.ParCase[static_cast<size_t>(index)][f.NbParCase[static_cast<size_t>(index)]++] = static_cast<uint8_t>(n);
+            f.ParCase[static_cast<size_t>(index)][f.NbParCase[static_cast<size_t>(index)]++] =
+                static_cast<uint8_t>(n);
         }
         ++n;
     };
@@ -74,7 +75,9 @@ enum class TAlignement { Aucun, Diagonal, Autre };
 // Les deux comptes d'une fenêtre tiennent dans un octet : jaunes dans les quatre bits
 // bas, rouges dans les quatre bits hauts.
 constexpr uint8_t UnPion[3] = {0, 0x01, 0x10};
-constexpr uint8_t Compte(uint8_t octet, int32_t couleur) { return couleur == Jaune ? octet & 0x0F : octet >> 4; }
+constexpr uint8_t Compte(uint8_t octet, int32_t couleur) {
+    return couleur == Jaune ? octet & 0x0F : octet >> 4;
+}
 
 // Ce qu'ajouter un pion d'une couleur à une fenêtre change aux sommes des deux couleurs,
 // et si ce pion complète la fenêtre ; indexé par [couleur ajoutée][octet des comptes].
@@ -88,13 +91,16 @@ TEffets ConstruireEffets() {
     for (int32_t couleur : {Jaune, Rouge}) {
         const int32_t autre = AutreCouleur(couleur);
         for (int32_t octet = 0; octet < 256; ++octet) {
-            const uint8_t n = Compte(static_cast<uint8_t>(octet), couleur), l = Compte(static_cast<uint8_t>(octet), autre);
+            const uint8_t n = Compte(static_cast<uint8_t>(octet), couleur),
+                          l = Compte(static_cast<uint8_t>(octet), autre);
             if (n + l >= 4) continue; // fenêtre pleine : rien ne s'y ajoute
             // Seule, la couleur passe de n à n + 1 pions ; la fenêtre de l'autre devient mixte.
-            if (l == 0) e.Somme[static_cast<size_t>(couleur)][static_cast<size_t>(couleur)][static_cast<size_t>(octet)] =
-                PoidsFenetre[n + 1u] - PoidsFenetre[n];
-            else if (n == 0) e.Somme[static_cast<size_t>(couleur)][static_cast<size_t>(autre)][static_cast<size_t>(octet)] =
-                -PoidsFenetre[l];
+            if (l == 0)
+                e.Somme[static_cast<size_t>(couleur)][static_cast<size_t>(couleur)]
+                       [static_cast<size_t>(octet)] = PoidsFenetre[n + 1u] - PoidsFenetre[n];
+            else if (n == 0)
+                e.Somme[static_cast<size_t>(couleur)][static_cast<size_t>(autre)]
+                       [static_cast<size_t>(octet)] = -PoidsFenetre[l];
             e.Complete[static_cast<size_t>(couleur)][static_cast<size_t>(octet)] = n == 3 && l == 0;
         }
     }
@@ -167,7 +173,8 @@ public:
                 if (k == 0 && l >= 3) contre -= PoidsFenetre[l];
             }
         }
-        return Arrondir(style, pour, contre, FCentre[static_cast<size_t>(camp)], FCentre[static_cast<size_t>(autre)]);
+        return Arrondir(style, pour, contre, FCentre[static_cast<size_t>(camp)],
+                        FCentre[static_cast<size_t>(autre)]);
     }
 
     // Ce que vaudrait Evaluer(camp) sans case aveugle après un pion adverse sur la case
@@ -219,11 +226,14 @@ private:
     // chaque colonne reste à 0 et arrête les décalages d'une colonne à l'autre.
     static constexpr uint64_t PlateauEntier = 0x0040810204081ull * 0x3Full;
 
-    static uint64_t BitCase(size_t i) { return uint64_t{1} << ((i % NbColonnes) * NbColonnes + i / NbColonnes); }
+    static uint64_t BitCase(size_t i) {
+        return uint64_t{1} << ((i % NbColonnes) * NbColonnes + i / NbColonnes);
+    }
 
     // x = PoidsAttaque × pour − PoidsDefense × contre + 3 × (centre de camp − centre de l'autre),
     // arrondi au pair ; les poids valent 1 ± style / 10, d'où le calcul en dixièmes.
-    static int32_t Arrondir(int32_t style, int64_t pour, int64_t contre, int32_t centre, int32_t centreAutre) {
+    static int32_t Arrondir(int32_t style, int64_t pour, int64_t contre, int32_t centre,
+                            int32_t centreAutre) {
         const int64_t dixiemes = (10 + style) * pour - (10 - style) * contre + 30 * (centre - centreAutre);
         return static_cast<int32_t>(ArrondirQuotient(dixiemes, 10));
     }
@@ -319,7 +329,8 @@ public:
             int32_t s;
             if (feuilles) {
                 bool gagne;
-                const int32_t e = Position.EvaluerApres(Position.CaseLibre(c), AutreCouleur(camp), FStyle, gagne);
+                const int32_t e =
+                    Position.EvaluerApres(Position.CaseLibre(c), AutreCouleur(camp), FStyle, gagne);
                 s = Position.NbPions + 1 >= NbCases ? 0 : -e;
             } else {
                 Position.Poser(c, camp);
@@ -402,7 +413,8 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
         const TAlignement menace = position.Alignement(i, autre);
         if (menace != TAlignement::Aucun) {
             const double x = Random();
-            if (x >= ProbabiliteVoir(caractere, menace == TAlignement::Diagonal, nbPions)) choix.RendreAveugle(autre, i);
+            if (x >= ProbabiliteVoir(caractere, menace == TAlignement::Diagonal, nbPions))
+                choix.RendreAveugle(autre, i);
         }
     }
 
@@ -429,7 +441,8 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
                         bool gagne;
                         const int32_t e = position.EvaluerApres(i, couleur, caractere.Style, gagne);
                         s = gagne ? ScorePerdu : (position.NbPions + 1 >= NbCases ? 0 : e);
-                    } else if (position.Alignement(i, autre) != TAlignement::Aucun && !choix.Aveugle(autre, i)) {
+                    } else if (position.Alignement(i, autre) != TAlignement::Aucun &&
+                               !choix.Aveugle(autre, i)) {
                         s = ScorePerdu;
                     } else {
                         position.Poser(r, autre);
@@ -473,10 +486,12 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
     std::array<int32_t, NbColonnes> candidats{};
     int32_t nbCandidats = 0;
     for (int32_t c : OrdreColonnes)
-        if (position.Jouable(c) && scores[static_cast<size_t>(c)] >= seuil) candidats[static_cast<size_t>(nbCandidats++)] = c;
+        if (position.Jouable(c) && scores[static_cast<size_t>(c)] >= seuil)
+            candidats[static_cast<size_t>(nbCandidats++)] = c;
     for (int32_t c = 1; c <= NbColonnes; ++c)
-        resultat.Scores[static_cast<size_t>(c - 1)] = static_cast<int32_t>(std::clamp<int64_t>(
-            scores[static_cast<size_t>(c)], std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        resultat.Scores[static_cast<size_t>(c - 1)] = static_cast<int32_t>(
+            std::clamp<int64_t>(scores[static_cast<size_t>(c)], std::numeric_limits<int32_t>::min(),
+                                std::numeric_limits<int32_t>::max()));
     resultat.Colonne = candidats[static_cast<size_t>(Random(nbCandidats))];
     resultat.Score = resultat.Scores[static_cast<size_t>(resultat.Colonne - 1)];
 
@@ -485,9 +500,12 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
         resultat.Hesitation = 2 + Random(2);
     } else {
         const int64_t ecart = meilleur - second;
-        if (ecart > 150) resultat.Hesitation = 3 + Random(2);
-        else if (ecart >= 15) resultat.Hesitation = 3 + Random(4);
-        else resultat.Hesitation = 5 + Random(5);
+        if (ecart > 150)
+            resultat.Hesitation = 3 + Random(2);
+        else if (ecart >= 15)
+            resultat.Hesitation = 3 + Random(4);
+        else
+            resultat.Hesitation = 5 + Random(5);
     }
     if (gainManque[static_cast<size_t>(resultat.Colonne)]) ++resultat.Hesitation;
     return resultat;
@@ -496,7 +514,8 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
 TCellules CellulesPlateau() {
     TCellules cellules{};
     for (int32_t c = 1; c <= NbColonnes; ++c)
-        for (int32_t r = 1; r <= NbLignes; ++r) cellules[static_cast<size_t>((c - 1) * NbLignes + r - 1)] = Plateau[c][r];
+        for (int32_t r = 1; r <= NbLignes; ++r)
+            cellules[static_cast<size_t>((c - 1) * NbLignes + r - 1)] = Plateau[c][r];
     return cellules;
 }
 
@@ -505,7 +524,8 @@ int32_t CoupJoueurVirtuel(int32_t& hesitation) {
     const int32_t niveau =
         NiveauActuel(Personnage.Caractere, Personnage.NbFormation, Personnage.NbFormationInitiale);
     const TChoix choix = ChoisirCoup(cellules, Trait, niveau, Personnage.Caractere, ValeurMemoire);
-    if (choix.Colonne >= 1 && choix.Colonne <= NbColonnes && HauteurColonne(choix.Colonne, Plateau) <= NbLignes) {
+    if (choix.Colonne >= 1 && choix.Colonne <= NbColonnes &&
+        HauteurColonne(choix.Colonne, Plateau) <= NbLignes) {
         hesitation = choix.Hesitation;
         return choix.Colonne;
     }

@@ -17,16 +17,17 @@ std::vector<std::string_view> Mots(std::string_view ligne) {
     std::vector<std::string_view> mots;
     size_t i = 0;
     while (i < ligne.size()) {
-        while (i < ligne.size() && (ligne[i] == ' ' || ligne[i] == '\t' || ligne[i] == '\r')) ++i;
+        while (i < ligne.size() && (ligne[i] == ' ' || ligne[i] == '\t' || ligne[i] == '\r'))
+            ++i;
         const size_t debut = i;
-        while (i < ligne.size() && ligne[i] != ' ' && ligne[i] != '\t' && ligne[i] != '\r') ++i;
+        while (i < ligne.size() && ligne[i] != ' ' && ligne[i] != '\t' && ligne[i] != '\r')
+            ++i;
         if (i > debut) mots.push_back(ligne.substr(debut, i - debut));
     }
     return mots;
 }
 
-template <typename T>
-std::optional<T> Nombre(std::string_view mot, T minimum, T maximum) {
+template <typename T> std::optional<T> Nombre(std::string_view mot, T minimum, T maximum) {
     T valeur{};
     const char* fin = mot.data() + mot.size();
     const auto [p, ec] = std::from_chars(mot.data(), fin, valeur);
@@ -34,7 +35,9 @@ std::optional<T> Nombre(std::string_view mot, T minimum, T maximum) {
     return valeur;
 }
 
-std::optional<int32_t> Entier(std::string_view mot) { return Nombre<int32_t>(mot, INT32_MIN, INT32_MAX); }
+std::optional<int32_t> Entier(std::string_view mot) {
+    return Nombre<int32_t>(mot, INT32_MIN, INT32_MAX);
+}
 
 // Un plateau de 42 chiffres 0..2 en ordre de colonnes, sans pion au-dessus d'une case vide.
 std::optional<TTableau> LirePlateau(std::string_view texte) {
@@ -62,11 +65,14 @@ bool PositionValide(std::string_view texte) {
 int32_t CompterPions(const TTableau& t) {
     int32_t n = 0;
     for (int32_t c = 1; c <= NbColonnes; ++c)
-        for (int32_t r = 1; r <= NbLignes; ++r) n += t[c][r] != Vide;
+        for (int32_t r = 1; r <= NbLignes; ++r)
+            n += t[c][r] != Vide;
     return n;
 }
 
-std::string Erreur(std::string_view detail) { return "erreur " + std::string(detail); }
+std::string Erreur(std::string_view detail) {
+    return "erreur " + std::string(detail);
+}
 
 std::string Graine(const std::vector<std::string_view>& m) {
     if (m.size() != 2) return Erreur("usage : graine N");
@@ -103,7 +109,8 @@ std::string Mesure(const std::vector<std::string_view>& m) {
     if (!fenetre) return Erreur("fenêtre invalide (0 ou 1)");
     if (!plateau) return Erreur("plateau invalide");
     const TMesure mesure = MesureColonne(*colonne, *fenetre == 1, *plateau);
-    return std::to_string(mesure.Valeur) + " " + std::to_string(mesure.Direction) + " " + std::to_string(mesure.Couleur);
+    return std::to_string(mesure.Valeur) + " " + std::to_string(mesure.Direction) + " " +
+           std::to_string(mesure.Couleur);
 }
 
 std::string Virtuel(const std::vector<std::string_view>& m) {
@@ -128,10 +135,12 @@ std::string Virtuel(const std::vector<std::string_view>& m) {
     caractere.Fantaisie = *fantaisie;
     TCellules cellules{};
     for (int32_t c = 1; c <= NbColonnes; ++c)
-        for (int32_t r = 1; r <= NbLignes; ++r) cellules[static_cast<size_t>((c - 1) * NbLignes + r - 1)] = (*plateau)[c][r];
+        for (int32_t r = 1; r <= NbLignes; ++r)
+            cellules[static_cast<size_t>((c - 1) * NbLignes + r - 1)] = (*plateau)[c][r];
     const TChoix choix = ChoisirCoup(cellules, *couleur, *niveau, caractere, TMemoire{});
     std::string reponse;
-    for (int32_t score : choix.Scores) reponse += std::to_string(score) + " ";
+    for (int32_t score : choix.Scores)
+        reponse += std::to_string(score) + " ";
     return reponse + "/ " + std::to_string(choix.Colonne) + " " + std::to_string(choix.Hesitation);
 }
 
@@ -171,7 +180,8 @@ std::string ApprendrePositions(const std::vector<std::string_view>& m) {
 }
 
 std::string Niveau(const std::vector<std::string_view>& m) {
-    if (m.size() != 6) return Erreur("usage : niveau PLAFOND NIVEAUDEPART NBPARTIESHUMAINS NBFORMATION NBFORMATIONINITIALE");
+    if (m.size() != 6)
+        return Erreur("usage : niveau PLAFOND NIVEAUDEPART NBPARTIESHUMAINS NBFORMATION NBFORMATIONINITIALE");
     std::optional<int32_t> v[5];
     for (size_t i = 0; i < 5; ++i) {
         v[i] = Entier(m[i + 1]);

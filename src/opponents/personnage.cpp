@@ -98,7 +98,8 @@ void TTableEtats::Agrandir() {
 
 std::string FormeRangee(std::string_view position) {
     size_t fin = position.size();
-    while (fin > 0 && position[fin - 1] == '0') --fin;
+    while (fin > 0 && position[fin - 1] == '0')
+        --fin;
     return std::string(position.substr(0, fin));
 }
 
@@ -109,7 +110,8 @@ void AjouterPosition(int32_t colonne) {
     if (haut < 1) return;
     const int32_t couleur = Plateau[colonne][haut];
     if (couleur != Jaune && couleur != Rouge) return;
-    PositionCourante[static_cast<size_t>((haut - 1) * NbColonnes + colonne - 1)] = static_cast<char>('0' + couleur);
+    PositionCourante[static_cast<size_t>((haut - 1) * NbColonnes + colonne - 1)] =
+        static_cast<char>('0' + couleur);
 }
 
 std::string CleEtat(std::string_view position) {
@@ -135,14 +137,16 @@ std::string CleEtat(std::string_view position) {
 
     // Étape 4 : sans les '0' de fin.
     size_t longueur = LongueurPosition;
-    while (longueur > 0 && cases[longueur - 1] == '0') --longueur;
+    while (longueur > 0 && cases[longueur - 1] == '0')
+        --longueur;
 
     // Étapes 5 et 6 : groupes de cinq chiffres en base 3, le dernier complété par des '0'.
     char octets[(LongueurPosition + 4) / 5];
     size_t nbOctets = 0;
     for (size_t debut = 0; debut < longueur; debut += 5) {
         int32_t octet = 0;
-        for (size_t i = debut; i < debut + 5; ++i) octet = octet * 3 + (i < longueur ? cases[i] - '0' : 0);
+        for (size_t i = debut; i < debut + 5; ++i)
+            octet = octet * 3 + (i < longueur ? cases[i] - '0' : 0);
         octets[nbOctets++] = static_cast<char>(static_cast<unsigned char>(octet));
     }
     return std::string(octets, nbOctets);
@@ -150,11 +154,15 @@ std::string CleEtat(std::string_view position) {
 
 namespace {
 
-TTableEtats& TableDe(std::string_view cle) { return Personnage.Hash[static_cast<unsigned char>(cle.front())]; }
+TTableEtats& TableDe(std::string_view cle) {
+    return Personnage.Hash[static_cast<unsigned char>(cle.front())];
+}
 
 } // namespace
 
-bool EtatConnu(std::string_view cle) { return !cle.empty() && TableDe(cle).Trouver(cle) != nullptr; }
+bool EtatConnu(std::string_view cle) {
+    return !cle.empty() && TableDe(cle).Trouver(cle) != nullptr;
+}
 
 int32_t LireEtat(std::string_view cle) {
     if (cle.empty()) return 0;
@@ -183,6 +191,7 @@ void ViderMemoire() {
 
 int32_t NombreEtats() {
     size_t total = 0;
-    for (const auto& table : Personnage.Hash) total += table.size();
+    for (const auto& table : Personnage.Hash)
+        total += table.size();
     return static_cast<int32_t>(total);
 }

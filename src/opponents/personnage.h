@@ -67,7 +67,9 @@ public:
     public:
         using value_type = std::pair<std::string_view, int32_t>;
         iterator(const TTableEtats* table, size_t index) : FTable(table), FIndex(index) { Avancer(); }
-        value_type operator*() const { return {FTable->Cle(FTable->FEntrees[FIndex]), FTable->FEntrees[FIndex].Valeur}; }
+        value_type operator*() const {
+            return {FTable->Cle(FTable->FEntrees[FIndex]), FTable->FEntrees[FIndex].Valeur};
+        }
         iterator& operator++() {
             ++FIndex;
             Avancer();
@@ -77,7 +79,8 @@ public:
 
     private:
         void Avancer() {
-            while (FIndex < FTable->FEntrees.size() && FTable->FEntrees[FIndex].Longueur == 0) ++FIndex;
+            while (FIndex < FTable->FEntrees.size() && FTable->FEntrees[FIndex].Longueur == 0)
+                ++FIndex;
         }
         const TTableEtats* FTable;
         size_t FIndex;
@@ -108,7 +111,7 @@ struct TPersonnage {
     int32_t CE = 0;                              // coups au hasard à l'entraînement, en quarantièmes
     int32_t CA = 0;                              // taux d'apprentissage, en dixièmes
     TCaractere Caractere;
-    double ID = 0;                               // date de création, jours depuis le 30/12/1899
+    double ID = 0; // date de création, jours depuis le 30/12/1899
     std::string Nom;
     int32_t NbFormation = 0;
     int32_t NbRenforcement = 0;

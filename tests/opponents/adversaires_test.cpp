@@ -54,24 +54,28 @@ protected:
         Trait = Rouge;
         TourMachine = Vrai;
         c.Initialiser(false);
-        while (horloge.Tag < 0) c.HorlogeTimer();
+        while (horloge.Tag < 0)
+            c.HorlogeTimer();
     }
 
     void Chute() {
-        while (horloge.Tag > 0 && horloge.Actif()) c.HorlogeTimer();
+        while (horloge.Tag > 0 && horloge.Actif())
+            c.HorlogeTimer();
     }
 
     // Le coup de la machine : calcul dans une image, délai, chute.
     void CoupMachine() {
         c.DXTimerTimer();
-        while (simulation.Actif()) c.HorlogeSimulationTimer();
+        while (simulation.Actif())
+            c.HorlogeSimulationTimer();
         Chute();
     }
 
     // La personne joue toujours la colonne libre la plus à gauche.
     void CoupPersonne() {
         int32_t colonne = 1;
-        while (HauteurColonne(colonne, Plateau) > NbLignes) ++colonne;
+        while (HauteurColonne(colonne, Plateau) > NbLignes)
+            ++colonne;
         c.ChangerColonne(colonne);
         c.Jouer();
         Chute();
@@ -80,8 +84,10 @@ protected:
     int32_t JouerManche() {
         int32_t pions = 0;
         while (!FinDeManche && pions < NbPions) {
-            if (TourMachine) CoupMachine();
-            else CoupPersonne();
+            if (TourMachine)
+                CoupMachine();
+            else
+                CoupPersonne();
             ++pions;
             EXPECT_NE(Reflexion, 2);
         }

@@ -39,19 +39,20 @@ struct TSignature {
 // Signature de la recherche : la colonne répondue à chaque profondeur et le total des
 // nœuds visités. L'ordre des coups et les coupures sont fixes : tout changement de
 // comportement se voit ici.
-constexpr TSignature Signatures[] = {
-    {"44", {4, 4, 4}},
-    {"4455", {4, 3, 3}},
-    {"443322", {5, 5, 5}}, // gagner en 5 laisse 1 et 6 gagnants, gagner en 1 seulement 5
-    {"441177", {1, 1, 4}},
-    {"334455", {2, 2, 2}}, // deux gains de même valeur : la colonne la plus basse
-    {"4433256", {1, 1, 1}},
-    {"12121", {1, 1, 1}},
-    {"4444333", {3, 5, 2}},
-    {"1122335", {4, 4, 4}},
-    {"4356254637", {5, 5, 6}},
-    {"7766551", {4, 4, 4}},
-    {"44444433333322", {5, 5, 5}},
+constexpr TSignature Signatures[] =
+    {
+        {"44", {4, 4, 4}},
+        {"4455", {4, 3, 3}},
+        {"443322", {5, 5, 5}}, // gagner en 5 laisse 1 et 6 gagnants, gagner en 1 seulement 5
+        {"441177", {1, 1, 4}},
+        {"334455", {2, 2, 2}}, // deux gains de même valeur : la colonne la plus basse
+        {"4433256", {1, 1, 1}},
+        {"12121", {1, 1, 1}},
+        {"4444333", {3, 5, 2}},
+        {"1122335", {4, 4, 4}},
+        {"4356254637", {5, 5, 6}},
+        {"7766551", {4, 4, 4}},
+        {"44444433333322", {5, 5, 5}},
 };
 constexpr uint64_t NoeudsAttendus[3] = {334, 3365, 230320};
 
@@ -75,7 +76,8 @@ TEST_F(AlphaBeta, SignatureDeLaRecherche) {
             EXPECT_EQ(CoupAlphaBeta(profondeurs[i]), s.Colonnes[i]);
         }
     }
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(noeuds[i], NoeudsAttendus[i]) << "profondeur " << int(profondeurs[i]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(noeuds[i], NoeudsAttendus[i]) << "profondeur " << int(profondeurs[i]);
 }
 
 TEST_F(AlphaBeta, GagneSinonBloqueQuellesQueSoientLesProfondeurs) {
@@ -105,10 +107,21 @@ TEST_F(AlphaBeta, PrefereLeGainQuiLaisseUnAutreGainOuvert) {
     // Jaune gagne en 4 (ligne 1) et en 7 (ligne 6, dernière case). Gagner en 4 laisse la
     // colonne 7 avec une seule case libre, qui n'est pas essayée ; gagner en 7 laisse la
     // colonne 4 ouverte et compte double : la colonne 7 l'emporte malgré son numéro.
-    PoserPions({{1, Jaune}, {2, Jaune}, {3, Jaune}, {5, Rouge}, {6, Rouge}, {7, Rouge}, {7, Rouge},
-                {7, Jaune}, {7, Jaune}, {7, Jaune}, {1, Rouge}, {2, Rouge}},
+    PoserPions({{1, Jaune},
+                {2, Jaune},
+                {3, Jaune},
+                {5, Rouge},
+                {6, Rouge},
+                {7, Rouge},
+                {7, Rouge},
+                {7, Jaune},
+                {7, Jaune},
+                {7, Jaune},
+                {1, Rouge},
+                {2, Rouge}},
                Jaune);
-    for (uint8_t profondeur : {1, 4, 7}) EXPECT_EQ(CoupAlphaBeta(profondeur), 7);
+    for (uint8_t profondeur : {1, 4, 7})
+        EXPECT_EQ(CoupAlphaBeta(profondeur), 7);
 }
 
 TEST_F(AlphaBeta, ProfondeurBorneeParLesCasesLibres) {
@@ -119,7 +132,8 @@ TEST_F(AlphaBeta, ProfondeurBorneeParLesCasesLibres) {
     for (uint64_t graine = 1; libre == 0; ++graine) {
         ASSERT_TRUE(PoserCoups(PositionsAuHasard(graine, 1, 41, 41)[0]));
         int32_t c = 1;
-        while (HauteurColonne(c, Plateau) > 6) ++c;
+        while (HauteurColonne(c, Plateau) > 6)
+            ++c;
         bool gain = false;
         for (int32_t couleur : {Jaune, Rouge}) {
             Plateau[c][6] = couleur;
@@ -146,7 +160,8 @@ TEST_F(AlphaBeta, DeuxPremiersPionsAuHasardSansRecherche) {
         ASSERT_EQ(Reflexion, 0);
         ++comptes[static_cast<size_t>(c)];
     }
-    for (int c = 1; c <= 7; ++c) EXPECT_NEAR(comptes[static_cast<size_t>(c)], 1000, 150) << c;
+    for (int c = 1; c <= 7; ++c)
+        EXPECT_NEAR(comptes[static_cast<size_t>(c)], 1000, 150) << c;
 }
 
 TEST_F(AlphaBeta, PositionsSymetriquesColonneLaPlusBasse) {

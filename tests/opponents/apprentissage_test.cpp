@@ -29,7 +29,8 @@ std::vector<std::string> PositionsDe(const std::string& coups) {
 int32_t Valeur(std::string position, int32_t joueur) {
     position.resize(42, '0');
     if (joueur == Jaune)
-        for (char& ch : position) ch = ch == '1' ? '2' : ch == '2' ? '1' : ch;
+        for (char& ch : position)
+            ch = ch == '1' ? '2' : ch == '2' ? '1' : ch;
     return LireEtat(CleEtat(position));
 }
 
@@ -61,20 +62,22 @@ TEST_F(Apprentissage, PartieGagneeAuSeptiemePion) {
     ASSERT_EQ(positions.size(), 7u);
     // Une valeur déjà rangée pour la position gagnante n'y change rien.
     std::string gagnante = positions.back();
-    for (char& ch : gagnante) ch = ch == '1' ? '2' : ch == '2' ? '1' : ch;
+    for (char& ch : gagnante)
+        ch = ch == '1' ? '2' : ch == '2' ? '1' : ch;
     EcrireEtat(CleEtat(gagnante), 3);
     std::vector<int32_t> ecrites;
     Apprendre(positions, Jaune, 5, &ecrites);
     EXPECT_EQ(ecrites, (std::vector<int32_t>{1000, 250, 625, 438, 531, 484, 508}));
     const int32_t attendues[7] = {508, 484, 531, 438, 625, 250, 1000};
-    for (size_t k = 0; k < 7; ++k) EXPECT_EQ(Valeur(positions[k], k % 2 == 0 ? Jaune : Rouge), attendues[k]) << k;
+    for (size_t k = 0; k < 7; ++k)
+        EXPECT_EQ(Valeur(positions[k], k % 2 == 0 ? Jaune : Rouge), attendues[k]) << k;
 
     // Une seconde fois : la dernière reste à 1000, les autres se rapprochent de leur cible.
     ecrites.clear();
     Apprendre(positions, Jaune, 5, &ecrites);
     EXPECT_EQ(ecrites[0], 1000);
-    EXPECT_EQ(ecrites[1], 125);  // 250 + 0,5 × (0 − 250)
-    EXPECT_EQ(ecrites[2], 750);  // 625 + 0,5 × (875 − 625)
+    EXPECT_EQ(ecrites[1], 125); // 250 + 0,5 × (0 − 250)
+    EXPECT_EQ(ecrites[2], 750); // 625 + 0,5 × (875 − 625)
     EXPECT_EQ(NombreEtats(), 7);
 }
 
@@ -85,7 +88,7 @@ TEST_F(Apprentissage, TauxExtremesEtPremierPas) {
         std::vector<int32_t> Attendues;
     };
     const TCas cas[] = {
-        {10, Rouge, {1000, 0}}, // la valeur prend la cible
+        {10, Rouge, {1000, 0}},  // la valeur prend la cible
         {0, Rouge, {1000, 500}}, // rien n'est appris, sauf le coup gagnant
         {5, 0, {500, 500}},      // nulle sur des positions neuves
         {10, 0, {500, 500}},
@@ -179,9 +182,10 @@ TEST_F(Apprentissage, RenforcementContreLOrdinateur) {
         int32_t Parties, Initiale, RenforcementInitial, Attendu;
     };
     const TCas cas[] = {
-        {100, 3000, 1000, 33}, {1000, 3000, 1000, 333}, {500, 2000, 1000, 250},
-        {100, 0, 0, 0},        {100, 0, 5, 500}, // sans formation initiale : que du renforcement
-        {1, 2, 1, 0},          {3, 2, 1, 2},     // moitiés au pair
+        {100, 3000, 1000, 33},  {1000, 3000, 1000, 333},
+        {500, 2000, 1000, 250}, {100, 0, 0, 0},
+        {100, 0, 5, 500},                     // sans formation initiale : que du renforcement
+        {1, 2, 1, 0},           {3, 2, 1, 2}, // moitiés au pair
     };
     for (const TCas& c : cas)
         EXPECT_EQ(RenforcementEntrainement(c.Parties, c.Initiale, c.RenforcementInitial), c.Attendu)

@@ -51,7 +51,8 @@ TEST(Caractere, Modeles) {
         EXPECT_EQ(c.NiveauDepart, std::max(1, c.Plafond - 3)) << NomsModeles[m];
     }
     const std::pair<int32_t, int32_t> defauts[] = {{0, 3}, {5000, 5}, {9000, 6}, {20000, 6}};
-    for (auto [formation, depart] : defauts) EXPECT_EQ(CaractereParDefaut(formation), Fait(8, depart, 8, 0, 3)) << formation;
+    for (auto [formation, depart] : defauts)
+        EXPECT_EQ(CaractereParDefaut(formation), Fait(8, depart, 8, 0, 3)) << formation;
 }
 
 TEST(Caractere, NiveauActuel) {
@@ -74,7 +75,8 @@ TEST(Caractere, NiveauActuel) {
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Nom);
-        EXPECT_EQ(NiveauActuel(Fait(c.Plafond, c.Depart, 5, 0, 3, c.Humains), c.Formation, c.Initiale), c.Attendu);
+        EXPECT_EQ(NiveauActuel(Fait(c.Plafond, c.Depart, 5, 0, 3, c.Humains), c.Formation, c.Initiale),
+                  c.Attendu);
     }
 }
 
@@ -82,18 +84,21 @@ TEST(Caractere, Descriptions) {
     EXPECT_EQ(DescriptionCaractere(CaractereModele(0)),
               "Joueur modeste, plutôt offensif. Un peu tête en l'air : les diagonales lui échappent parfois. "
               "Il aime varier son jeu.");
-    EXPECT_EQ(DescriptionCaractere(Fait(10, 7, 9, -3, 8, 0, true)),
-              "Redoutable, prudente, qui pense d'abord à se défendre. Toujours attentive : rien ne lui échappe. "
-              "Imprévisible, elle essaie volontiers des coups originaux.");
+    EXPECT_EQ(
+        DescriptionCaractere(Fait(10, 7, 9, -3, 8, 0, true)),
+        "Redoutable, prudente, qui pense d'abord à se défendre. Toujours attentive : rien ne lui échappe. "
+        "Imprévisible, elle essaie volontiers des coups originaux.");
     EXPECT_EQ(DescriptionCaractere(Fait(7, 4, 2, 5, 1, 0, true)),
-              "Bonne joueuse, attaquante, qui aime prendre des risques. Très distraite : elle oublie souvent de vous "
+              "Bonne joueuse, attaquante, qui aime prendre des risques. Très distraite : elle oublie souvent "
+              "de vous "
               "bloquer, surtout en diagonale. Elle joue toujours le coup qu'elle juge le meilleur.");
-    EXPECT_EQ(DescriptionCaractere(Fait(5, 2, 8, -1, 0)),
-              "Joueur moyen, plutôt prudent. Concentré, mais une diagonale peut lui échapper en fin de partie. "
-              "Il joue toujours le coup qu'il juge le meilleur.");
-    const std::pair<int32_t, const char*> styles[] = {{-5, "très prudent"},     {-4, "très prudent"},
-                                                       {-3, "plutôt prudent"},   {-1, "plutôt prudent"},
-                                                       {0, "équilibré"},         {3, "plutôt attaquant"},
-                                                       {4, "très attaquant"},    {9, "très attaquant"}};
-    for (auto [style, libelle] : styles) EXPECT_EQ(LibelleStyle(style), libelle) << style;
+    EXPECT_EQ(
+        DescriptionCaractere(Fait(5, 2, 8, -1, 0)),
+        "Joueur moyen, plutôt prudent. Concentré, mais une diagonale peut lui échapper en fin de partie. "
+        "Il joue toujours le coup qu'il juge le meilleur.");
+    const std::pair<int32_t, const char*> styles[] = {
+        {-5, "très prudent"}, {-4, "très prudent"},    {-3, "plutôt prudent"}, {-1, "plutôt prudent"},
+        {0, "équilibré"},     {3, "plutôt attaquant"}, {4, "très attaquant"},  {9, "très attaquant"}};
+    for (auto [style, libelle] : styles)
+        EXPECT_EQ(LibelleStyle(style), libelle) << style;
 }

@@ -38,12 +38,14 @@ TEST_F(Choix, ProbabiliteVoir) {
         double Attendue;
     };
     const TCas cas[] = {
-        {10, true, 42, 1.0},   {10, false, 5, 1.0},   {0, false, 10, 0.75}, {0, false, 42, 0.5},
-        {0, true, 18, 0.35},   {0, true, 42, 0.10},   {5, true, 30, 0.6125}, {8, false, 19, 0.9479166666666666},
+        {10, true, 42, 1.0}, {10, false, 5, 1.0}, {0, false, 10, 0.75},  {0, false, 42, 0.5},
+        {0, true, 18, 0.35}, {0, true, 42, 0.10}, {5, true, 30, 0.6125}, {8, false, 19, 0.9479166666666666},
     };
     for (const TCas& c : cas) {
-        SCOPED_TRACE(std::to_string(c.Concentration) + (c.Diagonale ? " diagonale " : " ") + std::to_string(c.NbPions));
-        EXPECT_NEAR(ProbabiliteVoir(Caractere(c.Concentration, 0, 0), c.Diagonale, c.NbPions), c.Attendue, 1e-12);
+        SCOPED_TRACE(std::to_string(c.Concentration) + (c.Diagonale ? " diagonale " : " ") +
+                     std::to_string(c.NbPions));
+        EXPECT_NEAR(ProbabiliteVoir(Caractere(c.Concentration, 0, 0), c.Diagonale, c.NbPions), c.Attendue,
+                    1e-12);
     }
 }
 
@@ -71,8 +73,10 @@ TEST_F(Choix, MenaceVueSeuleLaParadeEchappeAuPire) {
             SemerHasard(graine);
             const TChoix choix = ChoisirCoup(cellules, Jaune, niveau, Caractere(10, 0, 10), TMemoire{});
             for (int32_t c = 1; c <= 7; ++c) {
-                if (c == 4) EXPECT_GT(choix.Scores[3], -ScoreDecide);
-                else EXPECT_EQ(choix.Scores[static_cast<size_t>(c - 1)], ScorePerdu) << c;
+                if (c == 4)
+                    EXPECT_GT(choix.Scores[3], -ScoreDecide);
+                else
+                    EXPECT_EQ(choix.Scores[static_cast<size_t>(c - 1)], ScorePerdu) << c;
             }
             // La fantaisie ne va jamais chercher un coup perdu quand un autre ne l'est pas.
             EXPECT_EQ(choix.Colonne, 4);
@@ -88,7 +92,8 @@ TEST_F(Choix, MenaceManqueeLaissePlaceAuxAutresCoups) {
         SemerHasard(graine);
         const TChoix choix = ChoisirCoup(cellules, Jaune, 5, Caractere(0, 0, 3), TMemoire{});
         int perdus = 0;
-        for (int32_t c = 1; c <= 7; ++c) perdus += choix.Scores[static_cast<size_t>(c - 1)] == ScorePerdu;
+        for (int32_t c = 1; c <= 7; ++c)
+            perdus += choix.Scores[static_cast<size_t>(c - 1)] == ScorePerdu;
         if (perdus == 6) {
             ++vues;
         } else {
@@ -108,7 +113,8 @@ TEST_F(Choix, QuandToutPerdLaFantaisieChoisitParmiTout) {
     for (uint64_t graine = 1; graine <= 80; ++graine) {
         SemerHasard(graine);
         const TChoix choix = ChoisirCoup(cellules, Jaune, 10, Caractere(10, 0, 0), TMemoire{});
-        for (int32_t s : choix.Scores) EXPECT_LE(s, ScorePerdu);
+        for (int32_t s : choix.Scores)
+            EXPECT_LE(s, ScorePerdu);
         choisies.insert(choix.Colonne);
     }
     EXPECT_EQ(choisies.size(), 7u);
@@ -126,7 +132,8 @@ TEST_F(Choix, OuvertureSelonLaFantaisie) {
     }
     // Fantaisie 10 : le premier tirage est accepté, 1-2-3-4-3-2-1 seizièmes.
     const int seiziemes[8] = {0, 1, 2, 3, 4, 3, 2, 1};
-    for (int c = 1; c <= 7; ++c) EXPECT_NEAR(libre[static_cast<size_t>(c)], 1000 * seiziemes[c], 160) << c;
+    for (int c = 1; c <= 7; ++c)
+        EXPECT_NEAR(libre[static_cast<size_t>(c)], 1000 * seiziemes[c], 160) << c;
     // Fantaisie 0 : une autre colonne que 4 n'est acceptée qu'une fois sur onze,
     // d'où 4 dans 0,25 / (0,25 + 0,75 / 11) ≈ 78,6 % des cas.
     EXPECT_NEAR(sage[4] / 16000.0, 0.7857, 0.015);
@@ -152,7 +159,8 @@ TEST_F(Choix, LaMemoireAjouteSoixanteAuPlus) {
     const TCellules cellules = CellulesDe("4435");
     const int32_t couleur = Trait;
     const TMemoire neutre = [](std::string_view) { return 500; };
-    for (const auto& [valeur, ecart] : {std::pair{1000, 60}, std::pair{0, -60}, std::pair{750, 30}, std::pair{-1, 0}}) {
+    for (const auto& [valeur, ecart] :
+         {std::pair{1000, 60}, std::pair{0, -60}, std::pair{750, 30}, std::pair{-1, 0}}) {
         SCOPED_TRACE(valeur);
         // Niveau 10 : pas de bruit, seule la mémoire change les scores.
         const TMemoire memoire = [v = valeur](std::string_view position) {
@@ -163,7 +171,8 @@ TEST_F(Choix, LaMemoireAjouteSoixanteAuPlus) {
         const TChoix base = ChoisirCoup(cellules, couleur, 10, Caractere(10, 0, 0), neutre);
         SemerHasard(4);
         const TChoix choix = ChoisirCoup(cellules, couleur, 10, Caractere(10, 0, 0), memoire);
-        for (size_t c = 0; c < 7; ++c) EXPECT_EQ(choix.Scores[c], base.Scores[c] + ecart) << c + 1;
+        for (size_t c = 0; c < 7; ++c)
+            EXPECT_EQ(choix.Scores[c], base.Scores[c] + ecart) << c + 1;
     }
 }
 
@@ -176,7 +185,8 @@ TEST_F(Choix, LaMemoireVoitLaPositionDuCoteDuJoueur) {
         return -1;
     };
     ChoisirCoup(cellules, Rouge, 10, Caractere(10, 0, 0), memoire);
-    EXPECT_EQ(vues, (std::set<std::string>{"2001", "0201", "0021", "00010000002", "00012", "000102", "0001002"}));
+    EXPECT_EQ(vues,
+              (std::set<std::string>{"2001", "0201", "0021", "00010000002", "00012", "000102", "0001002"}));
 }
 
 TEST_F(Choix, CoupJoueurVirtuelToujoursJouable) {
@@ -208,6 +218,7 @@ TEST_F(Choix, CoupEntrainement) {
     }
     // CE 40 : toujours au hasard, jamais dans la colonne 4 pleine.
     std::set<int32_t> vues;
-    for (int i = 0; i < 300; ++i) vues.insert(CoupEntrainement(cellules, Trait, 40, TMemoire{}));
+    for (int i = 0; i < 300; ++i)
+        vues.insert(CoupEntrainement(cellules, Trait, 40, TMemoire{}));
     EXPECT_EQ(vues, (std::set<int32_t>{1, 2, 3, 5, 6, 7}));
 }

@@ -45,17 +45,20 @@ TEST(Identite, ChoixMemesScoresMemesTirages) {
         // Une mémoire qui connaît certaines positions.
         const TMemoire memoire = [](std::string_view p) -> int32_t {
             uint32_t h = 0;
-            for (char ch : p) h = h * 31 + static_cast<uint32_t>(ch);
+            for (char ch : p)
+                h = h * 31 + static_cast<uint32_t>(ch);
             return h % 3 == 0 ? -1 : static_cast<int32_t>(h % 1001);
         };
         for (bool avecMemoire : {false, true}) {
             SCOPED_TRACE(coups + " niveau " + std::to_string(niveau) + (avecMemoire ? " mémoire" : ""));
             const uint64_t graine = static_cast<uint64_t>(1000 + i);
             SemerHasard(graine);
-            const TChoix attendu = ReferenceChoisirCoup(cellules, couleur, niveau, caractere, avecMemoire ? memoire : TMemoire{});
+            const TChoix attendu = ReferenceChoisirCoup(cellules, couleur, niveau, caractere,
+                                                        avecMemoire ? memoire : TMemoire{});
             const int32_t suivantAttendu = Random(1000000);
             SemerHasard(graine);
-            const TChoix obtenu = ChoisirCoup(cellules, couleur, niveau, caractere, avecMemoire ? memoire : TMemoire{});
+            const TChoix obtenu =
+                ChoisirCoup(cellules, couleur, niveau, caractere, avecMemoire ? memoire : TMemoire{});
             EXPECT_EQ(Random(1000000), suivantAttendu);
             EXPECT_EQ(obtenu.Scores, attendu.Scores);
             EXPECT_EQ(obtenu.Colonne, attendu.Colonne);

@@ -11,7 +11,8 @@ namespace {
 
 std::vector<int> OctetsNonSignes(const std::string& cle) {
     std::vector<int> v;
-    for (unsigned char o : cle) v.push_back(o);
+    for (unsigned char o : cle)
+        v.push_back(o);
     return v;
 }
 
@@ -49,14 +50,22 @@ TEST_F(Memoire, CleEtat) {
         // 42 chiffres : huit groupes 11111 et un dernier 11000.
         {"plateau plein", std::string(42, '1'), {121, 121, 121, 121, 121, 121, 121, 121, 108}},
         {"miroir égal", "0002000", {6}},
-        {"dix chiffres, sans remplissage", "0000001" "002", {0, 29}},
+        {"dix chiffres, sans remplissage",
+         "0000001"
+         "002",
+         {0, 29}},
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Nom);
         EXPECT_EQ(OctetsNonSignes(CleEtat(c.Position)), c.Attendue);
     }
     // Positions miroir d'une partie : même clé, rangée après rangée.
-    EXPECT_EQ(CleEtat("1200000" "0210000" "2"), CleEtat("0000021" "0000120" "0000002"));
+    EXPECT_EQ(CleEtat("1200000"
+                      "0210000"
+                      "2"),
+              CleEtat("0000021"
+                      "0000120"
+                      "0000002"));
     EXPECT_NE(CleEtat("2100000"), CleEtat("1200000"));
 }
 
@@ -84,11 +93,13 @@ TEST_F(Memoire, TablesGrandissentEtSeParcourent) {
     std::vector<std::string> cles;
     for (int i = 0; i < 5000; ++i) {
         std::string cle(1 + i % 40, '\x07');
-        for (size_t k = 1; k < cle.size(); ++k) cle[k] = static_cast<char>((i * 31 + static_cast<int>(k) * 7) % 243);
+        for (size_t k = 1; k < cle.size(); ++k)
+            cle[k] = static_cast<char>((i * 31 + static_cast<int>(k) * 7) % 243);
         cles.push_back(cle);
     }
     cles.push_back(std::string(255, 'k'));
-    for (size_t i = 0; i < cles.size(); ++i) EcrireEtat(cles[i], static_cast<int32_t>(i));
+    for (size_t i = 0; i < cles.size(); ++i)
+        EcrireEtat(cles[i], static_cast<int32_t>(i));
     const size_t distinctes = std::set<std::string>(cles.begin(), cles.end()).size();
     EXPECT_EQ(static_cast<size_t>(NombreEtats()), distinctes);
     for (size_t i = 0; i < cles.size(); ++i) {
@@ -106,8 +117,10 @@ TEST_F(Memoire, TablesGrandissentEtSeParcourent) {
     EXPECT_EQ(parcourues + Personnage.Hash['k'].size(), distinctes);
     // L'égalité ne dépend pas de l'ordre d'insertion.
     TTableEtats a, b;
-    for (int i = 0; i < 100; ++i) a.Ecrire(std::string(1, static_cast<char>(i)), i);
-    for (int i = 99; i >= 0; --i) b.Ecrire(std::string(1, static_cast<char>(i)), i);
+    for (int i = 0; i < 100; ++i)
+        a.Ecrire(std::string(1, static_cast<char>(i)), i);
+    for (int i = 99; i >= 0; --i)
+        b.Ecrire(std::string(1, static_cast<char>(i)), i);
     EXPECT_TRUE(a == b);
     b.Ecrire(std::string(1, '\x05'), 6);
     EXPECT_FALSE(a == b);
@@ -133,9 +146,13 @@ TEST_F(Memoire, AjouterPositionAuxVraiesCouleurs) {
     AjouterPosition(4);
     Plateau[7][1] = Jaune;
     AjouterPosition(7);
-    EXPECT_EQ(PositionCourante, "0002001" "0001000" + std::string(28, '0'));
-    EXPECT_EQ(FormeRangee(PositionCourante), "0002001" "0001");
+    EXPECT_EQ(PositionCourante, "0002001"
+                                "0001000" +
+                                    std::string(28, '0'));
+    EXPECT_EQ(FormeRangee(PositionCourante), "0002001"
+                                             "0001");
     AjouterPosition(1); // colonne vide : rien
     AjouterPosition(9); // hors du plateau : rien
-    EXPECT_EQ(FormeRangee(PositionCourante), "0002001" "0001");
+    EXPECT_EQ(FormeRangee(PositionCourante), "0002001"
+                                             "0001");
 }

@@ -10,7 +10,8 @@ namespace {
 // Plateau de la commande : 42 chiffres en ordre de colonnes.
 std::string Texte(const std::string& coups) {
     std::string texte;
-    for (int32_t v : CellulesDe(coups)) texte += static_cast<char>('0' + v);
+    for (int32_t v : CellulesDe(coups))
+        texte += static_cast<char>('0' + v);
     return texte;
 }
 
@@ -79,7 +80,8 @@ TEST(Moteur, VirtuelDonneLesSeptScoresPuisLeChoix) {
     caractere.Fantaisie = 4;
     const TChoix choix = ChoisirCoup(cellules, Jaune, 6, caractere, TMemoire{});
     std::string attendue;
-    for (int32_t s : choix.Scores) attendue += std::to_string(s) + " ";
+    for (int32_t s : choix.Scores)
+        attendue += std::to_string(s) + " ";
     attendue += "/ " + std::to_string(choix.Colonne) + " " + std::to_string(choix.Hesitation);
     EXPECT_EQ(reponse, attendue);
     EXPECT_EQ(reponse.substr(0, 15), "-999999 -999999");

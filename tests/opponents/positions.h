@@ -8,7 +8,8 @@
 #include "game/partie.h"
 #include "opponents/choix.h"
 
-// Rejoue la liste sur un plateau vide, jaune d'abord ; met Trait et NumeroPion. Rend faux sur un coup impossible.
+// Rejoue la liste sur un plateau vide, jaune d'abord ; met Trait et NumeroPion. Rend faux sur un coup
+// impossible.
 bool PoserCoups(const std::string& coups);
 
 // nb listes de coups de longueur minimum..maximum, sans alignement, depuis la graine.

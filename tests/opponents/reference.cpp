@@ -115,7 +115,8 @@ std::vector<TFenetre> FenetresRef() {
     auto ajouter = [&](int32_t r, int32_t c, int32_t dc, int32_t dr) {
         TFenetre w{};
         w.Diagonale = dc != 0 && dr != 0;
-        for (int32_t i = 0; i < 4; ++i) w.Cases[i] = (r - 1 + i * dr) * 7 + (c - 1 + i * dc);
+        for (int32_t i = 0; i < 4; ++i)
+            w.Cases[i] = (r - 1 + i * dr) * 7 + (c - 1 + i * dc);
         f.push_back(w);
     };
     for (int32_t r = 1; r <= 6; ++r)
@@ -172,8 +173,10 @@ struct TEtat {
             int32_t k = 0, l = 0;
             bool aveugleCamp = false, aveugleAutre = false;
             for (int32_t i : w.Cases) {
-                if (p.Cases[i] == camp) ++k;
-                else if (p.Cases[i] != 0) ++l;
+                if (p.Cases[i] == camp)
+                    ++k;
+                else if (p.Cases[i] != 0)
+                    ++l;
                 if (Aveugle[camp][i]) aveugleCamp = true;
                 if (Aveugle[3 - camp][i]) aveugleAutre = true;
             }
@@ -185,8 +188,10 @@ struct TEtat {
         }
         for (int32_t r = 1; r <= 6; ++r) {
             const int32_t v = p.Cases[(r - 1) * 7 + 3];
-            if (v == camp) x += 30;
-            else if (v != 0) x -= 30;
+            if (v == camp)
+                x += 30;
+            else if (v != 0)
+                x -= 30;
         }
         return static_cast<int32_t>(Arrondir(static_cast<double>(x) / 10.0));
     }
@@ -239,8 +244,8 @@ int32_t ReferenceCoupAlphaBeta(uint8_t profondeurDemandee, uint64_t& noeuds) {
     return AlphaBeta(racine, -10000, 10000).Colonne;
 }
 
-TChoix ReferenceChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, const TCaractere& caractere,
-                            const TMemoire& memoire) {
+TChoix ReferenceChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau,
+                            const TCaractere& caractere, const TMemoire& memoire) {
     TEtat e;
     e.Style = caractere.Style;
     TPos p{};
@@ -268,7 +273,13 @@ TChoix ReferenceChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t 
     if (p.NbPions == 0) {
         for (;;) {
             const int32_t r = Random(16);
-            const int32_t c = r == 0 ? 1 : r <= 2 ? 2 : r <= 5 ? 3 : r <= 9 ? 4 : r <= 12 ? 5 : r <= 14 ? 6 : 7;
+            const int32_t c = r == 0    ? 1
+                              : r <= 2  ? 2
+                              : r <= 5  ? 3
+                              : r <= 9  ? 4
+                              : r <= 12 ? 5
+                              : r <= 14 ? 6
+                                        : 7;
             if (c == 4 || Random(11) < caractere.Fantaisie + 1) {
                 res.Colonne = c;
                 break;
@@ -285,7 +296,8 @@ TChoix ReferenceChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t 
         int32_t a = e.Alignement(p, i);
         if (a != 0) {
             const double x = Random();
-            if (x < ProbabiliteVoir(caractere, a == 1, p.NbPions)) gainVu[c] = true;
+            if (x < ProbabiliteVoir(caractere, a == 1, p.NbPions))
+                gainVu[c] = true;
             else {
                 gainManque[c] = true;
                 e.Aveugle[couleur][i] = true;
@@ -307,18 +319,22 @@ TChoix ReferenceChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t 
     for (int32_t c = 1; c <= 7; ++c) {
         if (!jouable[c]) continue;
         int64_t v;
-        if (gainVu[c]) v = 1000000;
+        if (gainVu[c])
+            v = 1000000;
         else {
             e.Poser(p, c, couleur);
-            if (p.NbPions >= 42) v = 0;
+            if (p.NbPions >= 42)
+                v = 0;
             else {
                 v = 2000000;
                 for (int32_t r : OrdreColonnes) {
                     if (p.Hauteurs[r] >= 6) continue;
                     const int32_t i = e.Poser(p, r, autre);
                     int32_t s;
-                    if (e.Alignement(p, i) != 0 && !e.Aveugle[autre][i]) s = -999999;
-                    else s = e.Chercher(p, couleur, D - 2, -2000000, static_cast<int32_t>(v), 2);
+                    if (e.Alignement(p, i) != 0 && !e.Aveugle[autre][i])
+                        s = -999999;
+                    else
+                        s = e.Chercher(p, couleur, D - 2, -2000000, static_cast<int32_t>(v), 2);
                     e.Retirer(p, r);
                     if (s < v) v = s;
                 }
@@ -343,7 +359,8 @@ TChoix ReferenceChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t 
         if (scores[c] > best) {
             second = best;
             best = scores[c];
-        } else if (scores[c] > second) second = scores[c];
+        } else if (scores[c] > second)
+            second = scores[c];
     }
     int64_t seuil = best < 500000 ? best - 8 * caractere.Fantaisie : best;
     if (best > -500000 && seuil <= -500000) seuil = -499999;
@@ -352,13 +369,18 @@ TChoix ReferenceChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t 
         if (jouable[c] && scores[c] >= seuil) candidats.push_back(c);
     res.Colonne = candidats[static_cast<size_t>(Random(static_cast<int32_t>(candidats.size())))];
     res.Score = static_cast<int32_t>(scores[res.Colonne]);
-    for (int32_t c = 1; c <= 7; ++c) res.Scores[static_cast<size_t>(c - 1)] = static_cast<int32_t>(scores[c]);
-    if (nbJouables == 1 || best >= 500000) res.Hesitation = 2 + Random(2);
+    for (int32_t c = 1; c <= 7; ++c)
+        res.Scores[static_cast<size_t>(c - 1)] = static_cast<int32_t>(scores[c]);
+    if (nbJouables == 1 || best >= 500000)
+        res.Hesitation = 2 + Random(2);
     else {
         const int64_t gap = best - second;
-        if (gap > 150) res.Hesitation = 3 + Random(2);
-        else if (gap >= 15) res.Hesitation = 3 + Random(4);
-        else res.Hesitation = 5 + Random(5);
+        if (gap > 150)
+            res.Hesitation = 3 + Random(2);
+        else if (gap >= 15)
+            res.Hesitation = 3 + Random(4);
+        else
+            res.Hesitation = 5 + Random(5);
     }
     if (gainManque[res.Colonne]) ++res.Hesitation;
     return res;

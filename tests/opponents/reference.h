@@ -8,5 +8,5 @@
 // Sur Plateau, Trait, NumeroPion, comme CoupAlphaBeta (drapeaux ignorés) ; compte ses nœuds.
 int32_t ReferenceCoupAlphaBeta(uint8_t profondeur, uint64_t& noeuds);
 
-TChoix ReferenceChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, const TCaractere& caractere,
-                            const TMemoire& memoire);
+TChoix ReferenceChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau,
+                            const TCaractere& caractere, const TMemoire& memoire);

@@ -8,11 +8,13 @@
 
 static int Moteur(const std::vector<std::string>& /*arguments*/) {
     std::string ligne;
-    while (std::getline(std::cin, ligne)) std::cout << RepondreMoteur(ligne) << '\n' << std::flush;
+    while (std::getline(std::cin, ligne))
+        std::cout << RepondreMoteur(ligne) << '\n' << std::flush;
     return 0;
 }
 
-static TEnregistrementCommande enregistrement(
-    "moteur",
-    "moteur : lit des commandes sur l'entrée (graine, alphabeta, mesure, virtuel, cle, apprendre, niveau), une réponse par ligne",
-    Moteur);
+static TEnregistrementCommande
+    enregistrement("moteur",
+                   "moteur : lit des commandes sur l'entrée (graine, alphabeta, mesure, virtuel, cle, "
+                   "apprendre, niveau), une réponse par ligne",
+                   Moteur);
