@@ -1,5 +1,6 @@
 #include "game/controleur.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "shell/hasard.h"
@@ -12,6 +13,13 @@ constexpr int32_t IntervalleImage = 50;
 constexpr int32_t IntervalleImageRapide = 0;
 constexpr int32_t IntervalleClignotement = 65;
 constexpr int32_t TicsAnnonce = 5;
+
+// Coup de secours d'une machine sans adversaire branché : la manche ne doit jamais se bloquer.
+int32_t PremiereColonneLibre() {
+    for (int32_t colonne = 1; colonne <= NbColonnes; ++colonne)
+        if (HauteurColonne(colonne, Plateau) <= NbLignes) return colonne;
+    return 1;
+}
 
 } // namespace
 
@@ -103,8 +111,10 @@ void TControleurPartie::LancementHorloges(int32_t nombrePionsAffiches) {
     FHorloge.DefinirIntervalle(IntervalleChoix);
     FHorloge.DefinirActif(true);
     FHorlogeSimulation.DefinirActif(false);
-    NumeroPion = nombrePionsAffiches;
+    NumeroPion = std::clamp(nombrePionsAffiches, 1, NbPions);
     FVue.RafraichirIconesSon();
+    // Le clignotement d'une manche gagnée laisse 65 ms : une manche reprend au rythme normal.
+    FDXTimer.DefinirIntervalle(IntervalleImage);
     FDXTimer.Tag = 0;
     FHorlogeTouches.Tag = 0;
     // Étape 5 : sans annonce en cours, le poste qui a la main voit son pion sur la colonne 4.
@@ -318,12 +328,12 @@ bool TControleurPartie::CoupMachine() {
     if (ModeSeul == 1) {
         const int32_t profondeur = Profondeurs[Difficulte >= 1 && Difficulte <= 3 ? Difficulte : 2];
         Reflexion = 2;
-        ColonneMachine = CoupAlphaBeta ? CoupAlphaBeta(profondeur) : 4;
+        ColonneMachine = CoupAlphaBeta ? CoupAlphaBeta(profondeur) : PremiereColonneLibre();
         Reflexion = 0;
     } else {
         Reflexion = 2;
         DelaiVirtuel = 0;
-        ColonneMachine = CoupJoueurVirtuel ? CoupJoueurVirtuel(DelaiVirtuel) : 4;
+        ColonneMachine = CoupJoueurVirtuel ? CoupJoueurVirtuel(DelaiVirtuel) : PremiereColonneLibre();
         Reflexion = 0;
     }
     if (DemandeMenu) {
@@ -392,7 +402,8 @@ int32_t TControleurPartie::RejouerCoups(const std::string& coups) {
     int32_t couleur = CouleurDepart;
     int32_t poses = 0;
     for (char caractere : coups) {
-        if (caractere < '1' || caractere > '7' || poses >= NbPions) break;
+        // 42 pions feraient une manche finie : il ne resterait aucun pion à jouer.
+        if (caractere < '1' || caractere > '7' || poses >= NbPions - 1) break;
         const int32_t colonne = caractere - '0';
         const int32_t ligne = HauteurColonne(colonne, Plateau);
         if (ligne > NbLignes) break;

@@ -126,7 +126,7 @@ public:
     int32_t Difficulte = 2; // 1..3
     const TAffichageFiche& Affichage() const { return FAffichage; }
 
-    // Adversaires ; tant qu'ils ne sont pas branchés, la machine joue la colonne 4.
+    // Adversaires ; tant qu'ils ne sont pas branchés, la machine joue la première colonne libre.
     std::function<int32_t(int32_t profondeur)> CoupAlphaBeta;
     std::function<int32_t(int32_t& hesitation)> CoupJoueurVirtuel;
     // Contre un joueur virtuel : début de manche, pion posé, fin de manche (gagnant, 0 plateau plein).

@@ -182,7 +182,11 @@ std::string TFichierIni::Octets() const {
         }
         texte += "\r\n";
     }
-    return Utf8VersCp1252(texte);
+    // Windows-1252 ne sait pas tout écrire (un nom en cyrillique…) : plutôt que perdre
+    // ces lettres, le fichier s'écrit alors en UTF-8 marqué, que la lecture reconnaît.
+    std::string octets = Utf8VersCp1252(texte);
+    if (Cp1252VersUtf8(octets) != texte) return "\xEF\xBB\xBF" + texte;
+    return octets;
 }
 
 bool TFichierIni::Enregistrer() const { return Enregistrer(FChemin); }

@@ -200,6 +200,7 @@ TEST_F(Controleur, MancheSuivanteDuPerdantOuDuMemePremier) {
     EXPECT_EQ(Joueurs[Rouge].Points, 4);
     c.ClicGaucheAilleurs();
     EXPECT_FALSE(FinDeManche);
+    EXPECT_EQ(dxtimer.Intervalle(), 50); // le clignotement ne survit pas à la manche
     EXPECT_EQ(CouleurDepart, Jaune);
     EXPECT_EQ(horloge.Tag, 0); // pas d'annonce après la première manche
     EXPECT_TRUE(Pions[1].Visible);
@@ -236,6 +237,8 @@ TEST_F(Controleur, RejouerCoupsSArreteAuPremierCoupImpossible) {
         {"caractère étranger", "44x55", 2},
         {"chiffre hors plateau", "4809", 1},
         {"colonne pleine", "11111111", 6},
+        // Une manche pleine ne se reprend pas : le dernier pion reste à jouer.
+        {"plateau entier", "121212" "212121" "343434" "434343" "565656" "656565" "777777", 41},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.nom);
@@ -247,9 +250,8 @@ TEST_F(Controleur, RejouerCoupsSArreteAuPremierCoupImpossible) {
         EXPECT_EQ(ListeCoups(), k.coups.substr(0, static_cast<size_t>(k.poses)));
         EXPECT_EQ(c.Affichage().Message, Trait == Jaune ? TexteRepriseJaunes : TexteRepriseRouges);
     }
-    EXPECT_EQ(Plateau[1][1], Rouge);
-    EXPECT_EQ(Plateau[1][6], Jaune);
-    EXPECT_EQ(Plateau[1][7], 0);
+    EXPECT_EQ(Plateau[7][6], 0);
+    EXPECT_EQ(Plateau[7][7], 0);
 }
 
 TEST_F(Controleur, ContreLOrdinateur) {

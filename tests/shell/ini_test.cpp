@@ -59,6 +59,14 @@ TEST(Ini, EcritureEnPlaceEtClesInconnuesGardees) {
     EXPECT_EQ(ini.Octets(), "[B]\r\n[C]\r\nw=3\r\n");
 }
 
+TEST(Ini, LesLettresHorsWindows1252NeSePerdentPas) {
+    TFichierIni ini;
+    ini.EcrireChaine("Paramètres", "Nom", "Дмитрий");
+    EXPECT_EQ(IniDe(ini.Octets()).LireChaine("paramètres", "Nom", ""), "Дмитрий");
+    ini.EcrireChaine("Paramètres", "Nom", "Élise");
+    EXPECT_EQ(ini.Octets(), "[Param\xE8tres]\r\nNom=\xC9lise\r\n");
+}
+
 TEST(Ini, UneValeurNeCassePasLeFichier) {
     TFichierIni ini;
     ini.EcrireChaine("S", "Nom", "deux\r\nlignes=1");
