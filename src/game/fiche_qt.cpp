@@ -96,6 +96,7 @@ TFiche::TFiche(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     FFond = ImageRessource(QStringLiteral("FOND")).convertToFormat(QImage::Format_RGB32);
+    FFondFenetre = QPixmap::fromImage(FFond);
     CreerControles();
     ChargerImages();
     ChargerSons();
@@ -363,6 +364,7 @@ void TFiche::MontrerCurseur(bool montrer) {
         setCursor(Qt::BlankCursor);
         FDXDraw->setCursor(Qt::BlankCursor);
     }
+    if (OnRafraichirCurseur) OnRafraichirCurseur();
 }
 
 int32_t TFiche::SourisX() const {
@@ -454,12 +456,12 @@ void TFiche::closeEvent(QCloseEvent* e) {
 
 void TFiche::paintEvent(QPaintEvent*) {
     QPainter peintre(this);
-    if (FFond.isNull()) {
+    if (FFondFenetre.isNull()) {
         peintre.fillRect(rect(), Qt::black);
         return;
     }
     // La mosaïque part du coin de la fenêtre ; le plateau la continue de son côté.
-    peintre.drawTiledPixmap(rect(), QPixmap::fromImage(FFond));
+    peintre.drawTiledPixmap(rect(), FFondFenetre);
 }
 
 void TFiche::TraiterTouche(QKeyEvent* e) {
@@ -471,7 +473,8 @@ void TFiche::TraiterTouche(QKeyEvent* e) {
         showMinimized();
         break;
     case Qt::Key_F1:
-        break; // l'aide viendra avec le menu principal
+        if (OnAide) OnAide();
+        break;
     case Qt::Key_Escape:
         FControleur->DemanderMenu();
         break;

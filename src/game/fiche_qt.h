@@ -12,6 +12,7 @@
 //   fiche.show();
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -117,6 +118,10 @@ public:
 
     // Le menu du jeu ; tant qu'il n'existe pas, la demande ferme la fenêtre.
     std::function<void()> OnMenu;
+    // F1 : l'aide de l'écran en cours.
+    std::function<void()> OnAide;
+    // Le pointeur vient d'être montré ou caché : la fenêtre principale redessine le sien.
+    std::function<void()> OnRafraichirCurseur;
     // Le son vient d'être coupé ou remis (le menu principal enregistre le réglage).
     std::function<void()> OnSonBascule;
     // Lecture des entrées ; remplaçable par les tests (sinon TDXInput).
@@ -158,6 +163,7 @@ private:
     QLabel* NouvelleEtiquette(const char* nom, int pixels, bool gras);
 
     QImage FFond;
+    QPixmap FFondFenetre;
     TDXDraw* FDXDraw = nullptr;
     TDXImageList FImages;
     TDXWaveList FSons;
