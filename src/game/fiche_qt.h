@@ -130,6 +130,7 @@ public:
     // Ce que les tests et la capture regardent.
     TDXDraw& DXDraw() { return *FDXDraw; }
     TDXImageList& Images() { return FImages; }
+    TDXWaveList& Sons() { return FSons; }
     TSpriteEngine& Moteur() { return FMoteur.Engine; }
     TMonoSprite& Pion(int32_t n) { return *FPions[static_cast<size_t>(n)]; }
     IMinuterie& Horloge() { return *FAdHorloge; }

@@ -232,3 +232,35 @@ TEST_F(Fiche, PartieEntiereALaSourisEtAuClavier) {
     EXPECT_EQ(Plateau[cible][1], Rouge);
     f.close();
 }
+
+TEST_F(Fiche, LesSonsDuPlateauEtLInterrupteur) {
+    TFiche f;
+    int bascules = 0;
+    f.OnSonBascule = [&] { ++bascules; };
+    f.show();
+    // Les six sons, les trois descentes en boucle.
+    for (const char* nom : {"Gagné", "Clic", "Arret", "Descente1", "Descente2", "Descente3"}) {
+        SCOPED_TRACE(nom);
+        ASSERT_NE(f.Sons().Items.Chercher(nom), nullptr);
+        EXPECT_EQ(f.Sons().Items.Find(nom).Looped(), std::string(nom).rfind("Descente", 0) == 0);
+    }
+    TWaveCollectionItem& descente = f.Sons().Items.Find("Descente2");
+    if (!AudioDisponible() || descente.Donnees().isEmpty()) GTEST_SKIP() << "pas de sortie audio ou son absent";
+    f.JouerSon("Descente2");
+    EXPECT_EQ(descente.NombreLecturesEnCours(), 1);
+    // Couper le son arrête aussi la descente qui tourne en boucle.
+    QTest::mouseClick(&f.Etiquette("IconeSon"), Qt::LeftButton);
+    EXPECT_NE(SonCoupe, 0);
+    EXPECT_EQ(bascules, 1);
+    EXPECT_EQ(descente.NombreLectures(), 0);
+    // Son coupé : rien ne joue ; l'arrêt, lui, agit toujours.
+    f.JouerSon("Descente2");
+    EXPECT_EQ(descente.NombreLectures(), 0);
+    QTest::mouseClick(&f.Etiquette("IconeSon"), Qt::LeftButton);
+    EXPECT_EQ(SonCoupe, 0);
+    f.JouerSon("Descente2");
+    SonCoupe = -1;
+    f.ArreterSon("Descente2");
+    EXPECT_EQ(descente.NombreLectures(), 0);
+    SonCoupe = 0;
+}
