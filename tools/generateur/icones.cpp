@@ -340,25 +340,26 @@ QImage Clavier(bool survol) {
     QPainter p(&image);
     PreparerPeripherique(p, survol);
     QColor trait(46, 30, 16);
-    QRectF corps(2.5, 9.5, 31, 18);
-    QLinearGradient g(0, 9, 0, 28);
+    QRectF corps(2.5, 8.5, 31, 21);
+    QLinearGradient g(0, 8, 0, 30);
     g.setColorAt(0, Eclaircir(CorpsPeripherique(survol), 0.2));
     g.setColorAt(1, Assombrir(CorpsPeripherique(survol), 0.3));
     p.setPen(Contour(trait, 1.4));
     p.setBrush(g);
     p.drawRoundedRect(corps, 3, 3);
-    p.setPen(Contour(Assombrir(trait, 0.0), 0.8));
+    // Trois rangées de touches bien lisibles et la barre d'espace.
+    p.setPen(Contour(trait, 0.8));
     p.setBrush(survol ? QColor(255, 250, 232) : QColor(250, 244, 228));
     for (int rang = 0; rang < 3; ++rang) {
-        double y = 12 + rang * 4.2;
-        double decalage = rang * 1.2;
-        for (int t = 0; t < 7; ++t) {
-            double x = 5 + decalage + t * 3.8;
-            if (x + 3 > 32) break;
-            p.drawRoundedRect(QRectF(x, y, 2.8, 3), 0.6, 0.6);
+        double y = 11 + rang * 4.3;
+        double decalage = rang == 1 ? 1.6 : 0;
+        for (int t = 0; t < 6; ++t) {
+            double x = 5 + decalage + t * 4.4;
+            if (x + 3.4 > 31.5) break;
+            p.drawRoundedRect(QRectF(x, y, 3.4, 3.3), 0.7, 0.7);
         }
     }
-    p.drawRoundedRect(QRectF(10, 24.5 - 0.2, 16, 2.4), 0.6, 0.6);
+    p.drawRoundedRect(QRectF(10, 24, 16, 3.2), 0.8, 0.8);
     return image;
 }
 
