@@ -62,9 +62,7 @@ int Capture(const std::vector<std::string>& arguments) {
     TFiche fiche;
     fiche.show();
     TControleurPartie& c = fiche.Controleur();
-    c.NouveauJeu(false);
-    Premier = Jaune;
-    Trait = Jaune;
+    c.NouveauJeu(false); // le premier joueur est tiré avec la graine fixée plus haut
     c.Initialiser(false);
     fiche.Rafraichir();
     // 1. L'annonce du premier joueur sur le plateau vide.
@@ -79,7 +77,7 @@ int Capture(const std::vector<std::string>& arguments) {
     c.Jouer();
     Tics(fiche, 12);
     ok = Enregistrer(fiche, dossier, QStringLiteral("plateau_chute.png")) && ok;
-    // 3. Les jaunes alignent la colonne 4 : la ligne clignote.
+    // 3. Le premier joueur aligne la colonne 4 : la ligne clignote.
     Tics(fiche, 100);
     Coup(fiche, 2);
     Coup(fiche, 4);
