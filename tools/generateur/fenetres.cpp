@@ -21,7 +21,9 @@ double Lisse(double a, double b, double x) {
 
 // Feuille aux bords usés entre deux rouleaux. Rouleaux en haut et en bas quand
 // `rouleauxVerticaux`, à gauche et à droite sinon.
-QImage Feuille(int largeur, int hauteur, bool rouleauxVerticaux, int epaisseurRouleau, std::uint32_t graine) {
+// `cadre` : le filet d'encre tracé sur la feuille, hors des zones où le programme écrit.
+QImage Feuille(int largeur, int hauteur, bool rouleauxVerticaux, int epaisseurRouleau, const QRectF& cadre,
+               std::uint32_t graine) {
     QImage dessin(largeur, hauteur, QImage::Format_ARGB32);
     dessin.fill(Qt::transparent);
     // Le dessin se fait dans le repère « rouleaux en haut et en bas », puis on tourne.
@@ -44,10 +46,9 @@ QImage Feuille(int largeur, int hauteur, bool rouleauxVerticaux, int epaisseurRo
             double vignette = 1 - std::min(1.0, std::sqrt(ex * ex * 0.8 + ey * ey * 0.6));
             double t = std::clamp(0.2 + 0.9 * (tache - 0.5) + 0.12 * fibre + 0.45 * vignette, 0.0, 1.0);
             QColor c = Melange(Assombrir(Parchemin, 0.18), ParcheminClair, t * 0.6);
-            // Taches d'humidité, auréoles plus sombres à bord net.
+            // Taches d'humidité, à peine plus sombres, aux bords fondus.
             double humidite = BruitFractal(x / 45.0 + 17, y / 45.0 + 5, 64, 3, graine + 21);
-            double aureole = Lisse(0.6, 0.7, humidite);
-            c = Assombrir(c, 0.08 * aureole + 0.05 * Lisse(0.66, 0.68, humidite) * (1 - Lisse(0.68, 0.72, humidite)));
+            c = Assombrir(c, 0.09 * Lisse(0.52, 0.78, humidite));
             // Bord brûlé : s'assombrit en approchant de la déchirure.
             double brulure = 1 - Lisse(0, 16 + 10 * Bruit(x / 13.0, y / 13.0, graine + 3), dBord);
             c = Melange(c, Brule, 0.85 * brulure);
@@ -65,6 +66,17 @@ QImage Feuille(int largeur, int hauteur, bool rouleauxVerticaux, int epaisseurRo
     QImage premul = dessin.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&premul);
     Antialiase(p);
+    // Double filet d'encre brune, un peu passée.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(48, 26, 10, 120), 1.4));
+    p.drawRoundedRect(cadre, 6, 6);
+    p.setPen(QPen(QColor(48, 26, 10, 80), 0.8));
+    p.drawRoundedRect(cadre.adjusted(4, 4, -4, -4), 4, 4);
+    for (const QPointF& coin : {cadre.topLeft(), cadre.topRight(), cadre.bottomLeft(), cadre.bottomRight()}) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(48, 26, 10, 110));
+        p.drawEllipse(coin, 2.2, 2.2);
+    }
     // Les deux rouleaux.
     for (int k = 0; k < 2; ++k) {
         QRectF r;
@@ -336,8 +348,8 @@ QImage Corbeille(bool survol) {
 } // namespace
 
 void GenererFenetres(TSortie& sortie) {
-    sortie.Image("JEUPARCHEMIN", AvecCle(Feuille(331, 537, true, 34, 101), 0xFF00FF00, FondMoyen));
-    sortie.Image("PETITPARCHEMIN", AvecCle(Feuille(362, 212, false, 30, 202), 0xFFFFFFFF, FondMoyen));
+    sortie.Image("JEUPARCHEMIN", AvecCle(Feuille(331, 537, true, 34, QRectF(30, 46, 271, 445), 101), 0xFF00FF00, FondMoyen));
+    sortie.Image("PETITPARCHEMIN", AvecCle(Feuille(362, 212, false, 30, QRectF(40, 24, 282, 164), 202), 0xFFFFFFFF, FondMoyen));
     sortie.Image("LIVRET", Livret());
     sortie.Image("PATIENTER", Patienter());
     sortie.Image("LISTEFOND", ListeFond());
