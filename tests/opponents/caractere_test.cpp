@@ -72,6 +72,9 @@ TEST(Caractere, NiveauActuel) {
         {"jamais au-dessus du plafond", 6, 4, 1000, 1000, 0, 6},
         {"formation plus petite que l'initiale", 10, 4, 3, 2, 3000, 5},
         {"plafond nul", 0, 4, 0, 0, 0, 1},
+        // Non normalisé : x = 0,5, log2 vaut −1.
+        {"parties humaines négatives", 10, 4, -2, 0, 0, 3},
+        {"x négatif", 10, 4, -9, 0, 0, 1},
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Nom);

@@ -88,3 +88,51 @@ TEST(Moteur, VirtuelDonneLesSeptScoresPuisLeChoix) {
     // Une colonne pleine garde son score initial.
     EXPECT_NE(RepondreMoteur("virtuel 3 10 0 0 2 " + Texte("444444")).find(" -3000000 "), std::string::npos);
 }
+
+TEST(Moteur, LignesQuelconquesSansPlantage) {
+    // Des lignes faites de mots de commande, de nombres limites et d'octets quelconques :
+    // chacune reçoit une réponse, jamais un plantage ni un dépassement.
+    const std::string mots[] = {"graine",
+                                "alphabeta",
+                                "mesure",
+                                "virtuel",
+                                "cle",
+                                "apprendre",
+                                "niveau",
+                                "0",
+                                "1",
+                                "2",
+                                "7",
+                                "-5",
+                                "255",
+                                "256",
+                                "-2147483648",
+                                "2147483647",
+                                "99999999999999999999",
+                                "0x10",
+                                "1e3",
+                                "",
+                                std::string(42, '0'),
+                                std::string(42, '2'),
+                                "12021",
+                                std::string(300, '1')};
+    SemerHasard(77);
+    for (int i = 0; i < 3000; ++i) {
+        std::string ligne;
+        const int n = Random(8);
+        for (int k = 0; k < n; ++k) {
+            if (Random(6) == 0) {
+                // Tout octet sauf la fin de ligne, qui sépare les commandes avant qu'elles n'arrivent ici.
+                for (int b = Random(5); b > 0; --b) {
+                    const char octet = static_cast<char>(Random(256));
+                    ligne += octet == '\n' ? ' ' : octet;
+                }
+            } else {
+                ligne += mots[Random(static_cast<int32_t>(std::size(mots)))];
+            }
+            ligne += Random(10) == 0 ? "\t" : " ";
+        }
+        const std::string reponse = RepondreMoteur(ligne);
+        ASSERT_EQ(reponse.find('\n'), std::string::npos) << ligne;
+    }
+}
