@@ -18,7 +18,12 @@ constexpr uint32_t DelaiManetteAbsente = 2000;
 
 // La manette 0 par SDL2 ; ouverte à la première demande, refermée quand elle est débranchée.
 std::optional<TPositionManette> InterrogerSdl(uint32_t id) {
-    static bool initialise = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    static bool initialise = [] {
+        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
+        // On lit l'état à la demande : la file d'événements de SDL, que personne ne vide, reste fermée.
+        SDL_JoystickEventState(SDL_IGNORE);
+        return true;
+    }();
     static SDL_Joystick* manette = nullptr;
     if (!initialise) return std::nullopt;
     SDL_JoystickUpdate();
