@@ -163,6 +163,14 @@ struct TResultat {
     int32_t Colonne;
 };
 
+// Un nœud de la recherche ; le plateau, partagé, est celui de TRecherche.
+struct TNoeud {
+    int32_t Couleur;         // couleur qui a le trait
+    int32_t Profondeur;      // 0 : feuille
+    int32_t DerniereColonne; // colonne du coup qui y mène, 0 à la racine
+    bool Gagne;              // ce coup aligne au moins quatre pions
+};
+
 // Une recherche : le plateau en planches de bits et en codes de lignes, posé et
 // dépilé en place, jamais copié.
 class TRecherche {
@@ -178,8 +186,8 @@ public:
     TResultat Passe(int32_t profondeur, int32_t scoreGain) {
         FRacine = Trait;
         FScoreGain = scoreGain;
-        FRang = 0;
-        return AlphaBeta(Trait, profondeur, 0, false, -10000, 10000);
+        FRangCoup = 0;
+        return AlphaBeta({Trait, profondeur, 0, false}, -10000, 10000);
     }
 
     bool Interrompu() const { return FSurveiller && DemandeMenu != Faux; }
@@ -235,7 +243,7 @@ private:
     // Valeur d'un nœud gagné par le dernier pion (en haut de derniere) : une fois, plus une
     // fois par gain immédiat encore ouvert (une colonne qui n'a plus qu'une case libre n'est pas essayée).
     int32_t ScoreGagne(int32_t gagnant, int32_t derniere) const {
-        const int32_t montant = gagnant == FRacine ? FScoreGain - FRang : FRang - FScoreGain;
+        const int32_t montant = gagnant == FRacine ? FScoreGain - FRangCoup : FRangCoup - FScoreGain;
         int32_t score = montant;
         const uint64_t cases = CasesGagnantes(FPions[gagnant], FOccupe);
         for (int32_t c = 1; c <= NbColonnes; ++c)
@@ -263,7 +271,7 @@ private:
             if (FHauteur[x] >= NbLignes) continue;
             const bool gain = (gagnantes & Bit(x, FHauteur[x] + 1)) != 0;
             Poser(x, couleur);
-            ++FRang;
+            ++FRangCoup;
             ++NoeudsAlphaBeta;
             int32_t v;
             if (gain) {
@@ -279,7 +287,7 @@ private:
                     if (dy == 0 || dy == std::abs(c - x)) v += Note(c) - notes[static_cast<size_t>(c)];
                 }
             }
-            --FRang;
+            --FRangCoup;
             Retirer(x, couleur);
             if (maximisant) {
                 if (v > meilleur) {
@@ -298,19 +306,19 @@ private:
         return {meilleur, choisie};
     }
 
-    // gagne : le dernier pion posé (en haut de derniere) aligne au moins quatre pions.
-    TResultat AlphaBeta(int32_t couleur, int32_t profondeur, int32_t derniere, bool gagne, int32_t alpha,
-                        int32_t beta) {
+    TResultat AlphaBeta(const TNoeud noeud, int32_t alpha, int32_t beta) {
+        const int32_t couleur = noeud.Couleur;
         ++NoeudsAlphaBeta;
         // Étape 1 : le dernier coup a gagné.
-        if (derniere != 0 && gagne) return {ScoreGagne(AutreCouleur(couleur), derniere), derniere};
+        if (noeud.DerniereColonne != 0 && noeud.Gagne)
+            return {ScoreGagne(AutreCouleur(couleur), noeud.DerniereColonne), noeud.DerniereColonne};
         // Étape 2 : plateau plein, nulle.
-        if (FOccupe == PlateauEntier) return {0, derniere};
+        if (FOccupe == PlateauEntier) return {0, noeud.DerniereColonne};
         // Étape 3 : feuille.
-        if (profondeur == 0) return {Evaluer(), derniere};
+        if (noeud.Profondeur == 0) return {Evaluer(), noeud.DerniereColonne};
 
         const uint64_t gagnantes = CasesGagnantes(FPions[couleur], FOccupe);
-        if (profondeur == 1) return DernierEtage(couleur, gagnantes, alpha, beta);
+        if (noeud.Profondeur == 1) return DernierEtage(couleur, gagnantes, alpha, beta);
         int32_t choisie = 0;
         if (couleur == FRacine) {
             // Étape 4 : nœud maximisant ; l'interface y traite un événement à chaque pas.
@@ -321,11 +329,10 @@ private:
                 if (FHauteur[c] >= NbLignes) continue;
                 const bool gain = (gagnantes & Bit(c, FHauteur[c] + 1)) != 0;
                 Poser(c, couleur);
-                ++FRang;
-                const int32_t v =
-                    AlphaBeta(AutreCouleur(couleur), profondeur - 1, c, gain, std::max(alpha, meilleur), beta)
-                        .Score;
-                --FRang;
+                ++FRangCoup;
+                const TNoeud fils{AutreCouleur(couleur), noeud.Profondeur - 1, c, gain};
+                const int32_t v = AlphaBeta(fils, std::max(alpha, meilleur), beta).Score;
+                --FRangCoup;
                 Retirer(c, couleur);
                 if (v > meilleur) {
                     meilleur = v;
@@ -342,11 +349,10 @@ private:
             if (FHauteur[c] >= NbLignes) continue;
             const bool gain = (gagnantes & Bit(c, FHauteur[c] + 1)) != 0;
             Poser(c, couleur);
-            ++FRang;
-            const int32_t v =
-                AlphaBeta(AutreCouleur(couleur), profondeur - 1, c, gain, alpha, std::min(beta, meilleur))
-                    .Score;
-            --FRang;
+            ++FRangCoup;
+            const TNoeud fils{AutreCouleur(couleur), noeud.Profondeur - 1, c, gain};
+            const int32_t v = AlphaBeta(fils, alpha, std::min(beta, meilleur)).Score;
+            --FRangCoup;
             Retirer(c, couleur);
             if (v < meilleur) {
                 meilleur = v;
@@ -365,7 +371,7 @@ private:
     std::array<uint32_t, NbCodes> FCodes{};
     int32_t FRacine = Jaune;
     int32_t FScoreGain = 0;
-    uint8_t FRang = 0; // coups joués depuis la racine
+    uint8_t FRangCoup = 0; // coups joués depuis la racine
 };
 
 int32_t Chercher(uint8_t profondeurDemandee, bool match) {
