@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -58,6 +59,25 @@ TEST(Minuterie, TicsSurLeFilDeLInterfaceUnSeulEnAttente) {
     const int avant = tics;
     Tourner(50);
     EXPECT_EQ(tics, avant);
+}
+
+TEST(Minuterie, JamaisReentreeMemeSousUneBoucleImbriquee) {
+    TMinuterie m;
+    int appels = 0;
+    int profondeur = 0;
+    int profondeurMax = 0;
+    m.OnTimer = [&] {
+        ++appels;
+        profondeurMax = std::max(profondeurMax, ++profondeur);
+        // Le premier tic fait tourner une boucle imbriquée : les tics qui y arrivent sont perdus.
+        if (appels == 1) Tourner(60);
+        --profondeur;
+    };
+    m.DefinirInterval(2);
+    m.DefinirEnabled(true);
+    ASSERT_TRUE(Patienter([&] { return appels >= 3; }));
+    m.DefinirEnabled(false);
+    EXPECT_EQ(profondeurMax, 1);
 }
 
 TEST(Minuterie, RelancerRepartDUnePeriodeEntiere) {
