@@ -142,7 +142,11 @@ bool RemplacerFichier(const std::string& cible, const std::string& octets) {
     const fs::path dossier = chemin.has_parent_path() ? chemin.parent_path() : fs::path(".");
     fs::create_directories(dossier, erreur);
     if (erreur) return false;
-    std::string modele = (dossier / ("." + chemin.filename().string() + ".XXXXXX")).string();
+    // Assemblé pas à pas : la concaténation en une expression déclenche un faux -Wrestrict de GCC 12.
+    std::string nom = ".";
+    nom += chemin.filename().string();
+    nom += ".XXXXXX";
+    std::string modele = (dossier / nom).string();
     const int fd = mkstemp(modele.data());
     if (fd < 0) return false;
     bool ok = true;
