@@ -34,14 +34,16 @@ struct TPlateauMilieu {
 
 void BM_ImageDuPlateau(benchmark::State& state) {
     TPlateauMilieu p;
-    for (auto _ : state) p.Fiche.DessinerImage();
+    for (auto _ : state)
+        p.Fiche.DessinerImage();
     benchmark::DoNotOptimize(p.Fiche.DXDraw().Buffer().constBits());
 }
 BENCHMARK(BM_ImageDuPlateau)->Unit(benchmark::kMicrosecond);
 
 void BM_RemplirLeFond(benchmark::State& state) {
     TPlateauMilieu p;
-    for (auto _ : state) p.Fiche.DXDraw().Surface().Fill(Qt::black);
+    for (auto _ : state)
+        p.Fiche.DXDraw().Surface().Fill(Qt::black);
     benchmark::DoNotOptimize(p.Fiche.DXDraw().Buffer().constBits());
 }
 BENCHMARK(BM_RemplirLeFond)->Unit(benchmark::kMicrosecond);

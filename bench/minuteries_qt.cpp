@@ -24,10 +24,12 @@ void Statistiques(benchmark::State& state, const std::vector<Horloge::time_point
         periodes.push_back(std::chrono::duration<double, std::milli>(tics[i] - tics[i - 1]).count());
     if (periodes.empty()) return;
     double somme = 0;
-    for (double p : periodes) somme += p;
+    for (double p : periodes)
+        somme += p;
     const double moyenne = somme / static_cast<double>(periodes.size());
     double variance = 0;
-    for (double p : periodes) variance += (p - moyenne) * (p - moyenne);
+    for (double p : periodes)
+        variance += (p - moyenne) * (p - moyenne);
     std::sort(periodes.begin(), periodes.end());
     state.counters["tics"] = static_cast<double>(tics.size());
     state.counters["periode_ms"] = moyenne;

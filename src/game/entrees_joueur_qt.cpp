@@ -38,14 +38,18 @@ void AppliquerEntrees(TControleurPartie& controleur, IMinuterie& horloge, IMinut
         controleur.Jouer();
         return;
     }
-    const bool droite = manette ? etat.ManetteX > etat.DeadZoneX : etat.Clavier == EtatsDe(TDXInputState::isRight);
-    const bool gauche = manette ? etat.ManetteX < -etat.DeadZoneX : etat.Clavier == EtatsDe(TDXInputState::isLeft);
+    const bool droite =
+        manette ? etat.ManetteX > etat.DeadZoneX : etat.Clavier == EtatsDe(TDXInputState::isRight);
+    const bool gauche =
+        manette ? etat.ManetteX < -etat.DeadZoneX : etat.Clavier == EtatsDe(TDXInputState::isLeft);
     if (touches.Tag != 0 || !touches.Actif()) {
         // Étape 3 : bouger ; ChangerColonne relance HorlogeTouches, d'où un pas toutes les 200 ms.
         const int32_t colonne = Pions[NumeroPion].Colonne;
         int32_t cible = 0;
-        if (colonne < NbColonnes && droite) cible = ColonneLibreVers(colonne, 1);
-        else if (colonne > 1 && gauche) cible = ColonneLibreVers(colonne, -1);
+        if (colonne < NbColonnes && droite)
+            cible = ColonneLibreVers(colonne, 1);
+        else if (colonne > 1 && gauche)
+            cible = ColonneLibreVers(colonne, -1);
         if (cible != 0) {
             touches.Tag = 0;
             touches.DefinirActif(false);

@@ -34,7 +34,9 @@ const QColor CouleurNiveau(255, 128, 0);
 const QColor Blanc(255, 255, 255);
 const QString BulleSon = QStringLiteral("Couper / remettre le son");
 
-QColor CouleurJoueur(int32_t couleur) { return couleur == Rouge ? CouleurRouge : CouleurJaune; }
+QColor CouleurJoueur(int32_t couleur) {
+    return couleur == Rouge ? CouleurRouge : CouleurJaune;
+}
 
 struct TImagePlateau {
     const char* Nom;
@@ -67,9 +69,9 @@ struct TSonPlateau {
 };
 
 const TSonPlateau SonsPlateau[] = {
-    {"Gagné", "JEUGAGNE", false},          {"Clic", "JEUCLIC", false},
-    {"Arret", "JEUARRET", false},          {"Descente1", "JEUDESCENTE1", true},
-    {"Descente2", "JEUDESCENTE2", true},   {"Descente3", "JEUDESCENTE3", true},
+    {"Gagné", "JEUGAGNE", false},        {"Clic", "JEUCLIC", false},
+    {"Arret", "JEUARRET", false},        {"Descente1", "JEUDESCENTE1", true},
+    {"Descente2", "JEUDESCENTE2", true}, {"Descente3", "JEUDESCENTE3", true},
 };
 
 QFont PolicePlateau(int pixels, bool gras) {
@@ -106,7 +108,8 @@ TFiche::TFiche(QWidget* parent) : QWidget(parent) {
     FAdSimulation = std::make_unique<TMinuterieFiche>(FHorlogeSimulation);
     FAdDXTimer = std::make_unique<TDXTimerFiche>(FDXTimer);
     FAdTouches = std::make_unique<TQTimerFiche>(FHorlogeTouches);
-    FControleur = std::make_unique<TControleurPartie>(*this, *FAdHorloge, *FAdSimulation, *FAdDXTimer, *FAdTouches);
+    FControleur =
+        std::make_unique<TControleurPartie>(*this, *FAdHorloge, *FAdSimulation, *FAdDXTimer, *FAdTouches);
     FControleur->LireEntrees = [this] { LireEntrees(); };
     BrancherAdversaires(*FControleur);
     // La recherche de l'ordinateur tourne sur ce fil : elle laisse passer les événements
@@ -146,8 +149,10 @@ void TFiche::CreerControles() {
     FDXDraw->setGeometry(PlaceDXDraw);
     FDXDraw->DefinirFond(FFond.isNull() ? nullptr : &FFond, PlaceDXDraw.x(), PlaceDXDraw.y());
     FDXDraw->OnMouseDown = [this](QMouseEvent* e, QPoint) {
-        if (e->button() == Qt::LeftButton) FControleur->ClicGauchePlateau();
-        else if (e->button() == Qt::RightButton) FControleur->DemanderMenu();
+        if (e->button() == Qt::LeftButton)
+            FControleur->ClicGauchePlateau();
+        else if (e->button() == Qt::RightButton)
+            FControleur->DemanderMenu();
     };
     FDXDraw->OnMouseMove = [this](QMouseEvent*, QPoint p) {
         // Pendant l'annonce et la chute, la souris ne déplace pas le pion suivant.
@@ -208,7 +213,8 @@ void TFiche::ChargerSons() {
         } catch (const EErreurRessource&) {
             // Son absent : l'élément reste, muet.
         }
-        if (TWaveCollectionItem* item = FSons.Items.Chercher(QString::fromUtf8(s.Nom))) item->DefinirLooped(s.Boucle);
+        if (TWaveCollectionItem* item = FSons.Items.Chercher(QString::fromUtf8(s.Nom)))
+            item->DefinirLooped(s.Boucle);
     }
 }
 
@@ -229,7 +235,8 @@ void TFiche::CreerLutins() {
     lutin("Bas", 24, 674);
     // Étape 2 : les 42 cases ; leurs trous blancs laissent voir les pions derrière.
     for (int i = 1; i <= NbColonnes; ++i)
-        for (int j = 1; j <= NbLignes; ++j) lutin("Motif", (i - 1) * 91 + 21, (j - 1) * 98 + 93);
+        for (int j = 1; j <= NbLignes; ++j)
+            lutin("Motif", (i - 1) * 91 + 21, (j - 1) * 98 + 93);
     // Étape 3 : les pions, moins profonds, donc dessinés sous la façade du plateau.
     for (int n = 1; n <= NbPions; ++n) {
         auto& pion = moteur.Creer<TMonoSprite>();
@@ -240,7 +247,9 @@ void TFiche::CreerLutins() {
     }
 }
 
-QLabel& TFiche::Etiquette(const char* nom) { return *findChild<QLabel*>(QString::fromLatin1(nom)); }
+QLabel& TFiche::Etiquette(const char* nom) {
+    return *findChild<QLabel*>(QString::fromLatin1(nom));
+}
 
 void TFiche::SynchroniserPions() {
     for (int n = 1; n <= NbPions; ++n) {
@@ -280,7 +289,9 @@ void TFiche::DXTimerTimer() {
     FDXDraw->Flip();
 }
 
-void TFiche::Rafraichir() { DessinerImage(); }
+void TFiche::Rafraichir() {
+    DessinerImage();
+}
 
 void TFiche::LireEntrees() {
     TEtatEntrees etat;
@@ -372,7 +383,9 @@ int32_t TFiche::SourisX() const {
     return static_cast<int32_t>(p.x() / FDXDraw->Facteur());
 }
 
-int32_t TFiche::ColonneSouris() { return ColonneSousX(SourisX()); }
+int32_t TFiche::ColonneSouris() {
+    return ColonneSousX(SourisX());
+}
 
 void TFiche::PlacerCurseurAuCentre() {
     const QPoint ici = FDXDraw->mapFromGlobal(QCursor::pos());
@@ -423,8 +436,10 @@ bool TFiche::eventFilter(QObject* objet, QEvent* evenement) {
 void TFiche::OuvrirMenuParchemin() {
     FMenuOuvert = true;
     try {
-        if (OnMenu) OnMenu();
-        else close();
+        if (OnMenu)
+            OnMenu();
+        else
+            close();
     } catch (const std::exception& e) {
         SignalerErreur(e);
     }
@@ -484,9 +499,13 @@ void TFiche::TraiterTouche(QKeyEvent* e) {
     }
 }
 
-void TFiche::keyPressEvent(QKeyEvent* e) { TraiterTouche(e); }
+void TFiche::keyPressEvent(QKeyEvent* e) {
+    TraiterTouche(e);
+}
 
 void TFiche::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) FControleur->ClicGaucheAilleurs();
-    else if (e->button() == Qt::RightButton) FControleur->DemanderMenu();
+    if (e->button() == Qt::LeftButton)
+        FControleur->ClicGaucheAilleurs();
+    else if (e->button() == Qt::RightButton)
+        FControleur->DemanderMenu();
 }

@@ -47,7 +47,9 @@ public:
     explicit TMinuterieFiche(TMinuterie& m) : FM(m) {}
     void DefinirActif(bool actif) override { FM.DefinirEnabled(actif); }
     bool Actif() const override { return FM.Enabled(); }
-    void DefinirIntervalle(int32_t ms) override { FM.DefinirInterval(static_cast<uint32_t>(std::max(0, ms))); }
+    void DefinirIntervalle(int32_t ms) override {
+        FM.DefinirInterval(static_cast<uint32_t>(std::max(0, ms)));
+    }
     int32_t Intervalle() const override { return static_cast<int32_t>(FM.Interval()); }
     void Redemarrer() override {
         FM.DefinirEnabled(false);
@@ -63,7 +65,9 @@ public:
     explicit TDXTimerFiche(TDXTimer& t) : FT(t) {}
     void DefinirActif(bool actif) override { FT.DefinirEnabled(actif); }
     bool Actif() const override { return FT.Enabled(); }
-    void DefinirIntervalle(int32_t ms) override { FT.DefinirInterval(static_cast<uint32_t>(std::max(0, ms))); }
+    void DefinirIntervalle(int32_t ms) override {
+        FT.DefinirInterval(static_cast<uint32_t>(std::max(0, ms)));
+    }
     int32_t Intervalle() const override { return static_cast<int32_t>(FT.Interval()); }
     void Redemarrer() override {
         FT.DefinirEnabled(false);
@@ -78,8 +82,10 @@ class TQTimerFiche : public IMinuterie {
 public:
     explicit TQTimerFiche(QTimer& t) : FT(t) {}
     void DefinirActif(bool actif) override {
-        if (!actif) FT.stop();
-        else if (!FT.isActive()) FT.start();
+        if (!actif)
+            FT.stop();
+        else if (!FT.isActive())
+            FT.start();
     }
     bool Actif() const override { return FT.isActive(); }
     void DefinirIntervalle(int32_t ms) override { FT.setInterval(ms); }

@@ -30,7 +30,9 @@ QPainter& TDXCanvas::Peintre() {
     return *FPeintre;
 }
 
-void TDXCanvas::Release() { FPeintre.reset(); }
+void TDXCanvas::Release() {
+    FPeintre.reset();
+}
 
 void TDXSurface::Fill(const QColor& couleur) {
     FCanvas.Release();
@@ -53,9 +55,13 @@ TDXDraw::TDXDraw(QWidget* parent) : QWidget(parent), FSurface(*this) {
     RedimensionnerTampon();
 }
 
-TDXDraw::~TDXDraw() { FSurface.Canvas().Release(); }
+TDXDraw::~TDXDraw() {
+    FSurface.Canvas().Release();
+}
 
-bool TDXDraw::CanDraw() const { return isVisible() && !FBuffer.isNull() && FBuffer.width() >= 1 && FBuffer.height() >= 1; }
+bool TDXDraw::CanDraw() const {
+    return isVisible() && !FBuffer.isNull() && FBuffer.width() >= 1 && FBuffer.height() >= 1;
+}
 
 void TDXDraw::Flip() {
     FSurface.Canvas().Release();
@@ -93,7 +99,8 @@ void TDXDraw::PreparerMosaique() {
     const QSize carreau = FFond->size();
     const QPoint origine = OrigineMosaique(carreau, FFondX, FFondY);
     for (int y = origine.y(); y < FMosaique.height(); y += carreau.height())
-        for (int x = origine.x(); x < FMosaique.width(); x += carreau.width()) peintre.drawImage(x, y, *FFond);
+        for (int x = origine.x(); x < FMosaique.width(); x += carreau.width())
+            peintre.drawImage(x, y, *FFond);
 }
 
 void TDXDraw::Presenter(QPainter& peintre) {
@@ -111,30 +118,40 @@ void TDXDraw::paintEvent(QPaintEvent*) {
     Presenter(peintre);
 }
 
-void TDXDraw::resizeEvent(QResizeEvent*) { RedimensionnerTampon(); }
+void TDXDraw::resizeEvent(QResizeEvent*) {
+    RedimensionnerTampon();
+}
 
 QPoint TDXDraw::VersTampon(const QPointF& p) const {
     return {static_cast<int>(Arrondir(p.x() / FFacteur)), static_cast<int>(Arrondir(p.y() / FFacteur))};
 }
 
 void TDXDraw::mousePressEvent(QMouseEvent* e) {
-    if (OnMouseDown) OnMouseDown(e, VersTampon(e->position()));
-    else QWidget::mousePressEvent(e);
+    if (OnMouseDown)
+        OnMouseDown(e, VersTampon(e->position()));
+    else
+        QWidget::mousePressEvent(e);
 }
 
 void TDXDraw::mouseMoveEvent(QMouseEvent* e) {
-    if (OnMouseMove) OnMouseMove(e, VersTampon(e->position()));
-    else QWidget::mouseMoveEvent(e);
+    if (OnMouseMove)
+        OnMouseMove(e, VersTampon(e->position()));
+    else
+        QWidget::mouseMoveEvent(e);
 }
 
 void TDXDraw::mouseReleaseEvent(QMouseEvent* e) {
-    if (OnMouseUp) OnMouseUp(e, VersTampon(e->position()));
-    else QWidget::mouseReleaseEvent(e);
+    if (OnMouseUp)
+        OnMouseUp(e, VersTampon(e->position()));
+    else
+        QWidget::mouseReleaseEvent(e);
 }
 
 void TDXDraw::keyPressEvent(QKeyEvent* e) {
-    if (OnKeyDown) OnKeyDown(e);
-    else QWidget::keyPressEvent(e);
+    if (OnKeyDown)
+        OnKeyDown(e);
+    else
+        QWidget::keyPressEvent(e);
 }
 
 // --- Images ---------------------------------------------------------------------------------
@@ -144,8 +161,8 @@ void TPictureCollectionItem::Draw(TDXCanvas& canvas, int32_t x, int32_t y) const
     canvas.Peintre().drawImage(x, y, FADessiner);
 }
 
-TPictureCollectionItem& TPictureCollection::AjouterImage(const QString& nom, const QImage& image, bool transparent,
-                                                         QColor couleurTransparente) {
+TPictureCollectionItem& TPictureCollection::AjouterImage(const QString& nom, const QImage& image,
+                                                         bool transparent, QColor couleurTransparente) {
     auto item = std::make_unique<TPictureCollectionItem>();
     item->FName = nom;
     item->FPicture = image.convertToFormat(QImage::Format_RGB32);
@@ -222,13 +239,15 @@ void TImageSprite::DoDraw(TDXCanvas& canvas) {
 
 TSpriteEngine::~TSpriteEngine() {
     FDestruction = true;
-    for (TSprite* s : FSprites) delete s;
+    for (TSprite* s : FSprites)
+        delete s;
 }
 
 std::vector<TSprite*> TSpriteEngine::OrdreDessin() const {
     // La liste est déjà dans l'ordre de création : un tri stable par Z suffit.
     std::vector<TSprite*> ordre = FSprites;
-    std::stable_sort(ordre.begin(), ordre.end(), [](const TSprite* a, const TSprite* b) { return a->Z < b->Z; });
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [](const TSprite* a, const TSprite* b) { return a->Z < b->Z; });
     return ordre;
 }
 

@@ -124,8 +124,8 @@ public:
 private:
     friend class TPictureCollection;
     QString FName;
-    QImage FPicture;     // 32 bits par pixel
-    QImage FADessiner;   // la même, la couleur clé rendue transparente une fois pour toutes
+    QImage FPicture;   // 32 bits par pixel
+    QImage FADessiner; // la même, la couleur clé rendue transparente une fois pour toutes
     bool FTransparent = false;
     QColor FTransparentColor;
 };
@@ -133,8 +133,8 @@ private:
 class TPictureCollection {
 public:
     // Charge la ressource bitmap ; lève EErreurRessource quand elle manque (rien n'est ajouté).
-    TPictureCollectionItem& AjouterRessource(const QString& nom, const QString& nomRessource, bool transparent,
-                                             QColor couleurTransparente);
+    TPictureCollectionItem& AjouterRessource(const QString& nom, const QString& nomRessource,
+                                             bool transparent, QColor couleurTransparente);
     // Ajoute une image déjà décodée (la même conversion que AjouterRessource).
     TPictureCollectionItem& AjouterImage(const QString& nom, const QImage& image, bool transparent,
                                          QColor couleurTransparente);
@@ -202,9 +202,7 @@ public:
     TSpriteEngine(const TSpriteEngine&) = delete;
     TSpriteEngine& operator=(const TSpriteEngine&) = delete;
 
-    template <class T, class... A> T& Creer(A&&... args) {
-        return *new T(*this, std::forward<A>(args)...);
-    }
+    template <class T, class... A> T& Creer(A&&... args) { return *new T(*this, std::forward<A>(args)...); }
     void Draw(TDXCanvas& canvas);
     // Les lutins dans l'ordre du dessin : Z croissant, puis ordre de création.
     std::vector<TSprite*> OrdreDessin() const;

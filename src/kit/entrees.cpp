@@ -44,7 +44,8 @@ std::optional<TPositionManette> InterrogerSdl(uint32_t id) {
     p.XBas = p.YBas = -32768;
     p.XHaut = p.YHaut = 32767;
     const int boutons = SDL_JoystickNumButtons(manette);
-    for (int b = 0; b < 4 && b < boutons; ++b) p.Boutons[b] = SDL_JoystickGetButton(manette, b) != 0;
+    for (int b = 0; b < 4 && b < boutons; ++b)
+        p.Boutons[b] = SDL_JoystickGetButton(manette, b) != 0;
     return p;
 }
 
@@ -52,8 +53,8 @@ std::optional<TPositionManette> InterrogerSdl(uint32_t id) {
 
 int32_t ConvertirAxe(int64_t brut, int64_t bas, int64_t haut) {
     if (bas >= haut) return 0;
-    const auto d = static_cast<int32_t>(
-        Arrondir(static_cast<double>(brut * 2 * Amplitude - bas * 2 * Amplitude) / static_cast<double>(haut - bas)));
+    const auto d = static_cast<int32_t>(Arrondir(
+        static_cast<double>(brut * 2 * Amplitude - bas * 2 * Amplitude) / static_cast<double>(haut - bas)));
     const int32_t r = d - Amplitude;
     return std::abs(r) >= SeuilAxe ? r : 0;
 }
@@ -75,9 +76,11 @@ bool TEtatTouches::eventFilter(QObject* objet, QEvent* evenement) {
         if (e->isAutoRepeat()) break;
         // Le pavé numérique se distingue par son modificateur : « 5 » du pavé n'est pas le « 5 » du haut.
         const int touche = e->key() | ((e->modifiers() & Qt::KeypadModifier) ? int(Qt::KeypadModifier) : 0);
-        if (evenement->type() == QEvent::KeyPress) FEnfoncees.insert(touche);
+        if (evenement->type() == QEvent::KeyPress)
+            FEnfoncees.insert(touche);
         else {
-            // Relâchée, la touche l'est sous ses deux formes (le modificateur du pavé peut avoir changé entre-temps).
+            // Relâchée, la touche l'est sous ses deux formes (le modificateur du pavé peut avoir changé
+            // entre-temps).
             FEnfoncees.erase(e->key());
             FEnfoncees.erase(e->key() | Qt::KeypadModifier);
         }

@@ -14,7 +14,9 @@ uint32_t TickCount() {
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-TMinuterie::TMinuterie() : FFenetre(std::make_unique<QObject>()) { FFil = std::thread([this] { Boucle(); }); }
+TMinuterie::TMinuterie() : FFenetre(std::make_unique<QObject>()) {
+    FFil = std::thread([this] { Boucle(); });
+}
 
 TMinuterie::~TMinuterie() {
     FTerminer = true;
@@ -40,7 +42,9 @@ void TMinuterie::DefinirInterval(uint32_t millisecondes) {
     Reveiller();
 }
 
-void TMinuterie::Suspend() { FSuspendue = true; }
+void TMinuterie::Suspend() {
+    FSuspendue = true;
+}
 
 void TMinuterie::Resume() {
     FSuspendue = false;
@@ -62,7 +66,8 @@ void TMinuterie::Boucle() {
         reparti = false;
         // Étape 2 : attendre le réveil ou l'échéance.
         bool reveil;
-        if (compte) reveil = FCondition.wait_until(verrou, echeance, [this] { return FReveil; });
+        if (compte)
+            reveil = FCondition.wait_until(verrou, echeance, [this] { return FReveil; });
         else {
             FCondition.wait(verrou, [this] { return FReveil; });
             reveil = true;
@@ -75,7 +80,8 @@ void TMinuterie::Boucle() {
         }
         int32_t libre = 0;
         if (FEnabled && !FSuspendue && FEnAttente.compare_exchange_strong(libre, 1)) {
-            QMetaObject::invokeMethod(FFenetre.get(), [this] { Tic(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                FFenetre.get(), [this] { Tic(); }, Qt::QueuedConnection);
         }
         // Trop en retard (machine chargée) : on ne rattrape pas les tics perdus.
         echeance += periode;

@@ -21,7 +21,8 @@ constexpr int32_t CanauxSortie = 2;
 
 int32_t LireEntier32(const QByteArray& o, qsizetype p) {
     uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(o[p + i]);
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<uint8_t>(o[p + i]);
     return static_cast<int32_t>(v);
 }
 
@@ -77,11 +78,16 @@ public:
         const int32_t frequence = LireEntier32(format, 4);
         const uint16_t bits = LireEntier16(format, 14);
         SDL_AudioFormat source;
-        if (etiquette == 1 && bits == 8) source = AUDIO_U8;
-        else if (etiquette == 1 && bits == 16) source = AUDIO_S16LSB;
-        else if (etiquette == 1 && bits == 32) source = AUDIO_S32LSB;
-        else if (etiquette == 3 && bits == 32) source = AUDIO_F32LSB;
-        else return false;
+        if (etiquette == 1 && bits == 8)
+            source = AUDIO_U8;
+        else if (etiquette == 1 && bits == 16)
+            source = AUDIO_S16LSB;
+        else if (etiquette == 1 && bits == 32)
+            source = AUDIO_S32LSB;
+        else if (etiquette == 3 && bits == 32)
+            source = AUDIO_F32LSB;
+        else
+            return false;
         if (canaux < 1 || canaux > 8 || frequence <= 0) return false;
         const int tailleTrame = canaux * bits / 8;
         const int utiles = static_cast<int>(donnees.size() / tailleTrame * tailleTrame);
@@ -91,7 +97,8 @@ public:
                               FFormatSortie.channels, FFormatSortie.freq) < 0)
             return false;
         cvt.len = utiles;
-        std::vector<Uint8> tampon(static_cast<size_t>(utiles) * static_cast<size_t>(std::max(1, cvt.len_mult)));
+        std::vector<Uint8> tampon(static_cast<size_t>(utiles) *
+                                  static_cast<size_t>(std::max(1, cvt.len_mult)));
         std::memcpy(tampon.data(), donnees.constData(), static_cast<size_t>(utiles));
         cvt.buf = tampon.data();
         if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return false;
@@ -146,7 +153,8 @@ private:
                     l->FPosition = 0;
                 }
                 const size_t morceau = std::min(n - k, e.size() - l->FPosition);
-                for (size_t j = 0; j < morceau; ++j) sortie[k + j] += e[l->FPosition + j];
+                for (size_t j = 0; j < morceau; ++j)
+                    sortie[k + j] += e[l->FPosition + j];
                 k += morceau;
                 l->FPosition += morceau;
             }
@@ -157,7 +165,8 @@ private:
                 ++i;
             }
         }
-        for (size_t j = 0; j < n; ++j) sortie[j] = std::clamp(sortie[j], -1.0f, 1.0f);
+        for (size_t j = 0; j < n; ++j)
+            sortie[j] = std::clamp(sortie[j], -1.0f, 1.0f);
     }
 
     SDL_AudioDeviceID FPeripherique = 0;
@@ -166,7 +175,9 @@ private:
     uint64_t FDernierHandle = 0;
 };
 
-bool AudioDisponible() { return TMelangeur::Instance().Ouvert(); }
+bool AudioDisponible() {
+    return TMelangeur::Instance().Ouvert();
+}
 
 void TLectureSon::Fermer() {
     if (Handle == 0) return;
@@ -183,8 +194,8 @@ bool TWaveCollectionItem::Preparer() {
 }
 
 int32_t TWaveCollectionItem::NombreLecturesEnCours() const {
-    return static_cast<int32_t>(std::count_if(FLectures.begin(), FLectures.end(),
-                                              [](const auto& l) { return !l->Terminee(); }));
+    return static_cast<int32_t>(
+        std::count_if(FLectures.begin(), FLectures.end(), [](const auto& l) { return !l->Terminee(); }));
 }
 
 void TWaveCollectionItem::Play(bool attendre) {
@@ -205,11 +216,13 @@ void TWaveCollectionItem::Play(bool attendre) {
     melangeur.Ajouter(l);
     // Étape 6 : une boucle ne finit jamais, on n'attend donc pas.
     if (attendre && !FLooped)
-        while (!l->Terminee()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!l->Terminee())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 void TWaveCollectionItem::Stop() {
-    for (auto& l : FLectures) l->Fermer();
+    for (auto& l : FLectures)
+        l->Fermer();
     FLectures.clear();
 }
 
@@ -248,7 +261,9 @@ std::unique_ptr<TWaveCollection>& Partagee() {
 }
 } // namespace
 
-TWaveCollection* CollectionPartagee() { return Partagee().get(); }
+TWaveCollection* CollectionPartagee() {
+    return Partagee().get();
+}
 
 void JouerSon(const QString& nom, bool attendre) {
     if (SonCoupe) return;

@@ -76,7 +76,8 @@ private:
 
 class TWaveCollection {
 public:
-    // L'élément reste dans la collection, muet, quand la ressource n'existe pas ; lève alors EErreurRessource.
+    // L'élément reste dans la collection, muet, quand la ressource n'existe pas ; lève alors
+    // EErreurRessource.
     TWaveCollectionItem& AjouterRessource(const QString& nom, const QString& nomRessource);
     TWaveCollectionItem& AjouterOctets(const QString& nom, const QByteArray& octets);
     // Lève EErreurRessource « Son « %s » introuvable ».

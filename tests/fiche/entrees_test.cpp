@@ -37,7 +37,8 @@ protected:
         Premier = static_cast<uint8_t>(premier);
         Trait = premier;
         c.Initialiser(false);
-        while (horloge.Tag < 0) c.HorlogeTimer();
+        while (horloge.Tag < 0)
+            c.HorlogeTimer();
     }
 
     void Image(TDXInputStates clavier, TDXInputStates manette = 0, int32_t x = 0) {
@@ -54,7 +55,8 @@ protected:
     }
 
     void Chute() {
-        while (horloge.Tag > 0 && horloge.Actif()) c.HorlogeTimer();
+        while (horloge.Tag > 0 && horloge.Actif())
+            c.HorlogeTimer();
     }
 
     int32_t Colonne() const { return Pions[NumeroPion].Colonne; }
@@ -68,8 +70,9 @@ protected:
 } // namespace
 
 TEST(ColonneSousX, Bornes) {
-    const std::pair<int32_t, int32_t> cas[] = {{0, 1},   {112, 1}, {113, 2}, {203, 2}, {204, 3}, {293, 3}, {294, 4},
-                                               {384, 4}, {385, 5}, {474, 5}, {475, 6}, {565, 6}, {566, 7}, {679, 7}};
+    const std::pair<int32_t, int32_t> cas[] = {{0, 1},   {112, 1}, {113, 2}, {203, 2}, {204, 3},
+                                               {293, 3}, {294, 4}, {384, 4}, {385, 5}, {474, 5},
+                                               {475, 6}, {565, 6}, {566, 7}, {679, 7}};
     for (auto [x, colonne] : cas) {
         SCOPED_TRACE(x);
         EXPECT_EQ(ColonneSousX(x), colonne);
@@ -78,7 +81,8 @@ TEST(ColonneSousX, Bornes) {
 
 TEST_F(Entrees, DroiteTenueSauteLesColonnesPleinesUnPasToutesLes200ms) {
     Partie(DeviceClavier);
-    for (int r = 1; r <= NbLignes; ++r) Plateau[2][r] = Plateau[3][r] = (r % 2) + 1;
+    for (int r = 1; r <= NbLignes; ++r)
+        Plateau[2][r] = Plateau[3][r] = (r % 2) + 1;
     touches.Tag = 0;
     touches.FActif = false;
     c.ChangerColonne(1);
@@ -87,12 +91,14 @@ TEST_F(Entrees, DroiteTenueSauteLesColonnesPleinesUnPasToutesLes200ms) {
     std::vector<int32_t> colonnes;
     // Dix images par tic de la garde, la flèche droite tenue tout du long.
     for (int tic = 0; tic < 8; ++tic) {
-        for (int i = 0; i < 10; ++i) Image(Droite);
+        for (int i = 0; i < 10; ++i)
+            Image(Droite);
         colonnes.push_back(Colonne());
         TicTouches();
     }
     EXPECT_EQ(colonnes, (std::vector<int32_t>{4, 5, 6, 7, 7, 7, 7, 7}));
-    // Un pas à gauche relance la garde ; la flèche relâchée l'arrête, et le prochain appui bouge tout de suite.
+    // Un pas à gauche relance la garde ; la flèche relâchée l'arrête, et le prochain appui bouge tout de
+    // suite.
     Image(Gauche);
     EXPECT_EQ(Colonne(), 6);
     EXPECT_TRUE(touches.Actif());
@@ -114,7 +120,8 @@ TEST_F(Entrees, EntreeTenueAuChangementDeMainAttendDeuxTics) {
     EXPECT_EQ(touches.Tag, 1);
     const int32_t pion = NumeroPion;
     for (int tic = 0; tic < 2; ++tic) {
-        for (int i = 0; i < 10; ++i) Image(Bas);
+        for (int i = 0; i < 10; ++i)
+            Image(Bas);
         EXPECT_EQ(horloge.Tag, 0) << "tic " << tic;
         TicTouches();
     }
@@ -128,7 +135,8 @@ TEST_F(Entrees, DeuxEtatsALaFoisNeFontRien) {
     touches.Tag = 0;
     touches.FActif = false;
     const int32_t avant = Colonne();
-    for (TDXInputStates s : {TDXInputStates(Droite | Bas), TDXInputStates(Gauche | Bas), TDXInputStates(Gauche | Droite)}) {
+    for (TDXInputStates s :
+         {TDXInputStates(Droite | Bas), TDXInputStates(Gauche | Bas), TDXInputStates(Gauche | Droite)}) {
         Image(s);
         EXPECT_EQ(Colonne(), avant);
         EXPECT_EQ(horloge.Tag, 0);

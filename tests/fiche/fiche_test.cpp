@@ -34,7 +34,8 @@ protected:
 
     // Sans boucle d'événements : les tics sont donnés à la main.
     static void FinirAnnonce(TFiche& f) {
-        while (f.Horloge().Tag < 0) f.Controleur().HorlogeTimer();
+        while (f.Horloge().Tag < 0)
+            f.Controleur().HorlogeTimer();
     }
 
     // Joue une colonne et fait tomber le pion ; rend les ordonnées du pion image par image.
@@ -63,7 +64,9 @@ TEST_F(Fiche, DispositionDeLaFenetre) {
         QRect Place;
     };
     const TCas cas[] = {
-        {"Image1", {48, 65, 76, 76}}, {"Image2", {900, 65, 76, 76}}, {"IconeSon", {978, 722, 44, 44}},
+        {"Image1", {48, 65, 76, 76}},
+        {"Image2", {900, 65, 76, 76}},
+        {"IconeSon", {978, 722, 44, 44}},
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Nom);
@@ -72,8 +75,11 @@ TEST_F(Fiche, DispositionDeLaFenetre) {
     EXPECT_EQ(f.DXDraw().geometry(), QRect(172, 60, 680, 685));
     f.show();
     EXPECT_EQ(f.DXDraw().Buffer().size(), QSize(680, 685));
-    const std::pair<const char*, QPoint> textes[] = {
-        {"Label1", {0, 25}}, {"Label2", {852, 25}}, {"Points1", {0, 151}}, {"Points2", {852, 151}}, {"Label3", {0, 25}}};
+    const std::pair<const char*, QPoint> textes[] = {{"Label1", {0, 25}},
+                                                     {"Label2", {852, 25}},
+                                                     {"Points1", {0, 151}},
+                                                     {"Points2", {852, 151}},
+                                                     {"Label3", {0, 25}}};
     for (auto [nom, coin] : textes) {
         SCOPED_TRACE(nom);
         EXPECT_EQ(f.Etiquette(nom).pos(), coin);
@@ -85,10 +91,11 @@ TEST_F(Fiche, DispositionDeLaFenetre) {
     EXPECT_EQ(f.Etiquette("Label3").font().pixelSize(), 24);
     EXPECT_EQ(f.Etiquette("IconeSon").toolTip(), "Couper / remettre le son");
     // Les images gardent leur position même quand une ressource manque.
-    const char* noms[] = {"Motif", "Jaune", "Rouge", "Jaune1", "Rouge1", "Jaune2",
-                          "Rouge2", "Gauche", "Droite", "Haut", "Bas", "Parchemin"};
+    const char* noms[] = {"Motif",  "Jaune",  "Rouge",  "Jaune1", "Rouge1", "Jaune2",
+                          "Rouge2", "Gauche", "Droite", "Haut",   "Bas",    "Parchemin"};
     ASSERT_EQ(f.Images().Items.Count(), 12);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(f.Images().Items.IndexOf(noms[i]), i);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(f.Images().Items.IndexOf(noms[i]), i);
 }
 
 TEST_F(Fiche, LesPionsSontDessinesSousLaFacadeDuPlateau) {
@@ -96,7 +103,8 @@ TEST_F(Fiche, LesPionsSontDessinesSousLaFacadeDuPlateau) {
     const std::vector<TSprite*> ordre = f.Moteur().OrdreDessin();
     ASSERT_EQ(ordre.size(), 4u + 42u + 42u);
     // D'abord les 42 pions (profondeur 1), puis le cadre et les cases dans leur ordre de création.
-    for (int n = 1; n <= 42; ++n) EXPECT_EQ(ordre[static_cast<size_t>(n - 1)], &f.Pion(n));
+    for (int n = 1; n <= 42; ++n)
+        EXPECT_EQ(ordre[static_cast<size_t>(n - 1)], &f.Pion(n));
     EXPECT_TRUE(std::is_sorted(ordre.begin() + 42, ordre.end(),
                                [](const TSprite* a, const TSprite* b) { return a->Ordre() < b->Ordre(); }));
     const auto& cadre = f.Moteur().Sprites();
@@ -124,7 +132,8 @@ TEST_F(Fiche, ChuteEtPositionsAuRepos) {
     EXPECT_EQ(f.Pion(1).Z, 1);
     EXPECT_TRUE(std::is_sorted(y.begin(), y.end()));
     // Quatre pions de plus dans la colonne 4, le sixième tombe en 8 tics jusqu'à y 103.
-    for (int i = 0; i < 4; ++i) Coup(f, 4);
+    for (int i = 0; i < 4; ++i)
+        Coup(f, 4);
     y = Coup(f, 4);
     EXPECT_EQ(y.size(), 8u);
     EXPECT_EQ(y.back(), 103);
@@ -138,12 +147,14 @@ TEST_F(Fiche, LeGainClignoteEntreLesDeuxAspects) {
     f.show();
     PartieADeux(f, Jaune);
     FinirAnnonce(f);
-    for (int32_t c : {1, 2, 1, 2, 1, 2, 1}) Coup(f, c);
+    for (int32_t c : {1, 2, 1, 2, 1, 2, 1})
+        Coup(f, c);
     ASSERT_TRUE(FinDeManche);
     EXPECT_EQ(f.Etiquette("Points1").text(), "4");
     auto images = [&] {
         std::vector<QString> noms;
-        for (int n = 1; n <= 7; ++n) noms.push_back(f.Pion(n).Image()->Name());
+        for (int n = 1; n <= 7; ++n)
+            noms.push_back(f.Pion(n).Image()->Name());
         return noms;
     };
     std::vector<std::vector<QString>> vues;
@@ -202,7 +213,8 @@ TEST_F(Fiche, PartieEntiereALaSourisEtAuClavier) {
         QTest::mouseClick(&plateau, Qt::LeftButton, {}, sur(colonne));
         EXPECT_TRUE(Attendre([&] { return NumeroPion > n || FinDeManche; }, 5000));
     };
-    for (int32_t c : {3, 4, 3, 4, 3, 4, 3}) jouer(c);
+    for (int32_t c : {3, 4, 3, 4, 3, 4, 3})
+        jouer(c);
     ASSERT_TRUE(FinDeManche);
     EXPECT_EQ(Joueurs[Jaune].Points, 4);
     EXPECT_EQ(f.Etiquette("Points1").text(), "4");
@@ -245,7 +257,8 @@ TEST_F(Fiche, LesSonsDuPlateauEtLInterrupteur) {
         EXPECT_EQ(f.Sons().Items.Find(nom).Looped(), std::string(nom).rfind("Descente", 0) == 0);
     }
     TWaveCollectionItem& descente = f.Sons().Items.Find("Descente2");
-    if (!AudioDisponible() || descente.Donnees().isEmpty()) GTEST_SKIP() << "pas de sortie audio ou son absent";
+    if (!AudioDisponible() || descente.Donnees().isEmpty())
+        GTEST_SKIP() << "pas de sortie audio ou son absent";
     f.JouerSon("Descente2");
     EXPECT_EQ(descente.NombreLecturesEnCours(), 1);
     // Couper le son arrête aussi la descente qui tourne en boucle.

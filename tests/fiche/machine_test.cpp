@@ -83,7 +83,8 @@ TEST_F(Machine, EchapPendantLaRechercheOuvreLeMenuQuandElleFinit) {
         QCoreApplication::postEvent(&f, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         QElapsedTimer t;
         t.start();
-        while (!DemandeMenu && t.elapsed() < 5000) TraiterEvenementEnAttente();
+        while (!DemandeMenu && t.elapsed() < 5000)
+            TraiterEvenementEnAttente();
         escapeVu = DemandeMenu != 0;
         EXPECT_EQ(menus, 0); // pas de menu au milieu du calcul
         Reflexion = 0;
@@ -132,11 +133,14 @@ TEST_F(Machine, DeuxManchesContreLOrdinateur) {
         while (!FinDeManche && coups < 30) {
             // Attendre la main de la personne (les jaunes), ou la fin de la manche.
             ASSERT_TRUE(Attendre(
-                [&] { return FinDeManche || (Trait == Jaune && f.Horloge().Tag == 0 && f.Horloge().Actif()); },
+                [&] {
+                    return FinDeManche || (Trait == Jaune && f.Horloge().Tag == 0 && f.Horloge().Actif());
+                },
                 20000));
             if (FinDeManche) break;
             int32_t colonne = 1;
-            while (HauteurColonne(colonne, Plateau) > NbLignes) ++colonne;
+            while (HauteurColonne(colonne, Plateau) > NbLignes)
+                ++colonne;
             const QPoint sur(XPion(colonne) + 38, 300);
             QTest::mouseMove(&plateau, sur);
             QTest::mouseClick(&plateau, Qt::LeftButton, {}, sur);

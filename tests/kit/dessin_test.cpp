@@ -10,7 +10,8 @@ namespace {
 // Un lutin qui note son passage dans le journal commun.
 class TLutinTemoin : public TSprite {
 public:
-    TLutinTemoin(TSpriteEngine& e, std::vector<int>& journal, int nom) : TSprite(e), FJournal(journal), FNom(nom) {}
+    TLutinTemoin(TSpriteEngine& e, std::vector<int>& journal, int nom)
+        : TSprite(e), FJournal(journal), FNom(nom) {}
     void DoDraw(TDXCanvas&) override { FJournal.push_back(FNom); }
 
 private:
@@ -80,7 +81,8 @@ TEST(Surface, LaMosaiqueContinueCelleDeLaFenetre) {
     // Un fond où chaque pixel porte ses coordonnées dans sa couleur.
     QImage fond(100, 100, QImage::Format_RGB32);
     for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x) fond.setPixel(x, y, qRgb(x, y, 0));
+        for (int x = 0; x < 100; ++x)
+            fond.setPixel(x, y, qRgb(x, y, 0));
     TDXDraw surface;
     surface.resize(250, 120);
     surface.DefinirFond(&fond, 172, 60);

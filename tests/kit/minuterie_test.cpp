@@ -149,7 +149,8 @@ TEST(Minuterie, DXTimerIntervalleZeroVautQuatreEtMesureLeRetard) {
     t.DefinirEnabled(true);
     ASSERT_TRUE(Patienter([&] { return retards.size() >= 3; }));
     t.DefinirEnabled(false);
-    for (int32_t r : retards) EXPECT_GE(r, 19);
+    for (int32_t r : retards)
+        EXPECT_GE(r, 19);
 }
 
 TEST(Manette, ConversionDesAxes) {
@@ -183,7 +184,8 @@ TEST(Manette, AbsenteRedemandeeToutesLesDeuxSecondes) {
         ++demandes;
         return std::nullopt;
     };
-    for (int i = 0; i < 100; ++i, maintenant += 50) manette.Update(); // 5 secondes d'images
+    for (int i = 0; i < 100; ++i, maintenant += 50)
+        manette.Update();   // 5 secondes d'images
     EXPECT_EQ(demandes, 3); // à 0, 2000 et 4000 ms
     EXPECT_FALSE(manette.Present());
     EXPECT_EQ(manette.States, 0);

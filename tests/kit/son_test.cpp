@@ -16,8 +16,10 @@ QByteArray Entier32(int32_t v) {
     return o;
 }
 
-QByteArray Bloc(const char* nom, const QByteArray& contenu, std::optional<int32_t> tailleAnnoncee = std::nullopt) {
-    return QByteArray(nom, 4) + Entier32(tailleAnnoncee.value_or(static_cast<int32_t>(contenu.size()))) + contenu;
+QByteArray Bloc(const char* nom, const QByteArray& contenu,
+                std::optional<int32_t> tailleAnnoncee = std::nullopt) {
+    return QByteArray(nom, 4) + Entier32(tailleAnnoncee.value_or(static_cast<int32_t>(contenu.size()))) +
+           contenu;
 }
 
 // Format PCM : 1 canal, fréquence, 16 bits, avec deux octets « extra » à 0x7777.
@@ -33,12 +35,15 @@ QByteArray FormatPcm(int32_t frequence, int16_t etiquette = 1) {
     return f;
 }
 
-QByteArray Riff(const QByteArray& blocs) { return "RIFF" + Entier32(4 + blocs.size()) + "WAVE" + blocs; }
+QByteArray Riff(const QByteArray& blocs) {
+    return "RIFF" + Entier32(4 + blocs.size()) + "WAVE" + blocs;
+}
 
 // Un son court de durée donnée, 16 bits mono à 8000 Hz.
 QByteArray SonCourt(int millisecondes) {
     QByteArray echantillons(8 * millisecondes * 2, '\0');
-    for (int i = 0; i < echantillons.size(); i += 2) echantillons[i + 1] = (i / 2) % 16 < 8 ? 0x10 : -0x10;
+    for (int i = 0; i < echantillons.size(); i += 2)
+        echantillons[i + 1] = (i / 2) % 16 < 8 ? 0x10 : -0x10;
     return Riff(Bloc("fmt ", FormatPcm(8000)) + Bloc("data", echantillons));
 }
 
@@ -68,13 +73,19 @@ TEST(AnalyseWave, Cas) {
     const TCas cas[] = {
         {"trop court", QByteArray("RIFF\0\0\0\0WAV", 11), {}, {}},
         {"premier octet autre que R", "X" + Riff(Bloc("data", donnees)).mid(1), {}, {}},
-        {"PCM : taille extra remise à zéro", Riff(Bloc("fmt ", FormatPcm(8000)) + Bloc("data", donnees)), formatNettoye,
-         donnees},
+        {"PCM : taille extra remise à zéro", Riff(Bloc("fmt ", FormatPcm(8000)) + Bloc("data", donnees)),
+         formatNettoye, donnees},
         {"non PCM : format copié tel quel", Riff(Bloc("fmt ", formatFlottant)), formatFlottant, {}},
-        {"fmt de moins de 16 octets : 18 zéros", Riff(Bloc("fmt ", QByteArray(12, '\x05'))), QByteArray(18, '\0'), {}},
+        {"fmt de moins de 16 octets : 18 zéros",
+         Riff(Bloc("fmt ", QByteArray(12, '\x05'))),
+         QByteArray(18, '\0'),
+         {}},
         {"bloc qui déborde coupé à la fin", Riff(Bloc("data", donnees, 1000)), {}, donnees},
         {"taille négative : fin de la lecture", Riff(Bloc("junk", "ab", -2) + Bloc("data", donnees)), {}, {}},
-        {"taille impaire : un octet de bourrage", Riff(Bloc("junk", "abc") + "!" + Bloc("data", donnees)), {}, donnees},
+        {"taille impaire : un octet de bourrage",
+         Riff(Bloc("junk", "abc") + "!" + Bloc("data", donnees)),
+         {},
+         donnees},
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Nom);

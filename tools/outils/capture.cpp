@@ -67,12 +67,14 @@ int Capture(const std::vector<std::string>& arguments) {
     fiche.Rafraichir();
     // 1. L'annonce du premier joueur sur le plateau vide.
     bool ok = Enregistrer(fiche, dossier, QStringLiteral("plateau_annonce.png"));
-    while (fiche.Horloge().Tag < 0) c.HorlogeTimer();
+    while (fiche.Horloge().Tag < 0)
+        c.HorlogeTimer();
     c.ChangerColonne(4);
     fiche.Rafraichir();
     ok = Enregistrer(fiche, dossier, QStringLiteral("plateau_vide.png")) && ok;
     // 2. Un pion à mi-chute, derrière la façade.
-    for (int32_t colonne : {4, 3, 4, 3, 5, 2}) Coup(fiche, colonne);
+    for (int32_t colonne : {4, 3, 4, 3, 5, 2})
+        Coup(fiche, colonne);
     c.ChangerColonne(4);
     c.Jouer();
     Tics(fiche, 12);
@@ -91,8 +93,9 @@ int Capture(const std::vector<std::string>& arguments) {
     return ok ? 0 : 1;
 }
 
-TEnregistrementCommande enregistrement("capture", "capture [DOSSIER] : images PNG de la fenêtre du plateau (annonce, "
-                                                  "plateau vide, pion qui tombe, manche gagnée)",
+TEnregistrementCommande enregistrement("capture",
+                                       "capture [DOSSIER] : images PNG de la fenêtre du plateau (annonce, "
+                                       "plateau vide, pion qui tombe, manche gagnée)",
                                        Capture);
 
 } // namespace
