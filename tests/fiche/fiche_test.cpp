@@ -277,3 +277,37 @@ TEST_F(Fiche, LesSonsDuPlateauEtLInterrupteur) {
     EXPECT_EQ(descente.NombreLectures(), 0);
     SonCoupe = 0;
 }
+
+// L'image composée : le pion se voit par le trou blanc de sa case, la façade le recouvre ailleurs.
+TEST_F(Fiche, LePionSeVoitParLeTrouDeSaCase) {
+    TFiche f;
+    if (!f.ImagesManquantes().isEmpty()) GTEST_SKIP() << "images du plateau absentes";
+    f.show();
+    PartieADeux(f, Jaune);
+    FinirAnnonce(f);
+    Coup(f, 4);
+    f.DessinerImage();
+    const QImage& tampon = f.DXDraw().Buffer();
+    const QImage motif = f.Images().Items.Find("Motif").Picture();
+    const QImage jaune = f.Images().Items.Find("Jaune").Picture();
+    const QPoint pion(XPion(4), YPionPose(1));            // (303, 593)
+    const QPoint caseBas((4 - 1) * 91 + 21, 5 * 98 + 93); // (294, 583)
+    const QRgb blanc = 0xFFFFFF;
+    int trous = 0, facade = 0;
+    for (int y = 0; y < 76; ++y)
+        for (int x = 0; x < 76; ++x) {
+            const QPoint p = pion + QPoint(x, y);
+            const QRgb m = motif.pixel(p - caseBas) & 0xFFFFFF;
+            const QRgb d = jaune.pixel(x, y) & 0xFFFFFF;
+            const QRgb vu = tampon.pixel(p) & 0xFFFFFF;
+            if (m != blanc) {
+                EXPECT_EQ(vu, m) << "façade en " << x << "," << y;
+                ++facade;
+            } else if (d != blanc) {
+                EXPECT_EQ(vu, d) << "pion en " << x << "," << y;
+                ++trous;
+            }
+        }
+    EXPECT_GT(trous, 1000); // le disque se voit
+    EXPECT_GT(facade, 100); // et la façade passe devant lui
+}
