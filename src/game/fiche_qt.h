@@ -97,7 +97,6 @@ private:
 };
 
 class TFiche : public QWidget, public IVueFiche {
-    Q_OBJECT
 public:
     explicit TFiche(QWidget* parent = nullptr);
     ~TFiche() override;

@@ -55,7 +55,6 @@ private:
 };
 
 class TDXDraw : public QWidget {
-    Q_OBJECT
 public:
     explicit TDXDraw(QWidget* parent = nullptr);
     ~TDXDraw() override;

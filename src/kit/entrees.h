@@ -40,7 +40,6 @@ int32_t ConvertirAxe(int64_t brut, int64_t bas, int64_t haut);
 // Touches enfoncées en ce moment, suivies par un filtre d'événements de toute
 // l'application (la répétition automatique ignorée), oubliées quand l'application perd la main.
 class TEtatTouches : public QObject {
-    Q_OBJECT
 public:
     static TEtatTouches& Instance();
     bool Enfoncee(int touche) const { return FEnfoncees.count(touche) != 0; }
