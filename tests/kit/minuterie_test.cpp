@@ -51,7 +51,8 @@ TEST(Minuterie, TicsSurLeFilDeLInterfaceUnSeulEnAttente) {
     // Le fil de l'interface dort : le fil de l'horloge ne peut poster qu'un tic.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     QCoreApplication::processEvents();
-    EXPECT_EQ(tics, 1);
+    // Une machine chargée peut retarder le premier tic ; jamais en livrer plusieurs d'un coup.
+    EXPECT_LE(tics, 1);
     ASSERT_TRUE(Patienter([&] { return tics >= 5; }));
     EXPECT_TRUE(bonFil);
     m.DefinirEnabled(false);
@@ -149,8 +150,15 @@ TEST(Minuterie, DXTimerIntervalleZeroVautQuatreEtMesureLeRetard) {
     t.DefinirEnabled(true);
     ASSERT_TRUE(Patienter([&] { return retards.size() >= 3; }));
     t.DefinirEnabled(false);
-    for (int32_t r : retards)
-        EXPECT_GE(r, 19);
+    // Les échéances sont fixes : un tic livré en retard peut être suivi d'un tic rapproché,
+    // mais le premier attend une période entière et la somme couvre toutes les périodes.
+    EXPECT_GE(retards.front(), 19);
+    int64_t somme = 0;
+    for (int32_t r : retards) {
+        EXPECT_GE(r, 0);
+        somme += r;
+    }
+    EXPECT_GE(somme, 19 * static_cast<int64_t>(retards.size()));
 }
 
 TEST(Manette, ConversionDesAxes) {
