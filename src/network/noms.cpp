@@ -3,58 +3,11 @@
 #include <array>
 #include <vector>
 
+#include "shell/texte.h"
+
 TMesureTexte MesureNomMenu;
 
 namespace {
-
-// Décode l'UTF-8 ; une séquence invalide donne U+FFFD et avance d'un octet.
-std::u32string Points(std::string_view s) {
-    std::u32string points;
-    points.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        const auto o = static_cast<unsigned char>(s[i]);
-        size_t n = o < 0x80             ? 1
-                   : (o & 0xE0) == 0xC0 ? 2
-                   : (o & 0xF0) == 0xE0 ? 3
-                   : (o & 0xF8) == 0xF0 ? 4
-                                        : 0;
-        char32_t p = n == 1 ? o : n == 2 ? (o & 0x1F) : n == 3 ? (o & 0x0F) : (o & 0x07);
-        bool valide = n != 0 && i + n <= s.size();
-        for (size_t k = 1; valide && k < n; ++k) {
-            const auto suite = static_cast<unsigned char>(s[i + k]);
-            valide = (suite & 0xC0) == 0x80;
-            p = (p << 6) | (suite & 0x3F);
-        }
-        static constexpr char32_t Minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (valide && (p < Minimum[n] || p > 0x10FFFF || (p >= 0xD800 && p <= 0xDFFF))) valide = false;
-        points += valide ? p : U'\uFFFD';
-        i += valide ? n : 1;
-    }
-    return points;
-}
-
-std::string Utf8(std::u32string_view points) {
-    std::string s;
-    s.reserve(points.size());
-    for (char32_t p : points) {
-        if (p < 0x80) {
-            s += static_cast<char>(p);
-        } else if (p < 0x800) {
-            s += static_cast<char>(0xC0 | (p >> 6));
-            s += static_cast<char>(0x80 | (p & 0x3F));
-        } else if (p < 0x10000) {
-            s += static_cast<char>(0xE0 | (p >> 12));
-            s += static_cast<char>(0x80 | ((p >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (p & 0x3F));
-        } else {
-            s += static_cast<char>(0xF0 | (p >> 18));
-            s += static_cast<char>(0x80 | ((p >> 12) & 0x3F));
-            s += static_cast<char>(0x80 | ((p >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (p & 0x3F));
-        }
-    }
-    return s;
-}
 
 // Paires de casse des alphabets latin (Latin-1 et Latin étendu A), grec et cyrillique.
 // Dans les plages alternées, la majuscule est paire (ou impaire) et sa minuscule la suit.
@@ -148,7 +101,7 @@ std::u32string CapitaliserPoints(const std::u32string& t) {
 } // namespace
 
 std::string Capitaliser(std::string_view texte) {
-    return Utf8(CapitaliserPoints(Points(texte)));
+    return Utf8(CapitaliserPoints(PointsUtf8(texte)));
 }
 
 std::string NettoyerNom(std::string_view texte) {
@@ -157,7 +110,7 @@ std::string NettoyerNom(std::string_view texte) {
 
 std::string NettoyerNom(std::string_view texte, const TMesureTexte& largeur) {
     // Étape 1 : les quinze premiers caractères.
-    std::u32string points = Points(texte);
+    std::u32string points = PointsUtf8(texte);
     if (points.size() > LongueurNomJoueur) points.resize(LongueurNomJoueur);
     // Étape 2 : seul un espace tout au début du texte est écarté par le filtre.
     std::u32string nom;

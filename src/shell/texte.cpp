@@ -76,6 +76,20 @@ uint32_t LirePoint(std::string_view s, size_t& i) {
 
 } // namespace
 
+std::u32string PointsUtf8(std::string_view texte) {
+    std::u32string points;
+    points.reserve(texte.size());
+    for (size_t i = 0; i < texte.size();) points += static_cast<char32_t>(LirePoint(texte, i));
+    return points;
+}
+
+std::string Utf8(std::u32string_view points) {
+    std::string texte;
+    texte.reserve(points.size());
+    for (char32_t point : points) AjouterUtf8(texte, point);
+    return texte;
+}
+
 std::string Cp1252VersUtf8(std::string_view octets) {
     std::string sortie;
     sortie.reserve(octets.size());

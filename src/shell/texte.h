@@ -13,6 +13,10 @@ std::string Utf8VersCp1252(std::string_view texte);
 // Vrai quand les octets forment un texte UTF-8 valide.
 bool EstUtf8Valide(std::string_view octets);
 
+// Points de code d'un texte UTF-8 ; une séquence invalide donne U+FFFD et avance d'un octet.
+std::u32string PointsUtf8(std::string_view texte);
+std::string Utf8(std::u32string_view points);
+
 // Minuscule d'un texte UTF-8 pour les lettres latines (ASCII et Latin-1, « É » → « é »).
 std::string MinusculesLatines(std::string_view texte);
 bool EgalSansCasse(std::string_view a, std::string_view b);
