@@ -4,19 +4,9 @@
 #include "game/entrees_joueur_qt.h"
 #include "game/partie.h"
 #include "shell/hasard.h"
+#include "minuterie_manuelle.h"
 
 namespace {
-
-class TMinuterieManuelle : public IMinuterie {
-public:
-    void DefinirActif(bool actif) override { FActif = actif; }
-    bool Actif() const override { return FActif; }
-    void DefinirIntervalle(int32_t ms) override { FIntervalle = ms; }
-    int32_t Intervalle() const override { return FIntervalle; }
-    void Redemarrer() override { FActif = true; }
-    bool FActif = false;
-    int32_t FIntervalle = 0;
-};
 
 class TVueMuette : public IVueFiche {};
 

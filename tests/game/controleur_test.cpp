@@ -4,20 +4,9 @@
 
 #include "game/controleur.h"
 #include "shell/hasard.h"
+#include "minuterie_manuelle.h"
 
 namespace {
-
-class TMinuterieManuelle : public IMinuterie {
-public:
-    void DefinirActif(bool actif) override { FActif = actif; }
-    bool Actif() const override { return FActif; }
-    void DefinirIntervalle(int32_t ms) override { FIntervalle = ms; }
-    int32_t Intervalle() const override { return FIntervalle; }
-    void Redemarrer() override { ++Redemarrages; }
-    bool FActif = false;
-    int32_t FIntervalle = 0;
-    int Redemarrages = 0;
-};
 
 class TVueFactice : public IVueFiche {
 public:

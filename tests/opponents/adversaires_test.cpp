@@ -9,19 +9,9 @@
 #include "opponents/adversaires.h"
 #include "opponents/personnage.h"
 #include "shell/hasard.h"
+#include "minuterie_manuelle.h"
 
 namespace {
-
-class TMinuterieManuelle : public IMinuterie {
-public:
-    void DefinirActif(bool actif) override { FActif = actif; }
-    bool Actif() const override { return FActif; }
-    void DefinirIntervalle(int32_t ms) override { FIntervalle = ms; }
-    int32_t Intervalle() const override { return FIntervalle; }
-    void Redemarrer() override {}
-    bool FActif = false;
-    int32_t FIntervalle = 0;
-};
 
 class TVueFactice : public IVueFiche {
 public:

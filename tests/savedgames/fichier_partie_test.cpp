@@ -11,6 +11,7 @@
 #include "savedgames/fichier_partie.h"
 #include "shell/dossiers.h"
 #include "shell/ini.h"
+#include "minuterie_manuelle.h"
 
 namespace {
 
@@ -153,17 +154,6 @@ TEST(LecturePartie, Reseau) {
 
 namespace {
 
-class TMinuterieFactice : public IMinuterie {
-public:
-    void DefinirActif(bool actif) override { FActif = actif; }
-    bool Actif() const override { return FActif; }
-    void DefinirIntervalle(int32_t ms) override { FIntervalle = ms; }
-    int32_t Intervalle() const override { return FIntervalle; }
-    void Redemarrer() override {}
-    bool FActif = false;
-    int32_t FIntervalle = 0;
-};
-
 class TFenetresFactices : public IFenetresPartie {
 public:
     bool FicheVisible() const override { return Visible; }
@@ -213,7 +203,7 @@ protected:
 
     std::string FDossier;
     TVueFiche FVue;
-    TMinuterieFactice FHorloge, FSimulation, FDX, FTouches;
+    TMinuterieManuelle FHorloge, FSimulation, FDX, FTouches;
     TControleurPartie FFiche{FVue, FHorloge, FSimulation, FDX, FTouches};
     TFenetresFactices FFenetres;
     TContexteEnregistrement FContexte{Rouge, Jaune, 2, 38229.7215554398, 46004.75};
