@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "game/partie.h"
+#include "opponents/planches.h"
 #include "shell/hasard.h"
 
 namespace {
@@ -201,17 +202,7 @@ public:
 
     // Cases libres où un pion de cette couleur alignerait quatre pions à travers lui.
     uint64_t CasesGagnantes(int32_t couleur) const {
-        const uint64_t pions = FPlanches[static_cast<size_t>(couleur)];
-        uint64_t r = (pions << 1) & (pions << 2) & (pions << 3);
-        for (int pas : {NbColonnes, NbColonnes - 1, NbColonnes + 1}) {
-            uint64_t p = (pions << pas) & (pions << 2 * pas);
-            r |= p & (pions << 3 * pas);
-            r |= p & (pions >> pas);
-            p = (pions >> pas) & (pions >> 2 * pas);
-            r |= p & (pions << pas);
-            r |= p & (pions >> 3 * pas);
-        }
-        return r & (PlateauEntier ^ (FPlanches[1] | FPlanches[2]));
+        return ::CasesGagnantes(FPlanches[static_cast<size_t>(couleur)], FPlanches[1] | FPlanches[2]);
     }
 
     // Bit de la case libre d'une colonne jouable (rangement des planches ci-dessous).
@@ -224,7 +215,6 @@ public:
 private:
     // Planches de bits : la case (c, r) au bit (c − 1) × 7 + (r − 1) ; le septième bit de
     // chaque colonne reste à 0 et arrête les décalages d'une colonne à l'autre.
-    static constexpr uint64_t PlateauEntier = 0x0040810204081ull * 0x3Full;
 
     static uint64_t BitCase(size_t i) {
         return uint64_t{1} << ((i % NbColonnes) * NbColonnes + i / NbColonnes);
