@@ -240,7 +240,15 @@ bool ChargerPartie(int32_t numero, const TFichierPartie& f, TControleurPartie& f
     const bool seul = f.NbJoueursHumains == 1;
     const bool contreVirtuel = seul && f.TypeAffrontement == 2;
     if (contreVirtuel) {
-        if (f.NoJoueurVirtuel < 1 || !fenetres.ChargerJoueurVirtuel()) return false;
+        if (f.NoJoueurVirtuel < 1) return false;
+        // Le joueur de la partie devient celui du menu : c'est lui qu'on charge, et lui
+        // qu'un enregistrement suivant désignera.
+        const int32_t choisi = JoueurVirtuelCourant;
+        JoueurVirtuelCourant = f.NoJoueurVirtuel;
+        if (!fenetres.ChargerJoueurVirtuel()) {
+            JoueurVirtuelCourant = choisi;
+            return false;
+        }
         Joueurs[f.CouleurOrdinateur].Nom = f.NomJoueur[f.CouleurOrdinateur];
     }
     // Étape 4. La difficulté ne change que contre l'ordinateur : ailleurs le fichier n'en porte pas.

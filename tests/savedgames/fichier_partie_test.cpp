@@ -321,7 +321,9 @@ TEST_F(Emplacements, ChargementADeuxEtContreUnJoueurVirtuel) {
     EXPECT_EQ(ContreMachine, Faux);
     EXPECT_EQ(NumeroPion, 5);
     FFenetres.ChargementReussi = true;
+    JoueurVirtuelCourant = 1;
     ASSERT_TRUE(ChargerPartie(2, virtuel, FFiche, FFenetres));
+    EXPECT_EQ(JoueurVirtuelCourant, virtuel.NoJoueurVirtuel); // le joueur chargé est celui de la partie
     EXPECT_EQ(ModeSeul, 2);
     EXPECT_EQ(Joueurs[Jaune].Nom, "Zoé");
     EXPECT_EQ(FFiche.Affichage().NomDroite, "Zoé");
