@@ -343,7 +343,11 @@ void TFiche::PlacerSurMenu(const QWidget& menu) {
 }
 
 void TFiche::DefinirVisage(const QImage& visage) {
-    FVisage->setPixmap(QPixmap::fromImage(visage));
+    // Image transparente : la couleur du coin inférieur gauche laisse voir le fond.
+    QPixmap image = QPixmap::fromImage(visage);
+    if (!visage.isNull())
+        image.setMask(image.createMaskFromColor(visage.pixelColor(0, visage.height() - 1), Qt::MaskInColor));
+    FVisage->setPixmap(image);
     FVisage->adjustSize();
     FVisage->setVisible(FControleur->Affichage().VisageVisible && !visage.isNull());
 }
@@ -434,12 +438,13 @@ bool TFiche::eventFilter(QObject* objet, QEvent* evenement) {
 }
 
 void TFiche::OuvrirMenuParchemin() {
-    FMenuOuvert = true;
     try {
-        if (OnMenu)
-            OnMenu();
-        else
-            close();
+        if (!OnMenu) {
+            close(); // sans menu du jeu, la demande de menu referme le plateau
+            return;
+        }
+        FMenuOuvert = true;
+        OnMenu();
     } catch (const std::exception& e) {
         SignalerErreur(e);
     }
@@ -447,6 +452,9 @@ void TFiche::OuvrirMenuParchemin() {
 }
 
 void TFiche::showEvent(QShowEvent*) {
+    // Revenir d'une réduction montre aussi la fenêtre : le pointeur ne doit pas sauter au centre.
+    if (FAffichee) return;
+    FAffichee = true;
     activateWindow();
     setFocus();
     FDXTimer.DefinirEnabled(true);
@@ -465,7 +473,10 @@ void TFiche::closeEvent(QCloseEvent* e) {
     FHorlogeTouches.stop();
     for (const TSonPlateau& s : SonsPlateau)
         if (TWaveCollectionItem* item = FSons.Items.Chercher(QString::fromUtf8(s.Nom))) item->Stop();
+    // Le pointeur revient à la fermeture, même quand c'est le menu du jeu qui la demande.
+    FMenuOuvert = false;
     MontrerCurseur(true);
+    FAffichee = false;
     e->accept();
 }
 

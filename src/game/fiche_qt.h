@@ -154,6 +154,8 @@ protected:
     void closeEvent(QCloseEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
+    // Tab et Maj+Tab sont des touches comme les autres : elles ne déplacent pas le focus.
+    bool focusNextPrevChild(bool) override { return false; }
     void mousePressEvent(QMouseEvent*) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
@@ -200,4 +202,5 @@ private:
     TDXInput FEntrees;
     std::unique_ptr<TControleurPartie> FControleur;
     bool FMenuOuvert = false;
+    bool FAffichee = false; // montrée depuis son ouverture (une réduction ne compte pas)
 };

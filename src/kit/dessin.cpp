@@ -60,7 +60,9 @@ TDXDraw::~TDXDraw() {
 }
 
 bool TDXDraw::CanDraw() const {
-    return isVisible() && !FBuffer.isNull() && FBuffer.width() >= 1 && FBuffer.height() >= 1;
+    // Le tampon se dessine même fenêtre cachée : l'appelant prépare l'image avant de montrer
+    // le plateau, sans quoi la dernière image du match précédent apparaîtrait un instant.
+    return !FBuffer.isNull() && FBuffer.width() >= 1 && FBuffer.height() >= 1;
 }
 
 void TDXDraw::Flip() {

@@ -311,3 +311,20 @@ TEST_F(Fiche, LePionSeVoitParLeTrouDeSaCase) {
     EXPECT_GT(trous, 1000); // le disque se voit
     EXPECT_GT(facade, 100); // et la façade passe devant lui
 }
+
+TEST_F(Fiche, TabLanceLaMancheEtEchapRendLePointeurEnFermant) {
+    TFiche f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    PartieADeux(f, Jaune);
+    FinirAnnonce(f);
+    FinDeManche = Vrai;
+    // Tab ne sert pas à passer d'un contrôle à l'autre : c'est une touche comme une autre.
+    QTest::keyClick(&f.DXDraw(), Qt::Key_Tab);
+    EXPECT_FALSE(FinDeManche);
+    f.MontrerCurseur(false);
+    ASSERT_LT(CompteurCurseur, 0);
+    QTest::keyClick(&f, Qt::Key_Escape); // sans menu du jeu, Échap referme le plateau
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_GE(CompteurCurseur, 0);
+}
