@@ -157,6 +157,7 @@ TEST_F(ScriptRelais, VieCompleteDUnePartie) {
     EXPECT_EQ(version.Corps, "OK\tAlvane-relais\t1\n");
     EXPECT_NE(version.Entetes.find("Content-Type: text/plain; charset=utf-8\r\n"), std::string::npos);
     EXPECT_NE(version.Entetes.find("Cache-Control: no-store\r\n"), std::string::npos);
+    EXPECT_NE(version.Entetes.find("X-Content-Type-Options: nosniff\r\n"), std::string::npos);
 
     TPartie partie = Creer("Alice");
     ASSERT_EQ(partie.Code.size(), 4u);
@@ -207,6 +208,19 @@ TEST_F(ScriptRelais, VieCompleteDUnePartie) {
     EXPECT_FALSE(fs::exists(Fichier(partie.Code)));
     EXPECT_EQ(Poster({{"action", "recevoir"}, {"code", partie.Code}, {"jeton", partie.JetonHote}}).Corps,
               Erreur("Cette partie n'existe plus."));
+}
+
+TEST_F(ScriptRelais, LeFichierDUnePartieNeContientPasLesJetons) {
+    const TPartie partie = CreerEtRejoindre();
+    ASSERT_FALSE(partie.JetonInvite.empty());
+    const std::string contenu = LireFichier(Fichier(partie.Code));
+    EXPECT_EQ(contenu.find(partie.JetonHote), std::string::npos);
+    EXPECT_EQ(contenu.find(partie.JetonInvite), std::string::npos);
+    // Les jetons servent toujours, et l'empreinte lue dans le fichier ne vaut pas un jeton.
+    EXPECT_EQ(Envoyer(partie.Code, partie.JetonHote, "bonjour").Corps, "OK\n");
+    const auto debut = contenu.find("\"jeton\":\"") + 9;
+    const std::string empreinte = contenu.substr(debut, 64);
+    EXPECT_NE(Envoyer(partie.Code, empreinte, "usurpation").Corps, "OK\n");
 }
 
 TEST_F(ScriptRelais, LeCreateurSeulQuiQuitteEffaceLaPartie) {

@@ -54,6 +54,8 @@ function repondre($texte)
     if (!headers_sent()) {
         header('Content-Type: text/plain; charset=utf-8');
         header('Cache-Control: no-store');
+        // Les noms des joueurs reviennent dans les réponses : aucun navigateur ne doit y voir du HTML.
+        header('X-Content-Type-Options: nosniff');
     }
     echo $texte, "\n";
     exit;
@@ -246,10 +248,11 @@ function cote($donnees, $jeton)
     if ($jeton === '') {
         return null;
     }
-    if (hash_equals((string)$donnees['hote']['jeton'], $jeton)) {
+    $empreinte = empreinte($jeton);
+    if (hash_equals((string)$donnees['hote']['jeton'], $empreinte)) {
         return 'h';
     }
-    if (is_array($donnees['invite']) && hash_equals((string)$donnees['invite']['jeton'], $jeton)) {
+    if (is_array($donnees['invite']) && hash_equals((string)$donnees['invite']['jeton'], $empreinte)) {
         return 'i';
     }
     return null;
@@ -280,6 +283,13 @@ function nouveau_jeton()
     return bin2hex(random_bytes(16));
 }
 
+// Le fichier d'une partie ne garde que l'empreinte des jetons : sur un hébergeur qui
+// ignore .htaccess, lire ce fichier ne suffit pas pour parler à la place d'un joueur.
+function empreinte($jeton)
+{
+    return hash('sha256', $jeton);
+}
+
 function action_creer()
 {
     $nom = nettoyer_nom(param('nom'));
@@ -308,7 +318,7 @@ function action_creer()
             'code' => $code,
             'cree' => $maintenant,
             'seq' => 0,
-            'hote' => array('nom' => $nom, 'jeton' => $jeton, 'vu' => $maintenant),
+            'hote' => array('nom' => $nom, 'jeton' => empreinte($jeton), 'vu' => $maintenant),
             'invite' => null,
             'boite_h' => array(),
             'boite_i' => array(),
@@ -365,7 +375,7 @@ function action_rejoindre()
     }
     $nom = nettoyer_nom(param('nom'));
     $jeton = nouveau_jeton();
-    $donnees['invite'] = array('nom' => $nom, 'jeton' => $jeton, 'vu' => $maintenant);
+    $donnees['invite'] = array('nom' => $nom, 'jeton' => empreinte($jeton), 'vu' => $maintenant);
     deposer($donnees, 'boite_h', "@REJOINT\t" . $nom);
     enregistrer($partie, $donnees);
     repondre("OK\t" . $jeton . "\t" . $donnees['hote']['nom']);
