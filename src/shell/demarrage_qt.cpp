@@ -1,0 +1,251 @@
+#include "shell/demarrage_qt.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QHelpEvent>
+#include <QLocalSocket>
+#include <QProxyStyle>
+#include <QSocketNotifier>
+#include <QToolTip>
+#include <SDL.h>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include "kit/ressources.h"
+#include "shell/hasard.h"
+
+namespace {
+
+const QByteArray DemandeMontrer = "MONTRER\n";
+constexpr int AttenteConnexion = 1000; // ms : l'autre instance répond depuis sa boucle d'événements
+
+} // namespace
+
+QString NomServeurInstance(const std::string& dossierProgramme) {
+    // Le chemin entier ferait un nom trop long pour un socket : son empreinte suffit.
+    const QByteArray empreinte =
+        QCryptographicHash::hash(QByteArray::fromStdString(dossierProgramme), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
+    return NomVerrouInstance + QLatin1Char('.') + QString::fromLatin1(empreinte);
+}
+
+TInstanceUnique::TInstanceUnique(const std::string& dossierProgramme) : FDossier(dossierProgramme) {}
+
+TInstanceUnique::~TInstanceUnique() {
+    if (FServeur) FServeur->close();
+    if (FVerrou) FVerrou->unlock();
+}
+
+bool TInstanceUnique::Prendre() {
+    FVerrou = std::make_unique<QLockFile>(QString::fromStdString(FDossier) + FichierVerrouInstance);
+    // Jamais périmé par l'âge : seule la mort du processus qui le tient libère le verrou.
+    FVerrou->setStaleLockTime(0);
+    if (!FVerrou->tryLock(0)) {
+        if (FVerrou->error() == QLockFile::LockFailedError) {
+            QLocalSocket socket;
+            socket.connectToServer(NomServeurInstance(FDossier));
+            if (socket.waitForConnected(AttenteConnexion)) {
+                socket.write(DemandeMontrer);
+                socket.waitForBytesWritten(AttenteConnexion);
+                socket.disconnectFromServer();
+            }
+            FVerrou.reset();
+            return false;
+        }
+        // Dossier protégé ou autre échec : on continue comme la seule instance.
+        FVerrou.reset();
+    }
+    FServeur = std::make_unique<QLocalServer>();
+    const QString nom = NomServeurInstance(FDossier);
+    // Un socket laissé par une instance tuée ne doit pas empêcher d'écouter.
+    QLocalServer::removeServer(nom);
+    FServeur->setSocketOptions(QLocalServer::UserAccessOption);
+    if (FServeur->listen(nom)) {
+        QObject::connect(FServeur.get(), &QLocalServer::newConnection, FServeur.get(), [this] {
+            while (QLocalSocket* s = FServeur->nextPendingConnection()) {
+                QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+                QObject::connect(s, &QLocalSocket::readyRead, s, [this, s] {
+                    // Une seule demande existe : se montrer ; le reste est ignoré.
+                    if (s->readAll().startsWith(DemandeMontrer.trimmed()) && OnMontrer) OnMontrer();
+                });
+            }
+        });
+    }
+    return true;
+}
+
+bool NomEntreeSur(const QByteArray& nom) {
+    if (nom.isEmpty() || nom == "." || nom == "..") return false;
+    return !nom.contains('/') && !nom.contains('\\') && !nom.contains("..") && !nom.contains('\0');
+}
+
+int ExtraireZip(const QByteArray& octets, const QString& dossier) {
+    zip_error_t erreur;
+    zip_error_init(&erreur);
+    zip_source_t* source = zip_source_buffer_create(octets.constData(), static_cast<zip_uint64_t>(octets.size()),
+                                                    0, &erreur);
+    if (!source) {
+        zip_error_fini(&erreur);
+        return -1;
+    }
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &erreur);
+    zip_error_fini(&erreur);
+    if (!archive) {
+        zip_source_free(source);
+        return -1;
+    }
+    if (!QDir().mkpath(dossier)) {
+        zip_close(archive);
+        return -1;
+    }
+    const zip_int64_t nombre = zip_get_num_entries(archive, 0);
+    int ecrits = 0;
+    qint64 total = 0;
+    QByteArray tampon(64 * 1024, Qt::Uninitialized);
+    for (zip_int64_t i = 0; i < nombre && i < EntreesExtractionMaximales; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            continue;
+        const QByteArray nom(st.name);
+        if (!NomEntreeSur(nom)) continue;
+        zip_file_t* entree = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        if (!entree) continue;
+        QFile fichier(dossier + QLatin1Char('/') + QString::fromUtf8(nom));
+        bool ok = fichier.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        bool tropGrand = false;
+        while (ok) {
+            const zip_int64_t lu = zip_fread(entree, tampon.data(), static_cast<zip_uint64_t>(tampon.size()));
+            if (lu < 0) ok = false;
+            if (lu <= 0) break;
+            // La taille annoncée peut mentir : on compte ce qui sort vraiment.
+            total += lu;
+            if (total > TailleExtractionMaximale) {
+                tropGrand = true;
+                break;
+            }
+            ok = fichier.write(tampon.constData(), lu) == lu;
+        }
+        zip_fclose(entree);
+        fichier.close();
+        if (!ok || tropGrand) {
+            fichier.remove(); // pas de joueur tronqué dans le dossier
+            if (tropGrand) break;
+            continue;
+        }
+        ++ecrits;
+    }
+    zip_close(archive);
+    return ecrits;
+}
+
+void InstallerJoueursFournis(const std::string& dossierProgramme) {
+    const QString dossier = QString::fromStdString(dossierProgramme) + QStringLiteral("Joueurs");
+    if (QFileInfo::exists(dossier) || !RessourceExiste(QStringLiteral("JOUEURS"))) return;
+    // Une erreur laisse le dossier à moitié rempli : les joueurs extraits restent utilisables.
+    ExtraireZip(RessourceBrute(QStringLiteral("JOUEURS")), dossier);
+}
+
+void InstallerAide(const std::string& dossierProgramme) {
+    const QString chemin = QString::fromStdString(dossierProgramme) + QStringLiteral("Alvane.chm");
+    if (QFileInfo::exists(chemin) || !RessourceExiste(QStringLiteral("AIDE"))) return;
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly)) return; // sans aide, F1 ne fait rien
+    const QByteArray octets = RessourceBrute(QStringLiteral("AIDE"));
+    if (fichier.write(octets) != octets.size()) {
+        fichier.close();
+        fichier.remove(); // un fichier d'aide tronqué ne serait jamais remplacé
+    }
+}
+
+void EnregistrerPolicePrivee() {
+    if (RessourceExiste(QStringLiteral("POLICE")))
+        QFontDatabase::addApplicationFontFromData(RessourceBrute(QStringLiteral("POLICE")));
+}
+
+namespace {
+
+constexpr int PauseBulle = 200;
+constexpr int DureeBulle = 4000;
+const QColor CouleurBulle(0, 230, 115);
+
+class TStyleBulles : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* retour) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) return PauseBulle;
+        if (hint == SH_ToolTip_FallAsleepDelay) return PauseBulle;
+        return QProxyStyle::styleHint(hint, option, widget, retour);
+    }
+};
+
+// La bulle reste quatre secondes, quelle que soit la longueur du texte.
+class TFiltreBulles : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (e->type() != QEvent::ToolTip) return false;
+        auto* w = qobject_cast<QWidget*>(objet);
+        if (!w || w->toolTip().isEmpty()) return false;
+        const auto* aide = static_cast<QHelpEvent*>(e);
+        QToolTip::showText(aide->globalPos(), w->toolTip(), w, {}, DureeBulle);
+        return true;
+    }
+};
+
+} // namespace
+
+void ReglerApplication() {
+    QApplication::setStyle(new TStyleBulles);
+    qApp->installEventFilter(new TFiltreBulles(qApp));
+    QPalette bulle = QToolTip::palette();
+    bulle.setColor(QPalette::ToolTipBase, CouleurBulle);
+    bulle.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(bulle);
+    QApplication::setApplicationName(QStringLiteral("Alvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Alvane"));
+    SemerHasardHorloge();
+}
+
+namespace {
+
+int TubeSignaux[2] = {-1, -1};
+volatile std::sig_atomic_t SignalRecu = 0;
+
+void SurSignal(int) {
+    SignalRecu = 1;
+    const char octet = 1;
+    // Seul write est sûr ici ; un tube plein a déjà un réveil en attente.
+    [[maybe_unused]] const ssize_t n = ::write(TubeSignaux[1], &octet, 1);
+}
+
+} // namespace
+
+void InstallerSignauxArret() {
+    // Sans cela, dès qu'un son a joué, SDL avale SIGTERM et le jeu continue.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (TubeSignaux[0] >= 0) return;
+    if (::pipe2(TubeSignaux, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notificateur = new QSocketNotifier(TubeSignaux[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notificateur, &QSocketNotifier::activated, qApp, [] {
+        char octets[16];
+        while (::read(TubeSignaux[0], octets, sizeof octets) > 0) {
+        }
+        // Toutes les boucles en cours (fenêtres modales comprises) se terminent.
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = SurSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool ArretDemande() { return SignalRecu != 0; }

@@ -1,0 +1,172 @@
+#include "windows/regles_menu.h"
+
+#include "game/plateau.h"
+#include "network/noms.h"
+#include "shell/hasard.h"
+
+int32_t EcranEnCours = PageAccueil;
+int32_t ChangementInterne = 0;
+
+int32_t PageEchap(int32_t page) {
+    switch (page) {
+    case PageAccueil:
+        return PageQuitter;
+    case PageModeJeu:
+        return PageAccueil;
+    case PageDeuxJoueurs:
+    case PageReseau:
+    case PageVirtuel:
+    case PageOrdinateur:
+        return PageModeJeu;
+    case PageClientLocal:
+    case PageServeurLocal:
+    case PageServeurInternet:
+    case PageClientInternet:
+        return PageReseau;
+    default:
+        return page;
+    }
+}
+
+std::string SujetAide(int32_t ecran, bool gestionVisible, bool ouvertureVisible, bool ouvertureEnregistre) {
+    if (gestionVisible) return "joueursvirtuels.htm";
+    if (ouvertureVisible) return ouvertureEnregistre ? "enregistrer.htm" : "ouvrir.htm";
+    switch (ecran) {
+    case PageDeuxJoueurs:
+        return "deuxjoueurs.htm";
+    case PageReseau:
+    case PageClientLocal:
+    case PageServeurLocal:
+    case PageServeurInternet:
+    case PageClientInternet:
+        return "reseau.htm";
+    case PageVirtuel:
+        return "virtuel.htm";
+    case PageOrdinateur:
+        return "ordinateur.htm";
+    default:
+        return "index.htm";
+    }
+}
+
+bool JouerDeuxJoueursPermis(const std::string& premier, const std::string& second) {
+    if (premier.empty() || second.empty() || premier == second) return false;
+    return !(premier == "Vous" && second == "Moi");
+}
+
+std::optional<std::string> NomCorrige(const std::string& texte) {
+    const std::string propre = NettoyerNom(texte);
+    if (texte == propre && texte == Capitaliser(texte)) return std::nullopt;
+    return propre;
+}
+
+int32_t ImageDeviceSuivante(int32_t image) {
+    return image >= 4 ? 0 : (image < 2 ? 2 : 4);
+}
+
+std::vector<TPionIntro> PartieIntro() {
+    TTableau t{};
+    std::vector<TPionIntro> pions;
+    int32_t couleur = 1 + Random(2);
+    while (pions.size() < static_cast<size_t>(NbPions)) {
+        int32_t colonne = 1 + Random(NbColonnes);
+        // Une colonne pleine cède la place à la suivante vers la droite, en revenant à la première.
+        while (HauteurColonne(colonne, t) == NbLignes + 1)
+            colonne = colonne % NbColonnes + 1;
+        const int32_t ligne = HauteurColonne(colonne, t);
+        t[colonne][ligne] = couleur;
+        pions.push_back({colonne, ligne, couleur});
+        if (MesureColonne(colonne, false, t).Valeur >= 4) break;
+        couleur = AutreCouleur(couleur);
+    }
+    return pions;
+}
+
+int32_t HautFenetreCentree(int32_t hautZone, int32_t hauteurZone, int32_t hauteurFenetre) {
+    if (hauteurZone < hauteurFenetre) return hautZone;
+    return hautZone + (hauteurZone - hauteurFenetre) / 2;
+}
+
+TModeInformations ModeInformations(int32_t mode, bool matchVirtuel) {
+    TModeInformations m;
+    const std::vector<TLibelleMode> question = {{CmdOui, 60}, {CmdNon, 135}, {CmdAnnuler, 210}};
+    switch (mode) {
+    case 1:
+        m.HautTitre = 40;
+        m.Animation = true;
+        if (!matchVirtuel) m.Libelles = {{CmdReprendre, 230}};
+        break;
+    case 2:
+        m.HautTitre = 70;
+        m.Libelles = question;
+        m.ResultatEchap = CmdAnnuler;
+        break;
+    case 3:
+        m.HautTitre = 40;
+        m.Animation = true;
+        break;
+    case 4:
+        m.HautTitre = 60;
+        m.Libelles = question;
+        m.ResultatEchap = CmdAnnuler;
+        break;
+    case 5:
+        m.HautTitre = 70;
+        m.Libelles = {{CmdOK, 150}};
+        // Échap n'est pas « OK » : l'appelant peut savoir que le message a été écarté.
+        m.ResultatEchap = CmdAnnuler;
+        break;
+    case 6:
+        m.HautTitre = 60;
+        m.Libelles = {{CmdOui, 118}, {CmdNon, 201}};
+        m.ResultatEchap = CmdAnnuler;
+        break;
+    default:
+        break;
+    }
+    return m;
+}
+
+std::string TitreInformations(int32_t mode, const std::string& message, const std::string& joueur,
+                              const std::string& partie) {
+    switch (mode) {
+    case 1:
+        return TitreChargement;
+    case 2:
+        return TitreEnregistrerPartie;
+    case 3:
+        return TitreMiseAJour;
+    case 4:
+        return "Sauvegarder la mémoire\ndu joueur " + joueur + " ?";
+    case 5:
+        return message;
+    case 6:
+        return "Supprimer la partie\n\"" + partie + "\" ?";
+    default:
+        return {};
+    }
+}
+
+TDecisionImage ImageChangee(int32_t nouvelleImage, int32_t nbImages, int32_t tours, int32_t etatChargement) {
+    TDecisionImage d;
+    d.Tours = tours;
+    // 0 : rien, annulé ou raté ; 2 : chargé, mais l'animation finit ses deux tours.
+    if (etatChargement == 0 || (etatChargement == 2 && tours >= ToursMinimum && nouvelleImage == 0)) {
+        d.Arreter = true;
+        return d;
+    }
+    if (nouvelleImage == nbImages - 1) ++d.Tours;
+    return d;
+}
+
+std::array<TLibelleParchemin, 7> LibellesParchemin(bool finDeManche, bool reseau) {
+    return {{
+        {CmdReprendre, !finDeManche, 115},
+        {CmdNouvellePartie, finDeManche, 115},
+        {CmdDeconnexion, reseau, 255},
+        {CmdOuvrir, !reseau, 185},
+        {CmdEnregistrer, true, reseau ? 185 : 255},
+        {CmdRetourMenu, !reseau, 325},
+        {CmdQuitter, true, 395},
+    }};
+}
