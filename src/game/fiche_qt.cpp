@@ -352,6 +352,39 @@ void TFiche::DefinirVisage(const QImage& visage) {
     FVisage->setVisible(FControleur->Affichage().VisageVisible && !visage.isNull());
 }
 
+void TFiche::SuspendreHorloges() {
+    if (FHorlogeSimulation.Enabled()) FHorlogeSimulation.Suspend();
+    if (FHorloge.Enabled()) FHorloge.Suspend();
+}
+
+void TFiche::ReprendreHorloges() {
+    // Toujours levé : une minuterie arrêtée entre-temps ne doit pas rester gelée pour la suite.
+    FHorlogeSimulation.Resume();
+    FHorloge.Resume();
+}
+
+void TFiche::DesactiverHorloges(bool dxTimer) {
+    FHorlogeSimulation.DefinirEnabled(false);
+    FHorloge.DefinirEnabled(false);
+    FHorlogeTouches.stop();
+    if (dxTimer) FDXTimer.DefinirEnabled(false);
+}
+
+void TFiche::RetenirCurseur() {
+    CurseurDiffere = CompteurCurseur >= 0 ? Vrai : Faux;
+    const bool ouvert = FMenuOuvert;
+    FMenuOuvert = false;
+    MontrerCurseur(true);
+    FMenuOuvert = ouvert;
+}
+
+void TFiche::RestaurerCurseur() {
+    const bool ouvert = FMenuOuvert;
+    FMenuOuvert = false;
+    MontrerCurseur(CurseurDiffere != 0);
+    FMenuOuvert = ouvert;
+}
+
 void TFiche::JouerSon(const std::string& nom) {
     if (SonCoupe) return;
     if (TWaveCollectionItem* item = FSons.Items.Chercher(QString::fromStdString(nom))) item->Play(false);

@@ -121,6 +121,16 @@ public:
     // Le visage du joueur virtuel choisi (montré contre un joueur virtuel seulement).
     void DefinirVisage(const QImage& visage);
 
+    // Pendant le menu du jeu : Horloge et HorlogeSimulation gelées sans changer leur état actif,
+    // puis reprises où elles en étaient.
+    void SuspendreHorloges();
+    void ReprendreHorloges();
+    // Arrête Horloge, HorlogeSimulation, HorlogeTouches, et DXTimer avec dxTimer.
+    void DesactiverHorloges(bool dxTimer);
+    // Le pointeur pendant le menu : retenu puis montré, et remis ensuite à l'état retenu.
+    void RetenirCurseur();
+    void RestaurerCurseur();
+
     // Le menu du jeu ; tant qu'il n'existe pas, la demande ferme la fenêtre.
     std::function<void()> OnMenu;
     // F1 : l'aide de l'écran en cours.

@@ -1,0 +1,306 @@
+#include "windows/petites_fenetres_qt.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "game/partie.h"
+#include "kit/ressources.h"
+#include "opponents/personnage.h"
+#include "players/joueur.h"
+#include "players/listes.h"
+#include "shell/parametres.h"
+#include "windows/regles_menu.h"
+
+namespace {
+
+const QColor CleInformations(255, 255, 255);
+const QColor CleParchemin(0, 255, 0);
+const QColor CleLivret(0x85, 0xFF, 0xEC);
+const QColor CouleurTitre(0, 255, 0);
+constexpr int LargeurTitre = 273;
+constexpr int GaucheTitre = 45;
+constexpr int DelaiDepart = 100;
+constexpr int DureeLivret = 5000;
+
+// Les images d'un libellé de la table, déplacées ensemble.
+void PlacerLigne(QWidget* fenetre, int32_t ligne, std::optional<int> x, std::optional<int> haut, bool visible) {
+    for (TLabels* l : ImagesLigne(fenetre, ligne)) {
+        l->move(x.value_or(l->x()), haut.value_or(l->y()));
+        l->setVisible(visible);
+    }
+}
+
+// Ligne de la table (109..113) du libellé de la fenêtre d'informations qui porte cette commande.
+int32_t LigneInformations(int32_t action) {
+    switch (action) {
+    case CmdReprendre:
+        return 109;
+    case CmdOui:
+        return 110;
+    case CmdNon:
+        return 111;
+    case CmdOK:
+        return 112;
+    default:
+        return 113;
+    }
+}
+
+} // namespace
+
+// ---- Fond commun ----
+
+TFenetreImage::TFenetreImage(const QImage& image, const QColor& cle, QWidget* parent)
+    : QDialog(parent), FImage(image.convertToFormat(QImage::Format_RGB32)), FCle(cle) {
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setModal(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(FImage.isNull() ? QSize(100, 100) : FImage.size());
+    setWindowTitle(QStringLiteral("Alvane"));
+}
+
+void TFenetreImage::paintEvent(QPaintEvent*) {
+    QPainter peintre(this);
+    peintre.drawImage(0, 0, FImage);
+}
+
+void TFenetreImage::Former() {
+    if (FImage.isNull()) return;
+    setMask(QBitmap::fromImage(FImage.createMaskFromColor(FCle.rgb(), Qt::MaskInColor)));
+}
+
+bool TFenetreImage::ToucheCommune(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Menu:
+        // La touche système réduit tout le programme.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isWindow()) w->showMinimized();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Fenêtre d'informations ----
+
+TInformations::TInformations(QWidget* parent)
+    : TFenetreImage(ImageRessource(QStringLiteral("PETITPARCHEMIN")), CleInformations, parent) {
+    FImageGIF = new TAnimationImages(this);
+    FImageGIF->setGeometry(130, 80, 100, 100);
+    FImageGIF->ChargerRessource(QStringLiteral("PATIENTER"), NbImagesPatienter,
+                                std::vector<int32_t>(DelaisPatienter.begin(), DelaisPatienter.end()));
+    FImageGIF->OnFrameChanged = [this] { ImageChangee(); };
+    FImageGIF->OnStop = [this] { AnimationArretee(); };
+    FImageGIF->hide();
+
+    FTitre = new QLabel(this);
+    FTitre->setObjectName(QStringLiteral("Titre"));
+    QFont police(QString::fromStdString(Parametres.Police));
+    police.setPixelSize(16);
+    police.setBold(true);
+    FTitre->setFont(police);
+    FTitre->setWordWrap(true);
+    FTitre->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    FTitre->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette p = FTitre->palette();
+    p.setColor(QPalette::WindowText, CouleurTitre);
+    FTitre->setPalette(p);
+    FTitre->setGeometry(GaucheTitre, 40, LargeurTitre, 60);
+
+    FHorloge.setInterval(DelaiDepart);
+    FHorloge.setSingleShot(true);
+    QObject::connect(&FHorloge, &QTimer::timeout, this, [this] { HorlogeTimer(); });
+    FZone.setInterval(100);
+
+    CreerLibelles(TProprietaireLibelle::Informations, this);
+    Former();
+}
+
+int32_t TInformations::Montrer(int32_t mode) {
+    Tag = mode;
+    return exec();
+}
+
+void TInformations::showEvent(QShowEvent* e) {
+    TFenetreImage::showEvent(e);
+    const int32_t mode = Tag;
+    const TModeInformations m = ModeInformations(mode, MatchVirtuelEnCours != 0);
+    for (int32_t ligne = 109; ligne <= 113; ++ligne)
+        PlacerLigne(this, ligne, std::nullopt, std::nullopt, false);
+    for (const TLibelleMode& l : m.Libelles)
+        PlacerLigne(this, LigneInformations(l.Action), l.X, std::nullopt, true);
+    QuitterLibelleSurvole();
+
+    const TJoueurVirtuel* joueur = JoueurCourant ? JoueurCourant() : JoueurVirtuelChoisi();
+    const std::string nomJoueur = joueur ? joueur->NomJoueur : std::string();
+    const QString partie = PartieChoisie ? PartieChoisie() : QString();
+    FTitre->setText(QString::fromStdString(
+        TitreInformations(mode, FTitreDonne.toStdString(), nomJoueur, partie.toStdString())));
+    const int hauteur = FTitre->heightForWidth(LargeurTitre);
+    FTitre->setGeometry(GaucheTitre, m.HautTitre, LargeurTitre, std::max(hauteur, 20));
+
+    FImageGIF->setVisible(m.Animation);
+    if (m.Animation) {
+        if (mode == 1) ViderMemoire();
+        FHorloge.start();
+        FImageGIF->DefinirFrameIndex(0);
+        EtatChargement = ChargementAucun;
+        FImageGIF->Tag = 0;
+    }
+}
+
+void TInformations::HorlogeTimer() {
+    FHorloge.stop();
+    FImageGIF->DefinirAnimate(true);
+    const TJoueurVirtuel* joueur = JoueurCourant ? JoueurCourant() : JoueurVirtuelChoisi();
+    FTravail = true;
+    if (Tag == 1) {
+        if (joueur)
+            ChargerJoueurVirtuel(FBackup, joueur->NomFichier);
+        else
+            EtatChargement = ChargementAucun;
+        FTravail = false;
+    } else if (Tag == 3) {
+        // Un échec laisse l'ancienne archive en place ; rien n'est dit ici.
+        if (joueur) EnregistrerJoueurVirtuel(FBackup, *joueur);
+        FTravail = false;
+        FImageGIF->DefinirAnimate(false);
+        done(CmdOui);
+        return;
+    }
+    FTravail = false;
+}
+
+void TInformations::ImageChangee() {
+    if (Tag != 1) return;
+    const TDecisionImage d = ::ImageChangee(FImageGIF->FrameIndex(), FImageGIF->Count(), FImageGIF->Tag,
+                                            EtatChargement);
+    FImageGIF->Tag = d.Tours;
+    if (d.Arreter) FImageGIF->DefinirAnimate(false);
+}
+
+void TInformations::AnimationArretee() {
+    if (Tag != 1) return;
+    FHorloge.stop();
+    done(EtatChargement == ChargementReussi ? CmdJouer : ResultatChargementRate);
+}
+
+void TInformations::Annuler() {
+    if (MatchVirtuelEnCours) return;
+    EtatChargement = ChargementAucun;
+    if (FHorloge.isActive()) {
+        // Le chargement n'a pas commencé et ne commencera pas : l'animation, lancée tout de même,
+        // ferme la fenêtre à l'image suivante (sans elle, la fenêtre attendrait pour toujours).
+        FHorloge.stop();
+        FImageGIF->DefinirAnimate(true);
+    }
+}
+
+void TInformations::ActiverLibelle(TLabels& libelle) {
+    switch (Tag) {
+    case 1:
+        Annuler();
+        break;
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+        done(libelle.ActionPage);
+        break;
+    default:
+        break;
+    }
+}
+
+void TInformations::keyPressEvent(QKeyEvent* e) {
+    if (ToucheCommune(e)) return;
+    if (e->key() != Qt::Key_Escape) return;
+    if (Tag == 1) {
+        Annuler();
+        return;
+    }
+    if (const auto r = ModeInformations(Tag, MatchVirtuelEnCours != 0).ResultatEchap) done(*r);
+}
+
+void TInformations::closeEvent(QCloseEvent* e) {
+    // Un chargement ou un enregistrement ne s'interrompt pas par la fermeture de la fenêtre.
+    e->ignore();
+    if (Tag != 1 && Tag != 3) done(CmdAnnuler);
+}
+
+void TInformations::done(int resultat) {
+    Tag = 0;
+    FImageGIF->DefinirAnimate(false);
+    FHorloge.stop();
+    FZone.stop();
+    QuitterLibelleSurvole();
+    TFenetreImage::done(resultat);
+}
+
+// ---- Menu du jeu ----
+
+TMenuParchemin::TMenuParchemin(const QImage& image, QWidget* parent)
+    : TFenetreImage(image, CleParchemin, parent) {
+    FZone.setInterval(100);
+    CreerLibelles(TProprietaireLibelle::MenuParchemin, this);
+    Former();
+}
+
+int32_t TMenuParchemin::Montrer() {
+    const auto libelles = LibellesParchemin(FinDeManche != 0, Reseau != 0);
+    for (size_t i = 0; i < libelles.size(); ++i)
+        PlacerLigne(this, 99 + static_cast<int32_t>(i), std::nullopt, libelles[i].Haut, libelles[i].Visible);
+    QuitterLibelleSurvole();
+    const int r = exec();
+    FZone.stop();
+    return r;
+}
+
+void TMenuParchemin::showEvent(QShowEvent* e) {
+    TFenetreImage::showEvent(e);
+}
+
+void TMenuParchemin::ActiverLibelle(TLabels& libelle) { done(libelle.ActionPage); }
+
+void TMenuParchemin::keyPressEvent(QKeyEvent* e) {
+    if (ToucheCommune(e)) return;
+    if (e->key() == Qt::Key_Escape) done(CmdReprendre);
+}
+
+// ---- Livret ----
+
+TLivret::TLivret(QWidget* parent) : TFenetreImage(ImageRessource(QStringLiteral("LIVRET")), CleLivret, parent) {
+    FHorloge.setInterval(DureeLivret);
+    FHorloge.setSingleShot(true);
+    QObject::connect(&FHorloge, &QTimer::timeout, this, [this] { done(0); });
+    Former();
+    LivretVisible = [this] { return isVisible(); };
+}
+
+void TLivret::showEvent(QShowEvent* e) {
+    TFenetreImage::showEvent(e);
+    FHorloge.start();
+    if (!FCurseurCache) {
+        QApplication::setOverrideCursor(Qt::BlankCursor);
+        FCurseurCache = true;
+    }
+}
+
+void TLivret::keyPressEvent(QKeyEvent*) { done(0); }
+
+void TLivret::mousePressEvent(QMouseEvent*) { done(0); }
+
+void TLivret::done(int resultat) {
+    FHorloge.stop();
+    if (FCurseurCache) {
+        QApplication::restoreOverrideCursor();
+        FCurseurCache = false;
+    }
+    TFenetreImage::done(resultat);
+}
