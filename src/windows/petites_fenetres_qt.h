@@ -18,6 +18,7 @@
 #include <string>
 
 #include "players/archive.h"
+#include "players/listes.h"
 #include "windows/animation_qt.h"
 #include "windows/libelles_qt.h"
 

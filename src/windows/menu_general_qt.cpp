@@ -1,0 +1,845 @@
+#include "windows/menu_general_qt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QUrl>
+#include <QWindow>
+
+#include "game/fiche_qt.h"
+#include "game/menu_jeu.h"
+#include "game/partie.h"
+#include "kit/controles.h"
+#include "kit/fenetres_formees.h"
+#include "kit/police.h"
+#include "kit/ressources.h"
+#include "kit/son.h"
+#include "opponents/personnage.h"
+#include "players/listes.h"
+#include "shell/demarrage_qt.h"
+#include "shell/dossiers.h"
+#include "shell/hasard.h"
+#include "windows/aide.h"
+#include "windows/petites_fenetres_qt.h"
+
+namespace {
+
+constexpr int LargeurMenu = 1024;
+constexpr int HauteurMenu = 768;
+constexpr int CentreColonne = 790;
+constexpr int IntervalleCurseur = 150;
+constexpr int DelaiMessage = 50;
+constexpr int LargeurNom = 220;
+constexpr int LongueurNomMaximale = 18;
+constexpr int LargeurTexteVisage = 250;
+constexpr int HautVisage = 380;
+// Propriété des contrôles qui portent un numéro de page.
+const char* const ProprietePage = "page";
+
+const QColor CouleurChampJaune(0xD8, 0xAF, 0x02);
+const QColor CouleurChampRouge(0xD8, 0x3C, 0x02);
+const QColor CouleurTexteChamp(0x14, 0x14, 0xFF);
+const QColor CleTableau(0x71, 0xFF, 0x5B);
+
+// Lignes de la table des libellés que le menu touche lui-même.
+constexpr int32_t LigneJouerDeuxJoueurs = 29;
+constexpr int32_t LigneQuitter = 5;
+constexpr int32_t LigneChargement = 3;
+constexpr std::array<int32_t, 3> LignesJouer = {29, 31, 36};
+
+QPixmap ImageTransparente(const QImage& image, const QColor& cle) {
+    QPixmap p = QPixmap::fromImage(image);
+    if (!image.isNull()) p.setMask(p.createMaskFromColor(cle, Qt::MaskInColor));
+    return p;
+}
+
+// Les listes d'images du menu : périphériques (0..5) et pions et flèches (0..8).
+const std::vector<QPixmap>& ImageListe() {
+    static const std::vector<QPixmap> images = [] {
+        std::vector<QPixmap> v;
+        for (const char* nom : {"SOURIS", "SOURIS_SURVOL", "CLAVIER", "CLAVIER_SURVOL", "MANETTE", "MANETTE_SURVOL"})
+            v.push_back(QPixmap::fromImage(ImageRessource(QString::fromLatin1(nom))));
+        return v;
+    }();
+    return images;
+}
+
+const std::vector<QPixmap>& ImagePions() {
+    static const std::vector<QPixmap> images = [] {
+        std::vector<QPixmap> v;
+        for (const char* nom : {"PIONJAUNE", "PIONROUGE", "FLECHEGAUCHE", "FLECHEGAUCHE_SURVOL",
+                                "FLECHEGAUCHE_ENFONCEE", "FLECHEDROITE", "FLECHEDROITE_SURVOL",
+                                "FLECHEDROITE_ENFONCEE", "PIONGRIS"})
+            v.push_back(QPixmap::fromImage(ImageRessource(QString::fromLatin1(nom))));
+        return v;
+    }();
+    return images;
+}
+
+void DefinirCouleurChamp(QLineEdit* champ, QWidget* ellipse, const QColor& fond) {
+    QPalette p = champ->palette();
+    p.setColor(QPalette::Base, fond);
+    p.setColor(QPalette::Text, CouleurTexteChamp);
+    champ->setPalette(p);
+    if (auto* e = dynamic_cast<TEllipse*>(ellipse)) {
+        e->Brush = QBrush(fond);
+        e->Pen = QPen(fond);
+        e->update();
+    }
+}
+
+QColor CouleurChamp(const QLineEdit* champ) { return champ->palette().color(QPalette::Base); }
+
+} // namespace
+
+// Les actions du menu du jeu, réalisées par les fenêtres du programme.
+class TActionsMenuJeu : public IFenetresMenuJeu {
+public:
+    explicit TActionsMenuJeu(TMenuGeneral& menu) : FMenu(menu) {}
+
+    int32_t MontrerParchemin() override {
+        if (!FMenu.Parchemin() || ArretDemande()) return CmdReprendre;
+        return FMenu.Parchemin()->Montrer();
+    }
+    int32_t Informations(int32_t mode) override {
+        if (!FMenu.Informations() || ArretDemande()) return CmdAnnuler;
+        return FMenu.Informations()->Montrer(mode);
+    }
+    int32_t Ouverture(int32_t mode) override { return OnOuverture ? OnOuverture(mode) : 0; }
+    bool ChargerPartieChoisie() override { return OnChargerPartieChoisie && OnChargerPartieChoisie(); }
+    void SuspendreHorloges() override { FMenu.Fiche()->SuspendreHorloges(); }
+    void ReprendreHorloges() override { FMenu.Fiche()->ReprendreHorloges(); }
+    void DesactiverHorloges(bool dxTimer) override { FMenu.Fiche()->DesactiverHorloges(dxTimer); }
+    void ArreterSon(const char* nom) override { FMenu.Fiche()->ArreterSon(nom); }
+    void RetenirCurseur() override { FMenu.Fiche()->RetenirCurseur(); }
+    void RestaurerCurseur() override { FMenu.Fiche()->RestaurerCurseur(); }
+    void FermerFiche() override { FMenu.Fiche()->close(); }
+    void TerminerProgramme() override { FMenu.TerminerProgramme(); }
+    void ApresMenu() override {
+        FMenu.Fiche()->update();
+        FMenu.Fiche()->Rafraichir();
+        // Le pointeur du menu avance de quatre pas, comme si quatre tics étaient passés.
+        for (int i = 0; i < 4; ++i)
+            FMenu.AppliquerCurseur();
+    }
+    void ViderMemoireJoueur() override { ViderMemoire(); }
+    void FermerCanal() override {
+        if (FMenu.OnFermerCanal) FMenu.OnFermerCanal();
+    }
+
+    // Le navigateur des parties enregistrées, branché par sa propre fenêtre.
+    std::function<int32_t(int32_t mode)> OnOuverture;
+    std::function<bool()> OnChargerPartieChoisie;
+
+private:
+    TMenuGeneral& FMenu;
+};
+
+TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
+    // Étape 1 : zone client fixe, dessin sans scintillement.
+    setObjectName(QStringLiteral("TMenuGeneral"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    FenetrePrincipale = this;
+
+    // Étape 2 : dossiers, joueurs virtuels, réglages.
+    QDir().mkpath(QString::fromStdString(CheminParties()));
+    QDir().mkpath(QString::fromStdString(CheminJoueurs()));
+    OuvrirFichiersJoueurs();
+    std::vector<double> dates;
+    for (const TJoueurVirtuel& j : JoueursVirtuels)
+        dates.push_back(j.Date);
+    Parametres = ParametresFichierIni(CheminIni(), dates, [](const std::string& famille) {
+        return QFontDatabase::hasFamily(QString::fromStdString(famille));
+    });
+    SonCoupe = Parametres.Son == 0 ? Vrai : Faux;
+
+    // Étape 3 : le pointeur animé.
+    const char* fleches[3] = {"FLECHE1", "FLECHE2", "FLECHE3"};
+    for (size_t i = 0; i < FCurseurs.size(); ++i) {
+        const QPixmap p = QPixmap::fromImage(ImageRessource(QString::fromLatin1(fleches[i])));
+        FCurseurs[i] = p.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(p, 1, 1);
+    }
+    setCursor(FCurseurs[0]);
+    FHorlogeCurseur.setInterval(IntervalleCurseur);
+    QObject::connect(&FHorlogeCurseur, &QTimer::timeout, this, [this] {
+        FImageCurseur = (FImageCurseur + 1) % 4;
+        AppliquerCurseur();
+    });
+    FHorlogeCurseur.start();
+
+    // Étape 4 : le fond et le plateau décoratif.
+    FFond = ImageRessource(QStringLiteral("FOND")).convertToFormat(QImage::Format_RGB32);
+    FFondTuile = QPixmap::fromImage(FFond);
+    FTableau = new QLabel(this);
+    FTableau->setObjectName(QStringLiteral("Tableau"));
+    FTableau->setAttribute(Qt::WA_TransparentForMouseEvents);
+    DessinerPartieIntro();
+
+    // Étapes 5 à 7 : libellés, curseur de difficulté, champs, images.
+    CreerLibelles(TProprietaireLibelle::MenuGeneral, this);
+    CreerControles();
+
+    // Étape 8 : la fenêtre.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QStringLiteral("Alvane"));
+    setFixedSize(LargeurMenu, HauteurMenu);
+    Placer();
+
+    FMessageDiffere.setInterval(DelaiMessage);
+    FMessageDiffere.setSingleShot(true);
+    QObject::connect(&FMessageDiffere, &QTimer::timeout, this, [this] {
+        const QString message = FMessageEnAttente;
+        FMessageEnAttente.clear();
+        if (!message.isEmpty()) AfficherMessage(message);
+    });
+
+    // F1 partout, et le retour du programme au premier plan.
+    qApp->installEventFilter(this);
+
+    // Étape 9.
+    JouerSon(QStringLiteral("OUVRIR"));
+    ChangementInterne = Vrai;
+    AfficherPage(EcranEnCours);
+    ChangementInterne = Faux;
+}
+
+TMenuGeneral::~TMenuGeneral() {
+    qApp->removeEventFilter(this);
+    if (FenetrePrincipale == this) FenetrePrincipale = nullptr;
+}
+
+void TMenuGeneral::Marquer(QWidget* w, int32_t page) {
+    w->setProperty(ProprietePage, page);
+    FControlesPages.push_back(w);
+}
+
+void TMenuGeneral::DessinerPartieIntro() {
+    QImage tableau = ImageRessource(QStringLiteral("TABLEAU")).convertToFormat(QImage::Format_RGB32);
+    if (tableau.isNull()) return;
+    const QPixmap jaune = ImageTransparente(ImageRessource(QStringLiteral("JAUNE")), CleTableau);
+    const QPixmap rouge = ImageTransparente(ImageRessource(QStringLiteral("ROUGE")), CleTableau);
+    QPixmap image = ImageTransparente(tableau, tableau.pixelColor(0, tableau.height() - 1));
+    {
+        QPainter peintre(&image);
+        for (const TPionIntro& p : PartieIntro())
+            peintre.drawPixmap(XPionIntro(p.Colonne), YPionIntro(p.Ligne), p.Couleur == Jaune ? jaune : rouge);
+    }
+    FTableau->setPixmap(image);
+    FTableau->setGeometry(30, HauteurMenu - 30 - image.height(), image.width(), image.height());
+}
+
+void TMenuGeneral::CreerControles() {
+    // Le curseur de difficulté remplit son panneau (page 8).
+    FPanelDifficulte = new QWidget(this);
+    FPanelDifficulte->setGeometry(730, 350, 33, 170);
+    Marquer(FPanelDifficulte, PageOrdinateur);
+    FDifficulte = new TCurseurDifficulte(FPanelDifficulte);
+    FDifficulte->setObjectName(QStringLiteral("Difficulte"));
+    FDifficulte->setGeometry(0, 0, 33, 170);
+    FDifficulte->Color = Qt::black;
+    FDifficulte->DefinirMinValue(1);
+    FDifficulte->DefinirMaxValue(3);
+    FDifficulte->DefinirValue(2);
+    FDifficulte->OnChange = [] {
+        if (!ChangementInterne) JouerSon(QStringLiteral("SELECTION"));
+    };
+    FDifficulte->OnMouseMove = [](QMouseEvent*) { QuitterLibelleSurvole(); };
+    FDifficulte->installEventFilter(this);
+
+    // Les noms des deux joueurs (page 4), chacun dans son ellipse.
+    QFont policeNom(QString::fromStdString(Parametres.Police));
+    policeNom.setPixelSize(TaillePolice(14));
+    policeNom.setBold(true);
+    for (int i = 0; i < 2; ++i) {
+        auto* ellipse = new TEllipse(this);
+        auto* champ = new QLineEdit(this);
+        champ->setObjectName(i == 0 ? QStringLiteral("NomJoueur1") : QStringLiteral("NomJoueur2"));
+        champ->setFont(policeNom);
+        champ->setAlignment(Qt::AlignCenter);
+        champ->setFrame(false);
+        champ->setMaxLength(LongueurNomMaximale);
+        champ->setContextMenuPolicy(Qt::NoContextMenu);
+        const int hauteur = champ->sizeHint().height();
+        champ->setGeometry(CentreColonne - LargeurNom / 2, i == 0 ? 390 : 490, LargeurNom, hauteur);
+        AjusterEllipse(ellipse, champ, 30, 10);
+        Marquer(ellipse, PageDeuxJoueurs);
+        Marquer(champ, PageDeuxJoueurs);
+        champ->installEventFilter(this);
+        QObject::connect(champ, &QLineEdit::textChanged, this, [this, champ] { NomChange(champ); });
+        (i == 0 ? FNomJoueur1 : FNomJoueur2) = champ;
+        (i == 0 ? FEllipse1 : FEllipse2) = ellipse;
+    }
+    // Double clic : tout le texte du champ.
+    for (QLineEdit* champ : {FNomJoueur1, FNomJoueur2})
+        champ->setProperty("selectionDoubleClic", true);
+
+    const auto image = [this](const char* nom, int16_t style, int32_t page, QRect place,
+                              const std::vector<QPixmap>* images, int32_t noImage) {
+        auto* im = new TImageMouse(this, style);
+        im->setObjectName(QString::fromLatin1(nom));
+        im->Images = images;
+        im->NoImage = noImage;
+        im->setGeometry(place);
+        im->Actualiser();
+        if (page >= 0) Marquer(im, page);
+        return im;
+    };
+    // Périphériques et couleurs de la page 4, à côté de chaque ellipse.
+    const int32_t devices[2] = {Parametres.Device1, Parametres.Device2};
+    const int32_t couleur1 = Parametres.CouleurJoueur1;
+    for (int i = 0; i < 2; ++i) {
+        const QRect ellipse = (i == 0 ? FEllipse1 : FEllipse2)->geometry();
+        FDevice[static_cast<size_t>(i)] =
+            image(i == 0 ? "Device1" : "Device2", 1, PageDeuxJoueurs,
+                  QRect(ellipse.left() - 60, ellipse.top() + 3, 36, 36), &ImageListe(), devices[i]);
+        FDevice[static_cast<size_t>(i)]->OnClic = [this](TImageMouse& m) { DeviceClique(&m); };
+        const int32_t couleur = i == 0 ? couleur1 : AutreCouleur(couleur1);
+        FCouleur[static_cast<size_t>(i)] =
+            image(i == 0 ? "Couleur1" : "Couleur2", 3, PageDeuxJoueurs,
+                  QRect(ellipse.right() + 1 + 22, ellipse.top() + 10, 22, 22), &ImagePions(), couleur - 1);
+        FCouleur[static_cast<size_t>(i)]->OnClic = [this](TImageMouse& m) { CouleurCliquee(&m); };
+    }
+    ColorerChamps();
+
+    FCouleurOrdinateur = image("CouleurOrdinateur", 3, PageOrdinateur, QRect(870, 598, 22, 22), &ImagePions(),
+                               Parametres.CouleurJoueurOrdinateur - 1);
+    FCouleurOrdinateur->OnClic = [this](TImageMouse& m) { CouleurCliquee(&m); };
+    FCouleurVirtuel = image("CouleurVirtuel", 3, PageVirtuel, QRect(870, 598, 22, 22), &ImagePions(),
+                            Parametres.CouleurJoueurVirtuel - 1);
+    FCouleurVirtuel->OnClic = [this](TImageMouse& m) { CouleurCliquee(&m); };
+    FPrecedent = image("Precedent", 5, PageVirtuel, QRect(675, 460, 22, 22), &ImagePions(), 2);
+    FPrecedent->OnClic = [this](TImageMouse&) { Fleche(-1); };
+    FSuivant = image("Suivant", 5, PageVirtuel, QRect(885, 460, 22, 22), &ImagePions(), 5);
+    FSuivant->OnClic = [this](TImageMouse&) { Fleche(1); };
+    // L'interrupteur du son n'a pas de page : il reste sur toutes.
+    FSon = image("Son", 2, -1, QRect(978, 722, 44, 44), nullptr, 0);
+    FSon->setToolTip(QStringLiteral("Couper / remettre le son"));
+    FSon->OnClic = [this](TImageMouse&) { BasculerSon(); };
+
+    // Le joueur virtuel choisi (page 7) : son nom et son visage.
+    FNomVisage = new QLabel(this);
+    FNomVisage->setObjectName(QStringLiteral("NomVisage"));
+    QFont policeVisage(QString::fromStdString(Parametres.Police));
+    policeVisage.setPixelSize(27);
+    policeVisage.setBold(true);
+    FNomVisage->setFont(policeVisage);
+    FNomVisage->setAlignment(Qt::AlignCenter);
+    FNomVisage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette p = FNomVisage->palette();
+    p.setColor(QPalette::WindowText, Qt::yellow);
+    FNomVisage->setPalette(p);
+    const int hauteurVisage = QFontMetrics(policeVisage).height() + 6;
+    FNomVisage->setGeometry(CentreColonne - LargeurTexteVisage / 2, 320, LargeurTexteVisage, hauteurVisage);
+    Marquer(FNomVisage, PageVirtuel);
+    FVisage = new QLabel(this);
+    FVisage->setObjectName(QStringLiteral("Visage"));
+    FVisage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FVisage->move(CentreColonne, HautVisage);
+    Marquer(FVisage, PageVirtuel);
+}
+
+void TMenuGeneral::Placer() {
+    const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!ecran) return;
+    const QRect zone = ecran->availableGeometry();
+    const QRect cadre = frameGeometry();
+    const int hauteurCadre = std::max(cadre.height(), HauteurMenu);
+    const int largeurCadre = std::max(cadre.width(), LargeurMenu);
+    move(zone.left() + (zone.width() - largeurCadre) / 2,
+         HautFenetreCentree(zone.top(), zone.height(), hauteurCadre));
+}
+
+void TMenuGeneral::DefinirFenetres(TFiche* fiche, TMenuParchemin* parchemin, TInformations* informations,
+                                   TLivret* livret) {
+    FFiche = fiche;
+    FParchemin = parchemin;
+    FInformations = informations;
+    FLivret = livret;
+    FActions = std::make_unique<TActionsMenuJeu>(*this);
+    if (FFiche) {
+        FFiche->OnMenu = [this] { ExecuterMenuJeu(FFiche->Controleur(), *FActions); };
+        FFiche->OnAide = [this] { Aide(); };
+        FFiche->OnRafraichirCurseur = [this] { AppliquerCurseur(); };
+        FFiche->OnSonBascule = [this] {
+            RafraichirSon();
+            SauverFichierIni();
+        };
+    }
+    if (FInformations) FInformations->JoueurCourant = [] { return JoueurVirtuelChoisi(); };
+}
+
+// ---- Pages ----
+
+void TMenuGeneral::AfficherPage(int32_t nb) {
+    // Étapes 1 à 3 : le réseau (canal, reprise, contrôles partagés) est l'affaire de ses pages.
+    if (OnFermerCanal) OnFermerCanal();
+    if (OnPageReseau) OnPageReseau(nb);
+    // Étapes 4 et 5 : chaque contrôle porteur d'une page se montre exactement sur la sienne.
+    AfficherLibellesPage(this, nb);
+    for (QWidget* w : FControlesPages) {
+        const int32_t page = w->property(ProprietePage).toInt();
+        if (page >= 0) w->setVisible(page == nb);
+    }
+    FTableau->setVisible(true);
+    QuitterLibelleSurvole();
+
+    // Étape 6 : ce que chaque page règle en arrivant.
+    switch (nb) {
+    case PageModeJeu:
+        AfficherRoles(PageModeJeu, {QString::fromLatin1(JoueursVirtuels.empty() ? Roles::SansVirtuel
+                                                                                 : Roles::AvecVirtuel)});
+        break;
+    case PageDeuxJoueurs:
+        for (TLabels* l : ImagesLigne(this, LigneJouerDeuxJoueurs))
+            l->hide();
+        if (ChangementInterne) {
+            FNomJoueur1->clear();
+            FNomJoueur2->clear();
+        }
+        FNomJoueur1->setFocus();
+        break;
+    case PageVirtuel: {
+        const int32_t n = static_cast<int32_t>(JoueursVirtuels.size());
+        // Un adversaire tiré au hasard à chaque visite : on découvre les autres joueurs.
+        if (n > 0) AfficherVisage(Random(n) + 1);
+        FPrecedent->setVisible(n >= 2);
+        FSuivant->setVisible(n >= 2);
+        FVisage->setVisible(n > 0);
+        FNomVisage->setVisible(n > 0);
+        break;
+    }
+    case PageOrdinateur:
+        if (ChangementInterne) FDifficulte->DefinirValue(Parametres.Difficulte);
+        FDifficulte->setFocus();
+        break;
+    default:
+        setFocus();
+        break;
+    }
+    // Étape 7.
+    EcranEnCours = nb;
+}
+
+bool TMenuGeneral::LigneVisible(int32_t ligne) {
+    for (TLabels* l : ImagesLigne(this, ligne))
+        if (l->isVisibleTo(this)) return true;
+    return false;
+}
+
+void TMenuGeneral::AfficherVisage(int32_t nb) {
+    if (JoueursVirtuels.empty()) return;
+    nb = std::clamp(nb, 1, static_cast<int32_t>(JoueursVirtuels.size()));
+    const TJoueurVirtuel& j = JoueursVirtuels[static_cast<size_t>(nb - 1)];
+    FNomVisage->setText(QString::fromStdString(j.NomJoueur));
+    JoueurVirtuelCourant = nb;
+    QImage visage;
+    visage.loadFromData(reinterpret_cast<const uchar*>(j.Visage.data()), static_cast<int>(j.Visage.size()));
+    const QPixmap image =
+        visage.isNull() ? QPixmap() : ImageTransparente(visage, visage.pixelColor(0, visage.height() - 1));
+    FVisage->setPixmap(image);
+    FVisage->resize(image.size());
+    FVisage->move(CentreColonne - image.width() / 2, HautVisage);
+    if (FFiche) FFiche->DefinirVisage(visage);
+}
+
+void TMenuGeneral::Fleche(int32_t pas) {
+    const int32_t n = static_cast<int32_t>(JoueursVirtuels.size());
+    if (n == 0) return;
+    const int32_t courant = std::clamp(JoueurVirtuelCourant, 1, n);
+    AfficherVisage((courant - 1 + pas + n) % n + 1);
+}
+
+void TMenuGeneral::OuvrirFichiersJoueurs() {
+    JoueursVirtuels = LireJoueursVirtuels(FBackup, [](const std::string& octets) {
+        QImage visage;
+        return visage.loadFromData(reinterpret_cast<const uchar*>(octets.data()), static_cast<int>(octets.size()));
+    });
+    if (JoueurVirtuelCourant > static_cast<int32_t>(JoueursVirtuels.size()))
+        JoueurVirtuelCourant = JoueursVirtuels.empty() ? 0 : 1;
+}
+
+// ---- Contrôles de la page des deux joueurs ----
+
+void TMenuGeneral::ColorerChamps() {
+    const bool premierRouge = FCouleur[0]->NoImage == 1;
+    DefinirCouleurChamp(FNomJoueur1, FEllipse1, premierRouge ? CouleurChampRouge : CouleurChampJaune);
+    DefinirCouleurChamp(FNomJoueur2, FEllipse2, premierRouge ? CouleurChampJaune : CouleurChampRouge);
+}
+
+void TMenuGeneral::NomChange(QLineEdit* champ) {
+    // Étape 1 : le nom se nettoie pendant la frappe, le curseur restant où il était.
+    if (!ChangementInterne) {
+        if (const auto corrige = NomCorrige(champ->text().toStdString())) {
+            const int position = champ->cursorPosition();
+            ChangementInterne = Vrai;
+            champ->setText(QString::fromStdString(*corrige));
+            champ->setCursorPosition(std::min(position, static_cast<int>(champ->text().size())));
+            ChangementInterne = Faux;
+        } else {
+            // Étape 2.
+            JouerSon(QStringLiteral("TOUCHE"));
+        }
+    }
+    // Étape 3.
+    const bool permis = JouerDeuxJoueursPermis(FNomJoueur1->text().toStdString(), FNomJoueur2->text().toStdString());
+    for (TLabels* l : ImagesLigne(this, LigneJouerDeuxJoueurs))
+        l->setVisible(permis && EcranEnCours == PageDeuxJoueurs);
+}
+
+void TMenuGeneral::DeviceClique(TImageMouse*) {
+    // Le style de l'image a déjà avancé l'appareil et joué "SELECTION".
+}
+
+void TMenuGeneral::CouleurCliquee(TImageMouse* image) {
+    image->NoImage = 1 - image->NoImage;
+    image->Actualiser();
+    if (image == FCouleur[0] || image == FCouleur[1]) {
+        // Les deux joueurs ont toujours des couleurs différentes ; leurs champs les suivent.
+        TImageMouse* autre = image == FCouleur[0] ? FCouleur[1] : FCouleur[0];
+        autre->NoImage = 1 - image->NoImage;
+        autre->Actualiser();
+        ColorerChamps();
+    }
+}
+
+void TMenuGeneral::BasculerSon() {
+    SonCoupe = SonCoupe ? Faux : Vrai;
+    RafraichirSon();
+    SauverFichierIni();
+    // Entendu seulement quand le son vient d'être remis.
+    JouerSon(QStringLiteral("TOUCHE"));
+}
+
+void TMenuGeneral::RafraichirSon() {
+    FSon->Actualiser();
+    if (FFiche) FFiche->RafraichirIconesSon();
+}
+
+// ---- Libellés et commandes ----
+
+void TMenuGeneral::ActiverLibelle(TLabels& libelle) {
+    if (libelle.ActionPage >= 0)
+        AfficherPage(libelle.ActionPage);
+    else
+        Commande(libelle.ActionPage);
+}
+
+void TMenuGeneral::Commande(int32_t commande) {
+    switch (commande) {
+    case CmdQuitter:
+        JouerSon(QStringLiteral("FERMER"), true);
+        close();
+        break;
+    case CmdChargement:
+        for (TLabels* l : ImagesLigne(this, LigneChargement))
+            l->Quitter();
+        if (OnChargementPartie) OnChargementPartie();
+        MatchVirtuelEnCours = Faux;
+        break;
+    case CmdFacile:
+        FDifficulte->DefinirValue(1);
+        break;
+    case CmdIntermediaire:
+        FDifficulte->DefinirValue(2);
+        break;
+    case CmdDifficile:
+        FDifficulte->DefinirValue(3);
+        break;
+    case CmdJouer:
+        Jouer();
+        break;
+    case CmdJoueursVirtuels: {
+        const int32_t retenu = JoueurVirtuelCourant;
+        if (OnGestionJoueurs) OnGestionJoueurs();
+        OuvrirFichiersJoueurs();
+        if (!JoueursVirtuels.empty())
+            AfficherVisage(std::clamp(retenu, 1, static_cast<int32_t>(JoueursVirtuels.size())));
+        update();
+        break;
+    }
+    case CmdLienWeb:
+        QDesktopServices::openUrl(QUrl(QString::fromLatin1(AdresseSiteAuteur)));
+        break;
+    default:
+        if (OnCommandeReseau) OnCommandeReseau(commande);
+        break;
+    }
+}
+
+void TMenuGeneral::Jouer() {
+    if (!FFiche) return;
+    switch (EcranEnCours) {
+    case PageOrdinateur:
+        ContreMachine = Vrai;
+        ModeSeul = 1;
+        FFiche->Controleur().Difficulte = FDifficulte->Value();
+        Trait = FCouleurOrdinateur->NoImage + 1;
+        for (int c = 1; c <= 2; ++c) {
+            Joueurs[c].Device = DeviceSouris;
+            Joueurs[c].Points = 0;
+        }
+        LancerMatch();
+        break;
+    case PageDeuxJoueurs: {
+        ContreMachine = Faux;
+        const int32_t c = FCouleur[0]->NoImage + 1;
+        Trait = c;
+        Joueurs[c].Device = DeviceDeImage(FDevice[0]->NoImage);
+        Joueurs[AutreCouleur(c)].Device = DeviceDeImage(FDevice[1]->NoImage);
+        Joueurs[1].Points = Joueurs[2].Points = 0;
+        Joueurs[c].Nom = FNomJoueur1->text().toStdString();
+        Joueurs[AutreCouleur(c)].Nom = FNomJoueur2->text().toStdString();
+        LancerMatch();
+        break;
+    }
+    case PageVirtuel: {
+        for (int32_t ligne : LignesJouer)
+            for (TLabels* l : ImagesLigne(this, ligne))
+                l->Quitter();
+        QuitterLibelleSurvole();
+        const int32_t r = FInformations ? FInformations->Montrer(1) : ResultatChargementRate;
+        if (r == CmdJouer && !ArretDemande()) {
+            ContreMachine = Vrai;
+            ModeSeul = 2;
+            const int32_t c = FCouleurVirtuel->NoImage + 1;
+            Trait = c;
+            FFiche->Controleur().Difficulte = 4;
+            for (int k = 1; k <= 2; ++k) {
+                Joueurs[k].Device = DeviceSouris;
+                Joueurs[k].Points = 0;
+            }
+            if (const TJoueurVirtuel* j = JoueurVirtuelChoisi()) Joueurs[AutreCouleur(c)].Nom = j->NomJoueur;
+            LancerMatch();
+        }
+        // Chargé ou non, la mémoire du joueur ne sert plus.
+        ViderMemoire();
+        MatchVirtuelEnCours = Faux;
+        break;
+    }
+    default:
+        if (OnCommandeReseau) OnCommandeReseau(CmdJouer);
+        break;
+    }
+}
+
+void TMenuGeneral::LancerMatch() {
+    Reseau = 0;
+    FFiche->Controleur().NouveauJeu(false);
+    FFiche->Controleur().Initialiser(false);
+    FFiche->DXDraw().Surface().Fill(Qt::black);
+    FFiche->Rafraichir();
+    if (MontrerFicheModale)
+        MontrerFicheModale();
+    else
+        FicheModale();
+    // La fenêtre du plateau refermée : le pointeur et les deux interrupteurs du son reviennent.
+    AppliquerCurseur();
+    RafraichirSon();
+}
+
+void TMenuGeneral::FicheModale() {
+    if (ArretDemande()) return;
+    FFiche->PlacerSurMenu(*this);
+    FFiche->setWindowModality(Qt::ApplicationModal);
+    QEventLoop boucle;
+    struct TFinFiche : QObject {
+        QEventLoop* Boucle;
+        QWidget* Fiche;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Hide && !Fiche->isVisible()) Boucle->quit();
+            return false;
+        }
+    } fin;
+    fin.Boucle = &boucle;
+    fin.Fiche = FFiche;
+    FFiche->installEventFilter(&fin);
+    FFiche->show();
+    FFiche->raise();
+    FFiche->activateWindow();
+    if (FFiche->isVisible()) boucle.exec();
+    FFiche->removeEventFilter(&fin);
+    activateWindow();
+}
+
+// ---- Messages ----
+
+void TMenuGeneral::AfficherMessage(const QString& message) {
+    if (!FInformations || FInformations->isVisible() || ArretDemande()) return;
+    FInformations->DefinirTitre(message);
+    FInformations->Montrer(5);
+    update();
+}
+
+void TMenuGeneral::AfficherMessageDiffere(const QString& message) {
+    FMessageEnAttente = message;
+    FMessageDiffere.start();
+}
+
+// ---- Réglages ----
+
+TReglagesAffiches TMenuGeneral::ReglagesAffiches() const {
+    TReglagesAffiches r;
+    r.Difficulte = FDifficulte->Value();
+    r.CouleurJoueurOrdinateur = FCouleurOrdinateur->NoImage + 1;
+    r.CouleurJoueurVirtuel = FCouleurVirtuel->NoImage + 1;
+    if (const TJoueurVirtuel* j = JoueurVirtuelChoisi()) r.DateJoueurVirtuel = j->Date;
+    r.Device1 = FDevice[0]->NoImage;
+    r.Device2 = FDevice[1]->NoImage;
+    r.CouleurJoueur1 = FCouleur[0]->NoImage + 1;
+    r.Son = !SonCoupe;
+    r.Police = Parametres.Police;
+    r.PoliceFenetre = PoliceParDefaut;
+    r.Port = Parametres.Port;
+    r.Internet = Parametres.Internet;
+    return r;
+}
+
+void TMenuGeneral::SauverFichierIni() {
+    // Un dossier protégé laisse les réglages non écrits, sans le dire.
+    ::SauverFichierIni(CheminIni(), ReglagesAffiches());
+}
+
+// ---- Pointeur, aide, touches ----
+
+void TMenuGeneral::AppliquerCurseur() {
+    static constexpr int32_t Ordre[4] = {0, 1, 2, 1};
+    const QCursor& c = FCurseurs[static_cast<size_t>(Ordre[FImageCurseur % 4])];
+    setCursor(c);
+    for (QWidget* w : {static_cast<QWidget*>(FInformations), static_cast<QWidget*>(FParchemin)})
+        if (w && w->isVisible()) w->setCursor(c);
+    // Sur le plateau, seulement quand le pointeur y est montré.
+    if (FFiche && FFiche->isVisible() && CompteurCurseur >= 0) {
+        FFiche->setCursor(c);
+        FFiche->DXDraw().setCursor(c);
+    }
+}
+
+void TMenuGeneral::Aide() {
+    const bool gestion = GestionVisible && GestionVisible();
+    const bool ouverture = OuvertureVisible && OuvertureVisible();
+    const bool enregistre = OuvertureEnregistre && OuvertureEnregistre();
+    AfficherAide(SujetAide(EcranEnCours, gestion, ouverture, enregistre));
+}
+
+bool TMenuGeneral::TraiterTouche(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Escape: {
+        const int32_t page = PageEchap(EcranEnCours);
+        if (page == PageQuitter) {
+            JouerSon(QStringLiteral("FERMER"));
+            close();
+        } else if (page != EcranEnCours) {
+            JouerSon(QStringLiteral("CLIC"));
+            AfficherPage(page);
+        }
+        return true;
+    }
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Menu:
+        showMinimized();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMenuGeneral::keyPressEvent(QKeyEvent* e) {
+    if (!TraiterTouche(e)) QWidget::keyPressEvent(e);
+}
+
+bool TMenuGeneral::eventFilter(QObject* objet, QEvent* evenement) {
+    switch (evenement->type()) {
+    case QEvent::KeyPress: {
+        auto* e = static_cast<QKeyEvent*>(evenement);
+        // F1, où que soit le focus dans le programme.
+        if (e->key() == Qt::Key_F1) {
+            Aide();
+            return true;
+        }
+        if (objet == FNomJoueur1 || objet == FNomJoueur2 || objet == FDifficulte) {
+            if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && objet != FDifficulte) {
+                focusNextChild();
+                return true;
+            }
+            return TraiterTouche(e);
+        }
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (auto* champ = qobject_cast<QLineEdit*>(objet); champ && champ->property("selectionDoubleClic").toBool()) {
+            champ->selectAll();
+            return true;
+        }
+        break;
+    case QEvent::Enter:
+        if (objet == FNomJoueur1 || objet == FNomJoueur2) QuitterLibelleSurvole();
+        break;
+    case QEvent::ApplicationStateChange:
+        // Le programme revient : ses fenêtres ouvertes repassent devant, la fenêtre d'informations en dernier.
+        if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+            for (QWidget* w : {static_cast<QWidget*>(FFiche), static_cast<QWidget*>(FParchemin),
+                               static_cast<QWidget*>(FInformations)})
+                if (w && w->isVisible()) w->raise();
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void TMenuGeneral::mouseMoveEvent(QMouseEvent* e) {
+    QuitterLibelleSurvole();
+    QWidget::mouseMoveEvent(e);
+}
+
+void TMenuGeneral::paintEvent(QPaintEvent* e) {
+    QPainter peintre(this);
+    if (FFondTuile.isNull())
+        peintre.fillRect(e->rect(), Qt::black);
+    else
+        peintre.drawTiledPixmap(rect(), FFondTuile);
+}
+
+void TMenuGeneral::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!FPremiereFois) return;
+    FPremiereFois = false;
+    AfficherVisage(Parametres.NumeroVirtuel);
+    SauverFichierIni();
+}
+
+void TMenuGeneral::TerminerProgramme() {
+    JouerSon(QStringLiteral("FERMER"), true);
+    SauverFichierIni();
+    if (FLivret && !ArretDemande()) FLivret->Montrer();
+    FFini = true;
+    if (FFiche) FFiche->close();
+    close();
+    QCoreApplication::exit(0);
+}
+
+void TMenuGeneral::closeEvent(QCloseEvent* e) {
+    if (FFini || ArretDemande()) {
+        e->accept();
+        return;
+    }
+    for (TLabels* l : ImagesLigne(this, LigneQuitter))
+        l->Quitter();
+    if (OnFermerCanal) OnFermerCanal();
+    FermerAide();
+    SauverFichierIni();
+    if (FLivret) FLivret->Montrer();
+    FFini = true;
+    e->accept();
+    QCoreApplication::exit(0);
+}

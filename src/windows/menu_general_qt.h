@@ -1,0 +1,160 @@
+#pragma once
+// Le menu principal : la fenêtre principale du programme, 1024 × 768, un fond en tuile,
+// le plateau décoratif à gauche et, à droite, une colonne de libellés qui change de page.
+// Il mène à chaque mode de jeu, lance le match de la page montrée dans la fenêtre du
+// plateau, garde la liste des joueurs virtuels, les réglages, l'interrupteur du son, le
+// pointeur animé, l'aide F1 et les messages différés.
+//
+//   TMenuGeneral menu;                      // lit les joueurs et les réglages
+//   menu.DefinirFenetres(fiche, parchemin, informations, livret);
+//   menu.show();
+#include <QCursor>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "players/archive.h"
+#include "shell/parametres.h"
+#include "windows/libelles_qt.h"
+#include "windows/regles_menu.h"
+
+class TFiche;
+class TMenuParchemin;
+class TInformations;
+class TLivret;
+class TImageMouse;
+class TCurseurDifficulte;
+class TActionsMenuJeu;
+
+class TMenuGeneral : public QWidget, public IProprietaireLibelles {
+public:
+    explicit TMenuGeneral(QWidget* parent = nullptr);
+    ~TMenuGeneral() override;
+
+    // Les fenêtres créées après le menu, dans l'ordre du démarrage.
+    void DefinirFenetres(TFiche* fiche, TMenuParchemin* parchemin, TInformations* informations,
+                         TLivret* livret);
+
+    void AfficherPage(int32_t nb);
+    void AfficherVisage(int32_t nb);
+    void OuvrirFichiersJoueurs();
+    void AfficherMessage(const QString& message);
+    void AfficherMessageDiffere(const QString& message);
+    void SauverFichierIni();
+    // Ce que les pages montrent, tel que les réglages l'écrivent.
+    TReglagesAffiches ReglagesAffiches() const;
+    void ActiverLibelle(TLabels& libelle) override;
+    // Commande négative d'un libellé.
+    void Commande(int32_t commande);
+    // F1 : la page d'aide de ce qui est à l'écran.
+    void Aide();
+    // Le pointeur animé sur chaque fenêtre qui le montre.
+    void AppliquerCurseur();
+    // La fin du programme demandée depuis le plateau : "FERMER" jusqu'au bout, réglages, livret.
+    void TerminerProgramme();
+
+    // Ce que d'autres parties du programme branchent : le navigateur des parties (rend CmdJouer
+    // quand une partie a été chargée), la gestion des joueurs virtuels, le réseau.
+    std::function<void()> OnChargementPartie;
+    std::function<void()> OnGestionJoueurs;
+    std::function<void()> OnFermerCanal;
+    std::function<void(int32_t page)> OnPageReseau;
+    std::function<void(int32_t commande)> OnCommandeReseau;
+    // Les fenêtres d'aide qui sauraient dire le sujet (gestion, navigateur).
+    std::function<bool()> GestionVisible;
+    std::function<bool()> OuvertureVisible;
+    std::function<bool()> OuvertureEnregistre;
+
+    // Ce que les tests et la capture regardent.
+    QLineEdit& NomJoueur1() { return *FNomJoueur1; }
+    QLineEdit& NomJoueur2() { return *FNomJoueur2; }
+    QLabel& NomVisage() { return *FNomVisage; }
+    QLabel& Visage() { return *FVisage; }
+    QLabel& Tableau() { return *FTableau; }
+    TImageMouse& ImageDevice(int32_t joueur) { return *FDevice[static_cast<size_t>(joueur - 1)]; }
+    TImageMouse& ImageCouleur(int32_t joueur) { return *FCouleur[static_cast<size_t>(joueur - 1)]; }
+    TImageMouse& CouleurOrdinateur() { return *FCouleurOrdinateur; }
+    TImageMouse& CouleurVirtuel() { return *FCouleurVirtuel; }
+    TImageMouse& FlechePrecedent() { return *FPrecedent; }
+    TImageMouse& FlecheSuivant() { return *FSuivant; }
+    TImageMouse& InterrupteurSon() { return *FSon; }
+    TCurseurDifficulte& Difficulte() { return *FDifficulte; }
+    QTimer& HorlogeCurseur() { return FHorlogeCurseur; }
+    QTimer& MessageDiffere() { return FMessageDiffere; }
+    TFiche* Fiche() const { return FFiche; }
+    TInformations* Informations() const { return FInformations; }
+    TLivret* Livret() const { return FLivret; }
+    TMenuParchemin* Parchemin() const { return FParchemin; }
+    TActionsMenuJeu* ActionsMenuJeu() const { return FActions.get(); }
+    int32_t ImageCurseur() const { return FImageCurseur; }
+    // Vrai quand le libellé de cette ligne de la table est visible.
+    bool LigneVisible(int32_t ligne);
+    // Montre la fenêtre du plateau de façon modale jusqu'à sa fermeture (remplaçable par les tests).
+    std::function<void()> MontrerFicheModale;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void CreerControles();
+    void DessinerPartieIntro();
+    void Placer();
+    void Jouer();
+    void LancerMatch();
+    void FicheModale();
+    void NomChange(QLineEdit* champ);
+    void CouleurCliquee(TImageMouse* image);
+    void DeviceClique(TImageMouse* image);
+    void BasculerSon();
+    void RafraichirSon();
+    void Fleche(int32_t pas);
+    void ColorerChamps();
+    bool TraiterTouche(QKeyEvent* e);
+    void Marquer(QWidget* w, int32_t page);
+
+    QImage FFond;
+    QPixmap FFondTuile;
+    QLabel* FTableau = nullptr;
+    QLineEdit* FNomJoueur1 = nullptr;
+    QLineEdit* FNomJoueur2 = nullptr;
+    QWidget* FEllipse1 = nullptr;
+    QWidget* FEllipse2 = nullptr;
+    QLabel* FNomVisage = nullptr;
+    QLabel* FVisage = nullptr;
+    QWidget* FPanelDifficulte = nullptr;
+    TCurseurDifficulte* FDifficulte = nullptr;
+    std::array<TImageMouse*, 2> FDevice{};
+    std::array<TImageMouse*, 2> FCouleur{};
+    TImageMouse* FCouleurOrdinateur = nullptr;
+    TImageMouse* FCouleurVirtuel = nullptr;
+    TImageMouse* FPrecedent = nullptr;
+    TImageMouse* FSuivant = nullptr;
+    TImageMouse* FSon = nullptr;
+    std::vector<QWidget*> FControlesPages;
+
+    QTimer FHorlogeCurseur;
+    QTimer FMessageDiffere;
+    QString FMessageEnAttente;
+    std::array<QCursor, 3> FCurseurs;
+    int32_t FImageCurseur = 0;
+    TBackupFile FBackup;
+
+    TFiche* FFiche = nullptr;
+    TMenuParchemin* FParchemin = nullptr;
+    TInformations* FInformations = nullptr;
+    TLivret* FLivret = nullptr;
+    std::unique_ptr<TActionsMenuJeu> FActions;
+    bool FFini = false;      // le programme se termine : plus de livret ni de réglages à écrire
+    bool FPremiereFois = true;
+};
