@@ -15,7 +15,6 @@
 
 std::vector<TLabels*> ListeLabels;
 TLibelleSurvole LibelleSurvole;
-std::function<bool()> LivretVisible;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "kit/controles.h" // LivretVisible
 #include "windows/libelles.h"
 
 class TLabels;
@@ -73,9 +74,6 @@ struct TLibelleSurvole {
     bool Actif = false;
 };
 extern TLibelleSurvole LibelleSurvole;
-
-// Le livret est montré : les survols et les clics des libellés ne font rien.
-extern std::function<bool()> LivretVisible;
 
 // Ce que le texte emprunte au programme : port des réglages, version, date du programme.
 TInfosProgramme InfosProgramme();
