@@ -1,39 +1,52 @@
-// Point d'entrée du programme.
+// Point d'entrée du programme : le démarrage, dans son ordre, puis la boucle d'événements
+// jusqu'à la fermeture du menu principal.
 #include <QApplication>
-#include <QFontDatabase>
 
 #include "game/fiche_qt.h"
-#include "game/partie.h"
 #include "kit/evenements.h"
-#include "kit/ressources.h"
 #include "opponents/personnage.h"
+#include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
-#include "shell/hasard.h"
+#include "windows/menu_general_qt.h"
+#include "windows/petites_fenetres_qt.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // Avant tout son : SDL ne doit pas prendre SIGTERM et SIGINT pour lui.
+    InstallerSignauxArret();
     DefinirDossierProgramme(QCoreApplication::applicationDirPath().toStdString());
+
+    // Étape 1 : une seule instance ; la seconde montre la première et s'en va sans rien écrire.
+    TInstanceUnique instance(DossierProgramme());
+    if (!instance.Prendre()) return 0;
+    // Étape 2 : seule maintenant, l'instance peut jeter le dossier de travail d'une session passée
+    // (plus tôt, elle risquerait de vider celui d'une instance en cours).
     SupprimerDossier(CheminTemporaire());
-    if (RessourceExiste(QStringLiteral("POLICE")))
-        QFontDatabase::addApplicationFontFromData(RessourceBrute(QStringLiteral("POLICE")));
-    SemerHasardHorloge();
-    QApplication::setApplicationName(QStringLiteral("Alvane"));
+
+    // Étapes 3 à 6 : police, joueurs fournis, aide, réglages de l'application.
+    EnregistrerPolicePrivee();
+    InstallerJoueursFournis(DossierProgramme());
+    InstallerAide(DossierProgramme());
+    ReglerApplication();
     TraiterEvenementEnAttente = TraiterEvenementsLimite;
 
-    // En attendant le menu principal : une personne (les jaunes, à gauche) contre l'ordinateur
-    // en difficulté intermédiaire, manche après manche ; Échap ferme la fenêtre.
-    ReinitialiserPartie();
-    Joueurs[Jaune] = {Jaune, DeviceSouris, 0, "Vous"};
-    Joueurs[Rouge] = {Rouge, DeviceSouris, 0, "Moi"};
-    ContreMachine = Vrai;
-    ModeSeul = 1;
-    Reseau = 0;
-    Trait = Jaune;
+    // Étape 7 : les fenêtres, dans leur ordre.
+    TMenuGeneral menu;
     TFiche fiche;
-    fiche.Controleur().Difficulte = 2;
-    fiche.Controleur().NouveauJeu(false);
-    fiche.Controleur().Initialiser(false);
-    fiche.show();
-    fiche.Rafraichir();
-    return QApplication::exec();
+    TMenuParchemin parchemin(fiche.Images().Items.Find(QStringLiteral("Parchemin")).Picture());
+    TInformations informations;
+    TLivret livret;
+    menu.DefinirFenetres(&fiche, &parchemin, &informations, &livret);
+    instance.OnMontrer = [&menu] {
+        if (menu.isMinimized()) menu.showNormal();
+        menu.raise();
+        menu.activateWindow();
+    };
+
+    // Étape 8.
+    menu.show();
+    const int code = QApplication::exec();
+    // Le plateau s'arrête avant que les fenêtres disparaissent (signal d'arrêt pendant un match).
+    fiche.DesactiverHorloges(true);
+    return code;
 }

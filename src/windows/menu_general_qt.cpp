@@ -144,6 +144,8 @@ private:
 TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
     // Étape 1 : zone client fixe, dessin sans scintillement.
     setObjectName(QStringLiteral("TMenuGeneral"));
+    // La taille d'abord : les libellés centrés se placent d'après elle.
+    setFixedSize(LargeurMenu, HauteurMenu);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     FenetrePrincipale = this;

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "game/partie.h"
+#include "kit/fenetres_formees.h"
 #include "kit/ressources.h"
 #include "opponents/personnage.h"
 #include "players/joueur.h"
@@ -58,20 +59,20 @@ TFenetreImage::TFenetreImage(const QImage& image, const QColor& cle, QWidget* pa
     : QDialog(parent), FImage(image.convertToFormat(QImage::Format_RGB32)), FCle(cle) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(FImage.isNull() ? QSize(100, 100) : FImage.size());
     setWindowTitle(QStringLiteral("Alvane"));
+    FImageControle = new QLabel(this);
+    FImageControle->setObjectName(QStringLiteral("Image"));
+    FImageControle->setPixmap(QPixmap::fromImage(FImage));
+    FImageControle->setGeometry(0, 0, width(), height());
 }
 
-void TFenetreImage::paintEvent(QPaintEvent*) {
-    QPainter peintre(this);
-    peintre.drawImage(0, 0, FImage);
+void TFenetreImage::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    CentrerFenetre(this);
 }
 
-void TFenetreImage::Former() {
-    if (FImage.isNull()) return;
-    setMask(QBitmap::fromImage(FImage.createMaskFromColor(FCle.rgb(), Qt::MaskInColor)));
-}
+void TFenetreImage::Former() { RegionDepuisImage(this, FImageControle, FCle, 0); }
 
 bool TFenetreImage::ToucheCommune(QKeyEvent* e) {
     switch (e->key()) {
@@ -128,7 +129,6 @@ int32_t TInformations::Montrer(int32_t mode) {
 }
 
 void TInformations::showEvent(QShowEvent* e) {
-    TFenetreImage::showEvent(e);
     const int32_t mode = Tag;
     const TModeInformations m = ModeInformations(mode, MatchVirtuelEnCours != 0);
     for (int32_t ligne = 109; ligne <= 113; ++ligne)
@@ -153,6 +153,7 @@ void TInformations::showEvent(QShowEvent* e) {
         EtatChargement = ChargementAucun;
         FImageGIF->Tag = 0;
     }
+    TFenetreImage::showEvent(e);
 }
 
 void TInformations::HorlogeTimer() {

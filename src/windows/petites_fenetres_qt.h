@@ -29,7 +29,7 @@ public:
     const QImage& Image() const { return FImage; }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
     // F1 et les touches système communes aux petites fenêtres ; vrai quand la touche est prise.
     bool ToucheCommune(QKeyEvent* e);
     // La forme de l'image (une fois, à la fin de la création).
@@ -38,6 +38,7 @@ protected:
 private:
     QImage FImage;
     QColor FCle;
+    QLabel* FImageControle = nullptr;
 };
 
 class TInformations : public TFenetreImage, public IProprietaireLibelles {
