@@ -145,18 +145,30 @@ int ExtraireZip(const QByteArray& octets, const QString& dossier) {
 }
 
 void InstallerJoueursFournis(const std::string& dossierProgramme) {
+    if (!RessourceExiste(QStringLiteral("JOUEURS"))) return;
     const QString dossier = QString::fromStdString(dossierProgramme) + QStringLiteral("Joueurs");
-    if (QFileInfo::exists(dossier) || !RessourceExiste(QStringLiteral("JOUEURS"))) return;
+    if (QFileInfo::exists(dossier)) return; // les joueurs de l'utilisateur ne sont jamais remplacés
+    InstallerJoueurs(dossierProgramme, RessourceBrute(QStringLiteral("JOUEURS")));
+}
+
+void InstallerJoueurs(const std::string& dossierProgramme, const QByteArray& zip) {
+    const QString dossier = QString::fromStdString(dossierProgramme) + QStringLiteral("Joueurs");
+    if (QFileInfo::exists(dossier)) return;
     // Une erreur laisse le dossier à moitié rempli : les joueurs extraits restent utilisables.
-    ExtraireZip(RessourceBrute(QStringLiteral("JOUEURS")), dossier);
+    ExtraireZip(zip, dossier);
 }
 
 void InstallerAide(const std::string& dossierProgramme) {
+    if (!RessourceExiste(QStringLiteral("AIDE"))) return;
+    InstallerFichierAide(dossierProgramme, RessourceBrute(QStringLiteral("AIDE")));
+}
+
+void InstallerFichierAide(const std::string& dossierProgramme, const QByteArray& octets) {
     const QString chemin = QString::fromStdString(dossierProgramme) + QStringLiteral("Alvane.chm");
-    if (QFileInfo::exists(chemin) || !RessourceExiste(QStringLiteral("AIDE"))) return;
+    // Un fichier d'aide présent reste tel quel, même s'il diffère.
+    if (QFileInfo::exists(chemin)) return;
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly)) return; // sans aide, F1 ne fait rien
-    const QByteArray octets = RessourceBrute(QStringLiteral("AIDE"));
     if (fichier.write(octets) != octets.size()) {
         fichier.close();
         fichier.remove(); // un fichier d'aide tronqué ne serait jamais remplacé

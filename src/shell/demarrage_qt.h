@@ -60,6 +60,9 @@ int ExtraireZip(const QByteArray& zip, const QString& dossier);
 // ressource existe).
 void InstallerJoueursFournis(const std::string& dossierProgramme);
 void InstallerAide(const std::string& dossierProgramme);
+// Les mêmes étapes avec les octets donnés (les ressources, ou un essai).
+void InstallerJoueurs(const std::string& dossierProgramme, const QByteArray& zip);
+void InstallerFichierAide(const std::string& dossierProgramme, const QByteArray& octets);
 
 // La police de la ressource "POLICE", pour ce processus seulement.
 void EnregistrerPolicePrivee();

@@ -1,0 +1,185 @@
+// Les actions du menu du jeu, avec des fenêtres simulées qui notent ce qu'on leur demande.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "game/menu_jeu.h"
+#include "game/partie.h"
+#include "minuterie_manuelle.h"
+#include "shell/hasard.h"
+
+namespace {
+
+class TFenetresFactices : public IFenetresMenuJeu {
+public:
+    int32_t MontrerParchemin() override {
+        Journal.push_back("parchemin");
+        return Choix;
+    }
+    int32_t Informations(int32_t mode) override {
+        Journal.push_back("informations " + std::to_string(mode));
+        if (Reponses.empty()) return -15;
+        const int32_t r = Reponses.front();
+        Reponses.pop_front();
+        return r;
+    }
+    int32_t Ouverture(int32_t mode) override {
+        Journal.push_back("ouverture " + std::to_string(mode));
+        return ResultatOuverture;
+    }
+    bool ChargerPartieChoisie() override {
+        Journal.push_back("charger");
+        return true;
+    }
+    void SuspendreHorloges() override { Journal.push_back("suspendre"); }
+    void ReprendreHorloges() override { Journal.push_back("reprendre"); }
+    void DesactiverHorloges(bool dx) override { Journal.push_back(dx ? "arreter tout" : "arreter"); }
+    void ArreterSon(const char* nom) override { Journal.push_back(std::string("-") + nom); }
+    void RetenirCurseur() override { Journal.push_back("retenir curseur"); }
+    void RestaurerCurseur() override { Journal.push_back("restaurer curseur"); }
+    void FermerFiche() override { Journal.push_back("fermer fiche"); }
+    void TerminerProgramme() override { Journal.push_back("terminer"); }
+    void ApresMenu() override { Journal.push_back("apres"); }
+    void ViderMemoireJoueur() override { Journal.push_back("vider memoire"); }
+    void FermerCanal() override { Journal.push_back("fermer canal"); }
+    void ProposerSauvegardeDifferee() override { Journal.push_back("proposer sauvegarde"); }
+
+    bool A(const std::string& action) const {
+        return std::find(Journal.begin(), Journal.end(), action) != Journal.end();
+    }
+
+    int32_t Choix = -4;
+    std::deque<int32_t> Reponses;
+    int32_t ResultatOuverture = 0;
+    std::vector<std::string> Journal;
+};
+
+class MenuJeu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReinitialiserPartie();
+        SemerHasard(3);
+        Joueurs[1].Nom = "Anne";
+        Joueurs[2].Nom = "Bruno";
+        Trait = Jaune;
+        c.NouveauJeu(false);
+        c.Initialiser(false);
+    }
+    TFenetresFactices f;
+    TMinuterieManuelle horloge, simulation, dxTimer, touches;
+    IVueFiche vue;
+    TControleurPartie c{vue, horloge, simulation, dxTimer, touches};
+};
+
+} // namespace
+
+TEST_F(MenuJeu, ReprendreGeleLeMatchPuisLeRelanceSansRienEnregistrer) {
+    PartieModifiee = Vrai;
+    f.Choix = -4;
+    ExecuterMenuJeu(c, f);
+    const std::vector<std::string> attendu = {"suspendre",        "-Descente1", "-Descente2", "-Descente3",
+                                              "retenir curseur",  "parchemin",  "restaurer curseur",
+                                              "reprendre",        "apres"};
+    EXPECT_EQ(f.Journal, attendu);
+    EXPECT_EQ(PartieModifiee, Vrai);
+}
+
+TEST_F(MenuJeu, ReprendreApresUnCalculInterrompuRelanceLaMachine) {
+    InterruptionMachine = Vrai;
+    DemandeMenu = Vrai;
+    Reflexion = 0;
+    ExecuterMenuJeu(c, f);
+    EXPECT_EQ(InterruptionMachine, Faux);
+    EXPECT_EQ(DemandeMenu, Faux);
+    EXPECT_EQ(Reflexion, 1);
+}
+
+TEST_F(MenuJeu, QuestionsAvantDeQuitterLeMatch) {
+    struct TCas {
+        const char* Nom;
+        int32_t Choix;
+        bool Modifiee, VirtuelModifie;
+        std::vector<int32_t> Reponses;
+        int32_t Ouverture;
+        std::vector<std::string> Presents, Absents;
+    };
+    const TCas cas[] = {
+        {"retour au menu, Annuler : le match continue", -2, true, false, {-15}, 0,
+         {"informations 2", "reprendre"}, {"fermer fiche", "ouverture -5", "arreter"}},
+        {"retour au menu, Non : retour sans enregistrer", -2, true, false, {-14}, 0,
+         {"-Gagné", "arreter", "vider memoire", "fermer fiche"}, {"ouverture -5"}},
+        {"retour au menu, Oui puis navigateur abandonné : le match continue", -2, true, false, {-8}, 0,
+         {"ouverture -5", "reprendre"}, {"fermer fiche"}},
+        {"retour au menu, Oui puis enregistré", -2, true, false, {-8}, -5, {"ouverture -5", "fermer fiche"}, {}},
+        {"quitter après une manche contre un joueur virtuel : Non puis Oui", -1, true, true, {-14, -8}, 0,
+         {"informations 2", "informations 4", "informations 3", "vider memoire", "arreter tout", "terminer"},
+         {"ouverture -5"}},
+        {"quitter, mémoire : Annuler", -1, false, true, {-15}, 0, {"informations 4", "reprendre"}, {"terminer"}},
+        {"quitter sans rien à enregistrer", -1, false, false, {}, 0, {"terminer"}, {"informations 2"}},
+        {"ouvrir : partie choisie et chargée", -3, false, false, {}, -13, {"ouverture -3", "charger"}, {}},
+        {"ouvrir : navigateur refermé", -3, false, false, {}, 0, {"ouverture -3", "restaurer curseur"},
+         {"charger"}},
+    };
+    for (const TCas& k : cas) {
+        SCOPED_TRACE(k.Nom);
+        SetUp();
+        f = TFenetresFactices{};
+        ContreMachine = k.VirtuelModifie ? Vrai : Faux;
+        ModeSeul = k.VirtuelModifie ? 2 : 1;
+        PartieModifiee = k.Modifiee ? Vrai : Faux;
+        JoueurVirtuelModifie = k.VirtuelModifie ? Vrai : Faux;
+        f.Choix = k.Choix;
+        f.Reponses.assign(k.Reponses.begin(), k.Reponses.end());
+        f.ResultatOuverture = k.Ouverture;
+        ExecuterMenuJeu(c, f);
+        for (const std::string& a : k.Presents)
+            EXPECT_TRUE(f.A(a)) << a;
+        for (const std::string& a : k.Absents)
+            EXPECT_FALSE(f.A(a)) << a;
+        // Le gel est toujours levé : une minuterie ne reste jamais suspendue pour la suite.
+        EXPECT_TRUE(f.A("reprendre") || f.A("terminer"));
+    }
+}
+
+TEST_F(MenuJeu, EnregistrerRemetLaPartieANonModifiee) {
+    PartieModifiee = Vrai;
+    f.Choix = -5;
+    f.ResultatOuverture = -5;
+    ExecuterMenuJeu(c, f);
+    EXPECT_EQ(PartieModifiee, Faux);
+    f = TFenetresFactices{};
+    PartieModifiee = Vrai;
+    f.Choix = -5;
+    ExecuterMenuJeu(c, f);
+    EXPECT_EQ(PartieModifiee, Vrai);
+    EXPECT_TRUE(f.A("restaurer curseur"));
+}
+
+TEST_F(MenuJeu, NouvellePartieLanceLaMancheSuivante) {
+    FinDeManche = Vrai;
+    f.Choix = -6;
+    ExecuterMenuJeu(c, f);
+    EXPECT_EQ(FinDeManche, Faux);
+    EXPECT_TRUE(horloge.Actif());
+}
+
+TEST_F(MenuJeu, EnReseauLeMatchNEstPasGele) {
+    Reseau = 1;
+    f.Choix = -19;
+    NumeroPion = 1;
+    ExecuterMenuJeu(c, f);
+    EXPECT_FALSE(f.A("suspendre"));
+    EXPECT_TRUE(f.A("fermer fiche"));
+    EXPECT_TRUE(f.A("fermer canal"));
+    // Aucun pion joué, aucun point : rien à proposer d'enregistrer.
+    EXPECT_FALSE(f.A("proposer sauvegarde"));
+
+    f = TFenetresFactices{};
+    f.Choix = -19;
+    NumeroPion = 3;
+    ExecuterMenuJeu(c, f);
+    EXPECT_TRUE(f.A("proposer sauvegarde"));
+}
