@@ -85,7 +85,7 @@ bool NomEntreeSur(const QByteArray& nom) {
     return !nom.contains('/') && !nom.contains('\\') && !nom.contains("..") && !nom.contains('\0');
 }
 
-int ExtraireZip(const QByteArray& octets, const QString& dossier) {
+int ExtraireZip(const QByteArray& octets, const QString& dossier, qint64 tailleMaximale) {
     zip_error_t erreur;
     zip_error_init(&erreur);
     zip_source_t* source = zip_source_buffer_create(octets.constData(), static_cast<zip_uint64_t>(octets.size()),
@@ -125,7 +125,7 @@ int ExtraireZip(const QByteArray& octets, const QString& dossier) {
             if (lu <= 0) break;
             // La taille annoncée peut mentir : on compte ce qui sort vraiment.
             total += lu;
-            if (total > TailleExtractionMaximale) {
+            if (total > tailleMaximale) {
                 tropGrand = true;
                 break;
             }
