@@ -83,6 +83,7 @@ private:
     QString FTitreDonne;
     TBackupFile FBackup;
     bool FTravail = false; // chargement ou enregistrement en cours : la fenêtre ne se ferme pas
+    bool FAnnule = false;  // « Annuler » ou Échap pendant ce chargement
 };
 
 class TMenuParchemin : public TFenetreImage, public IProprietaireLibelles {
