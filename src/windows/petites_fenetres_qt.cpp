@@ -258,13 +258,17 @@ TMenuParchemin::TMenuParchemin(const QImage& image, QWidget* parent)
 }
 
 int32_t TMenuParchemin::Montrer() {
+    Preparer();
+    const int r = exec();
+    FZone.stop();
+    return r;
+}
+
+void TMenuParchemin::Preparer() {
     const auto libelles = LibellesParchemin(FinDeManche != 0, Reseau != 0);
     for (size_t i = 0; i < libelles.size(); ++i)
         PlacerLigne(this, 99 + static_cast<int32_t>(i), std::nullopt, libelles[i].Haut, libelles[i].Visible);
     QuitterLibelleSurvole();
-    const int r = exec();
-    FZone.stop();
-    return r;
 }
 
 void TMenuParchemin::showEvent(QShowEvent* e) {
