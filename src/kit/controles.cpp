@@ -15,9 +15,13 @@
 #include "shell/hasard.h"
 
 std::function<bool()> LivretVisible;
+std::function<void(const QString&)> SonControles = [](const QString& nom) { JouerSon(nom); };
 
 namespace {
 bool LivretMontre() { return LivretVisible && LivretVisible(); }
+void Son(const char* nom) {
+    if (SonControles) SonControles(QString::fromLatin1(nom));
+}
 } // namespace
 
 // --- TCurseurDifficulte -----------------------------------------------------------------
@@ -25,7 +29,7 @@ bool LivretMontre() { return LivretVisible && LivretVisible(); }
 TCurseurDifficulte::TCurseurDifficulte(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    Color = palette().color(QPalette::Window);
+    Color = QColor(0xF0, 0xF0, 0xF0); // la face des boutons, comme tout contrôle neuf
     resize(33, 170);
 }
 
@@ -197,10 +201,10 @@ void TImageMouse::Cliquer() {
     switch (Style) {
     case 1:
         NoImage = (NoImage + 2) % 6;
-        JouerSon(QStringLiteral("SELECTION"));
+        Son("SELECTION");
         break;
     case 3:
-    case 5: JouerSon(QStringLiteral("SELECTION")); break;
+    case 5: Son("SELECTION"); break;
     case 4: SupprimerPartie(); return;
     default: break;
     }
@@ -214,7 +218,7 @@ void TImageMouse::SupprimerPartie() {
     if (!CheminASupprimer || !MettreALaCorbeille(CheminASupprimer())) return;
     EstSurvole = false;
     hide();
-    JouerSon(QStringLiteral("POUBELLE"));
+    Son("POUBELLE");
     if (OnSupprime) OnSupprime();
 }
 

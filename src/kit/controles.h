@@ -16,6 +16,8 @@
 
 // Le livret est montré : les survols des contrôles et des libellés ne changent rien.
 extern std::function<bool()> LivretVisible;
+// Les sons des contrôles et des libellés (JouerSon ; les tests l'écoutent).
+extern std::function<void(const QString&)> SonControles;
 
 // Curseur vertical à crans : le maximum en haut, à 10 pixels du bord.
 class TCurseurDifficulte : public QWidget {

@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "kit/police.h"
-#include "kit/son.h"
 #include "shell/parametres.h"
 
 std::vector<TLabels*> ListeLabels;
@@ -153,7 +152,7 @@ void TLabels::mousePressEvent(QMouseEvent* e) {
     if (ActionPage == CommandeFacile || ActionPage == CommandeIntermediaire || ActionPage == CommandeDifficile)
         ActiverLibelle();
     else if (ActionPage != CommandeQuitter)
-        JouerSon(QStringLiteral("CLIC"));
+        if (SonControles) SonControles(QStringLiteral("CLIC"));
 }
 
 void TLabels::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
