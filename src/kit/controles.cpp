@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -134,6 +136,9 @@ void TCurseurDifficulte::paintEvent(QPaintEvent*) {
 
 bool MettreALaCorbeille(const QString& chemin) {
     if (chemin.isEmpty() || !QFile::exists(chemin)) return false;
+    // Sans dossier de données de l'utilisateur, Qt range la corbeille à un chemin relatif
+    // (le dossier courant) : le dossier est créé d'abord.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     return QFile::moveToTrash(chemin);
 }
 
