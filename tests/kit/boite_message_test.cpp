@@ -26,13 +26,20 @@ int32_t Repondre(const QString& texte, TBoutonsMessage boutons, std::function<vo
     return r;
 }
 
-void Echap(QDialog& d) { QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape); }
-void Entree(QDialog& d) { QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return); }
-void Fermer(QDialog& d) { d.close(); }
+void Echap(QDialog& d) {
+    QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
+}
+void Entree(QDialog& d) {
+    QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return);
+}
+void Fermer(QDialog& d) {
+    d.close();
+}
 
 QStringList Legendes(QDialog& d) {
     QStringList l;
-    for (auto* b : d.findChildren<TSocleBouton*>()) l << b->text();
+    for (auto* b : d.findChildren<TSocleBouton*>())
+        l << b->text();
     return l;
 }
 
@@ -50,7 +57,8 @@ TEST(BoiteMessage, DefautEtAnnulation) {
         {BoutonOK, BoutonOK, 2, 2},
         {BoutonAide, BoutonOK, 2, 2},
         {0, BoutonOK, 2, 2},
-        {BoutonAbandonner | BoutonReessayer | BoutonIgnorer, BoutonAbandonner | BoutonReessayer | BoutonIgnorer, 4, -1},
+        {BoutonAbandonner | BoutonReessayer | BoutonIgnorer,
+         BoutonAbandonner | BoutonReessayer | BoutonIgnorer, 4, -1},
         {BoutonReessayer | BoutonFermer, BoutonReessayer | BoutonFermer, 5, 11},
         {BoutonFermer, BoutonFermer, 11, 11},
     };
@@ -63,7 +71,8 @@ TEST(BoiteMessage, DefautEtAnnulation) {
     // La case de fermeture (2) devient « Non » ou le bouton seul ; pas « Fermer » parmi d'autres.
     EXPECT_EQ(ResultatNon, ResultatFinal(DispositionMessage(BoutonsOuiNon), ResultatAnnuler));
     EXPECT_EQ(ResultatFermer, ResultatFinal(DispositionMessage(BoutonFermer), ResultatAnnuler));
-    EXPECT_EQ(ResultatAnnuler, ResultatFinal(DispositionMessage(BoutonReessayer | BoutonFermer), ResultatAnnuler));
+    EXPECT_EQ(ResultatAnnuler,
+              ResultatFinal(DispositionMessage(BoutonReessayer | BoutonFermer), ResultatAnnuler));
     EXPECT_EQ(ResultatAnnuler, ResultatFinal(DispositionMessage(BoutonsOuiNonAnnuler), ResultatAnnuler));
 }
 
@@ -73,17 +82,19 @@ TEST(BoiteMessage, ClavierEtCaseDeFermeture) {
     EXPECT_EQ(ResultatOK, Repondre(QStringLiteral("Bien."), BoutonOK, Echap));
     EXPECT_EQ(ResultatOK, Repondre(QStringLiteral("Bien."), BoutonOK, Fermer));
     QString focus;
-    EXPECT_EQ(ResultatAnnuler, Repondre(QStringLiteral("Valider ?"), BoutonsOuiNonAnnuler, Echap, [&](QDialog& d) {
+    EXPECT_EQ(ResultatAnnuler,
+              Repondre(QStringLiteral("Valider ?"), BoutonsOuiNonAnnuler, Echap, [&](QDialog& d) {
                   if (auto* b = dynamic_cast<TSocleBouton*>(d.focusWidget())) focus = b->text();
               }));
     EXPECT_EQ(QStringLiteral("&Oui"), focus);
     EXPECT_EQ(ResultatOui, Repondre(QStringLiteral("Valider ?"), BoutonsOuiNonAnnuler, Entree));
     // Sans bouton d'annulation, Échap ne ferme pas : on clique alors « Ignorer ».
     EXPECT_EQ(ResultatIgnorer,
-              Repondre(QStringLiteral("Erreur"), BoutonAbandonner | BoutonReessayer | BoutonIgnorer, [](QDialog& d) {
-                  Echap(d);
-                  if (d.isVisible()) d.findChild<TSocleBouton*>(QStringLiteral("Bouton5"))->click();
-              }));
+              Repondre(QStringLiteral("Erreur"), BoutonAbandonner | BoutonReessayer | BoutonIgnorer,
+                       [](QDialog& d) {
+                           Echap(d);
+                           if (d.isVisible()) d.findChild<TSocleBouton*>(QStringLiteral("Bouton5"))->click();
+                       }));
 }
 
 TEST(BoiteMessage, DispositionFixe) {
@@ -98,7 +109,8 @@ TEST(BoiteMessage, DispositionFixe) {
         texte = d.findChild<QLabel*>(QStringLiteral("Texte"))->geometry();
         contenu = d.findChild<QLabel*>(QStringLiteral("Texte"))->text();
         boutons.clear();
-        for (auto* b : d.findChildren<TSocleBouton*>()) boutons.push_back(b->geometry());
+        for (auto* b : d.findChildren<TSocleBouton*>())
+            boutons.push_back(b->geometry());
     };
     // Seulement l'aide : un bouton « OK » ; un texte court : au moins 300 de large.
     Repondre(QStringLiteral("Court & net"), BoutonAide, Fermer, regarder);
@@ -113,7 +125,8 @@ TEST(BoiteMessage, DispositionFixe) {
     // Un long texte passe à la ligne à 420 pixels.
     const QString long_ = QString(QStringLiteral("mot ")).repeated(80);
     Repondre(long_, BoutonsOuiNonAnnuler, Fermer, regarder);
-    EXPECT_EQ((QStringList{QStringLiteral("&Oui"), QStringLiteral("&Non"), QStringLiteral("Annuler")}), legendes);
+    EXPECT_EQ((QStringList{QStringLiteral("&Oui"), QStringLiteral("&Non"), QStringLiteral("Annuler")}),
+              legendes);
     EXPECT_LE(texte.width(), 424);
     EXPECT_GT(texte.height(), 60);
     EXPECT_EQ(std::max({300, 68 + texte.width() - 4 + 24, 3 * 120 - 10 + 40}), taille.width());
@@ -123,8 +136,8 @@ TEST(BoiteMessage, DispositionFixe) {
 }
 
 TEST(BoiteMessage, LegendesEtCodes) {
-    const char* legendes[] = {"&Oui", "&Non", "OK", "Annuler", "&Abandonner", "&Réessayer",
-                              "&Ignorer", "&Tous", "N&on à tous", "O&ui à tous", "Aide", "&Fermer"};
+    const char* legendes[] = {"&Oui",     "&Non",  "OK",          "Annuler",     "&Abandonner", "&Réessayer",
+                              "&Ignorer", "&Tous", "N&on à tous", "O&ui à tous", "Aide",        "&Fermer"};
     const int32_t codes[] = {6, 7, 1, 2, 3, 4, 5, 12, 13, 14, 0, 8};
     for (int32_t bit = 0; bit < 12; ++bit) {
         EXPECT_EQ(QString::fromUtf8(legendes[bit]), LegendeBouton(bit));

@@ -7,7 +7,9 @@
 
 namespace {
 
-QString Hex(const QColor& c) { return c.name(QColor::HexRgb).toUpper(); }
+QString Hex(const QColor& c) {
+    return c.name(QColor::HexRgb).toUpper();
+}
 
 } // namespace
 
@@ -39,8 +41,8 @@ TEST(Bouton, CouleursSelonLEtat) {
         {{false, false, false, false, false}, true, "#6B504B", "#4C4043"},
     };
     for (const TCas& c : cas) {
-        const TCouleursBouton r = CouleursBouton(c.Etat, c.Teinte ? std::optional<QColor>(teinte) : std::nullopt,
-                                                 parent, surbrillance);
+        const TCouleursBouton r = CouleursBouton(
+            c.Etat, c.Teinte ? std::optional<QColor>(teinte) : std::nullopt, parent, surbrillance);
         EXPECT_EQ(QString::fromLatin1(c.Fond), Hex(r.Fond)) << (&c - cas);
         EXPECT_EQ(QString::fromLatin1(c.Bord), Hex(r.Bord)) << (&c - cas);
     }

@@ -19,11 +19,14 @@ TEST(CurseurDifficulte, PositionsEtValeurs) {
     struct {
         int32_t Valeur, Position;
     } const positions[] = {{3, 10}, {2, 85}, {1, 160}};
-    for (auto p : positions) EXPECT_EQ(p.Position, c.PositionValeur(p.Valeur));
+    for (auto p : positions)
+        EXPECT_EQ(p.Position, c.PositionValeur(p.Valeur));
     struct {
         int32_t Y, Valeur;
-    } const valeurs[] = {{-40, 3}, {0, 3}, {10, 3}, {47, 3}, {48, 2}, {85, 2}, {122, 2}, {123, 1}, {160, 1}, {169, 1}, {400, 1}};
-    for (auto v : valeurs) EXPECT_EQ(v.Valeur, c.ValeurPosition(v.Y)) << v.Y;
+    } const valeurs[] = {{-40, 3}, {0, 3},   {10, 3},  {47, 3},  {48, 2}, {85, 2},
+                         {122, 2}, {123, 1}, {160, 1}, {169, 1}, {400, 1}};
+    for (auto v : valeurs)
+        EXPECT_EQ(v.Valeur, c.ValeurPosition(v.Y)) << v.Y;
 }
 
 TEST(CurseurDifficulte, SourisEtTouches) {
@@ -42,9 +45,9 @@ TEST(CurseurDifficulte, SourisEtTouches) {
     struct {
         Qt::Key Touche;
         int32_t Depart, Arrivee;
-    } const touches[] = {{Qt::Key_Up, 1, 2},     {Qt::Key_Right, 2, 3},   {Qt::Key_PageUp, 3, 3},
-                         {Qt::Key_Down, 3, 2},   {Qt::Key_Left, 2, 1},    {Qt::Key_PageDown, 1, 1},
-                         {Qt::Key_Home, 1, 3},   {Qt::Key_End, 3, 1}};
+    } const touches[] = {{Qt::Key_Up, 1, 2},   {Qt::Key_Right, 2, 3}, {Qt::Key_PageUp, 3, 3},
+                         {Qt::Key_Down, 3, 2}, {Qt::Key_Left, 2, 1},  {Qt::Key_PageDown, 1, 1},
+                         {Qt::Key_Home, 1, 3}, {Qt::Key_End, 3, 1}};
     for (auto t : touches) {
         c.DefinirValue(t.Depart);
         QKeyEvent e(QEvent::KeyPress, t.Touche, Qt::NoModifier);
@@ -76,7 +79,8 @@ struct TListeTemoin {
     TListeTemoin(int n, int hauteur = 150) {
         liste.resize(140, hauteur);
         QStringList items;
-        for (int i = 1; i <= n; ++i) items << QStringLiteral("Élément %1").arg(i);
+        for (int i = 1; i <= n; ++i)
+            items << QStringLiteral("Élément %1").arg(i);
         liste.OnChange = [this] { ++dessins; };
         liste.DefinirItems(items);
     }
@@ -130,7 +134,8 @@ TEST(BoxList, DefilementEtBas) {
     EXPECT_EQ(100, t.liste.GetPos(20) + t.liste.TopPos());
     EXPECT_FALSE(t.liste.Down());
     // Puis remonter au premier l'amène en haut.
-    for (int i = 0; i < 19; ++i) t.liste.MoveUp();
+    for (int i = 0; i < 19; ++i)
+        t.liste.MoveUp();
     EXPECT_EQ(0, t.liste.GetPos(0));
     t.liste.Display();
     EXPECT_EQ(0, t.liste.CurentItem());
@@ -166,8 +171,10 @@ TEST(Ellipse, ContientLesCoinsDuChamp) {
         QRect Champ;
         int Pixels, Mx, My, HautTexte;
     };
-    const TCas cas[] = {{{100, 50, 200, 28}, 22, 18, 6, 0}, {{10, 10, 120, 20}, 12, 10, 2, 3},
-                        {{0, 300, 300, 40}, 30, 40, 0, 2}, {{50, 50, 80, 60}, 14, 5, 30, 0}};
+    const TCas cas[] = {{{100, 50, 200, 28}, 22, 18, 6, 0},
+                        {{10, 10, 120, 20}, 12, 10, 2, 3},
+                        {{0, 300, 300, 40}, 30, 40, 0, 2},
+                        {{50, 50, 80, 60}, 14, 5, 30, 0}};
     for (const TCas& c : cas) {
         QFont police(QStringLiteral("TeX Gyre Chorus"));
         police.setPixelSize(c.Pixels);
@@ -176,7 +183,8 @@ TEST(Ellipse, ContientLesCoinsDuChamp) {
         EXPECT_EQ(c.Champ.width() + 2 * c.Mx, e.width());
         const double cx = e.left() + e.width() / 2.0, cy = e.top() + e.height() / 2.0;
         const double a = e.width() / 2.0, b = e.height() / 2.0;
-        for (QPointF coin : {QPointF(c.Champ.left(), c.Champ.top()), QPointF(c.Champ.left() + c.Champ.width(), c.Champ.top()),
+        for (QPointF coin : {QPointF(c.Champ.left(), c.Champ.top()),
+                             QPointF(c.Champ.left() + c.Champ.width(), c.Champ.top()),
                              QPointF(c.Champ.left(), c.Champ.top() + c.Champ.height()),
                              QPointF(c.Champ.left() + c.Champ.width(), c.Champ.top() + c.Champ.height())}) {
             const double dx = (coin.x() - cx) / a, dy = (coin.y() - cy) / b;
@@ -288,7 +296,10 @@ TEST(ImageMouse, CorbeilleMetLaPartieALaCorbeille) {
     bin.show();
     int confirmations = 0, suppressions = 0;
     bool reponse = false;
-    bin.OnConfirmer = [&] { ++confirmations; return reponse; };
+    bin.OnConfirmer = [&] {
+        ++confirmations;
+        return reponse;
+    };
     bin.CheminASupprimer = [&] { return chemin; };
     bin.OnSupprime = [&] { ++suppressions; };
 
@@ -301,7 +312,8 @@ TEST(ImageMouse, CorbeilleMetLaPartieALaCorbeille) {
     EXPECT_EQ(QStringList{QStringLiteral("POUBELLE")}, sons.Joues);
     EXPECT_EQ(1, suppressions);
     // Récupérable depuis la corbeille.
-    EXPECT_FALSE(QDir(dossier.filePath(QStringLiteral("donnees/Trash/files"))).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(
+        QDir(dossier.filePath(QStringLiteral("donnees/Trash/files"))).entryList(QDir::Files).isEmpty());
 
     // Déjà partie : rien ne change, aucun son.
     bin.show();

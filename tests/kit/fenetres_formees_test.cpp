@@ -14,7 +14,10 @@ QImage Image(const std::vector<const char*>& lignes) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const char c = lignes[static_cast<size_t>(y)][x];
-            image.setPixel(x, y, c == '#' ? qRgb(0, 255, 0) : c == '+' ? qRgb(0, 254, 0) : qRgb(200, 180, 120));
+            image.setPixel(x, y,
+                           c == '#'   ? qRgb(0, 255, 0)
+                           : c == '+' ? qRgb(0, 254, 0)
+                                      : qRgb(200, 180, 120));
         }
     return image;
 }
@@ -24,7 +27,8 @@ QImage Image(const std::vector<const char*>& lignes) {
 TEST(FenetresFormees, BandesDesPixelsGardes) {
     const QColor cle(0, 255, 0);
     EXPECT_TRUE(RectanglesImage(Image({"###", "###"}), cle, 0).empty());
-    EXPECT_EQ((std::vector<QRect>{QRect(0, 0, 3, 1), QRect(0, 1, 3, 1)}), RectanglesImage(Image({"...", "..."}), cle, 0));
+    EXPECT_EQ((std::vector<QRect>{QRect(0, 0, 3, 1), QRect(0, 1, 3, 1)}),
+              RectanglesImage(Image({"...", "..."}), cle, 0));
     EXPECT_EQ((std::vector<QRect>{QRect(1, 0, 1, 1), QRect(4, 0, 2, 1), QRect(0, 1, 1, 1)}),
               RectanglesImage(Image({"#.##..#", "+######"}), cle, 0));
     // Tolérance 1 : la clé à une unité près sort aussi ; décalage du contrôle image.
@@ -43,7 +47,7 @@ TEST(FenetresFormees, LesClicsPassentHorsDuDessin) {
     image->setPixmap(QPixmap::fromImage(Image({"#.##..#", "..#####"})));
     image->setGeometry(0, 0, 7, 2);
     RegionDepuisImage(formee, image, QColor(0, 255, 0), 0);
-    EXPECT_EQ(image, derriere.childAt(51, 50));  // sur le dessin
+    EXPECT_EQ(image, derriere.childAt(51, 50));   // sur le dessin
     EXPECT_EQ(dessous, derriere.childAt(50, 50)); // hors du dessin : ce qui est derrière
     EXPECT_EQ(dessous, derriere.childAt(56, 51));
     EXPECT_EQ(image, derriere.childAt(51, 51));

@@ -48,7 +48,8 @@ protected:
         QCoreApplication::sendEvent(w, &e);
     }
     static void Bouger(QWidget* w) {
-        QMouseEvent e(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
         QCoreApplication::sendEvent(w, &e);
     }
     static void Bouton(QWidget* w, QEvent::Type type, Qt::MouseButton b = Qt::LeftButton, QPoint p = {3, 3}) {
@@ -59,7 +60,8 @@ protected:
     int32_t Etats(int32_t ligne) {
         // Les images d'un libellé s'accordent toujours sur l'état.
         int32_t etat = Image(ligne, 1)->Etat;
-        for (TLabels* l : ImagesLigne(Fenetre.get(), ligne)) EXPECT_EQ(etat, l->Etat);
+        for (TLabels* l : ImagesLigne(Fenetre.get(), ligne))
+            EXPECT_EQ(etat, l->Etat);
         return etat;
     }
 
@@ -71,7 +73,8 @@ protected:
 
 TEST_F(Libelles, CreationDesImagesSuperposees) {
     int32_t attendues = 0;
-    for (int32_t n = 1; n <= 98; ++n) attendues += NombreImages(ListeLibelles[static_cast<size_t>(n - 1)]);
+    for (int32_t n = 1; n <= 98; ++n)
+        attendues += NombreImages(ListeLibelles[static_cast<size_t>(n - 1)]);
     int32_t creees = 0;
     for (TLabels* l : ListeLabels)
         if (l && l->parentWidget() == Fenetre.get()) ++creees;
@@ -105,7 +108,8 @@ TEST_F(Libelles, CreationDesImagesSuperposees) {
     EXPECT_EQ(0, qAlpha(image.pixel(0, image.height() - 1)));
     bool encre = false;
     for (int y = 0; y < image.height() && !encre; ++y)
-        for (int x = 0; x < image.width() && !encre; ++x) encre = qAlpha(image.pixel(x, y)) == 255;
+        for (int x = 0; x < image.width() && !encre; ++x)
+            encre = qAlpha(image.pixel(x, y)) == 255;
     EXPECT_TRUE(encre);
 }
 
@@ -158,10 +162,11 @@ TEST_F(Libelles, SurvolPressionRelachement) {
 TEST_F(Libelles, SonsEtActionsALaPression) {
     struct TCas {
         int32_t Ligne;
-        bool Clic;               // « CLIC » à la pression
-        bool ActionALaPression;  // le curseur de difficulté bouge avant le relâchement
+        bool Clic;              // « CLIC » à la pression
+        bool ActionALaPression; // le curseur de difficulté bouge avant le relâchement
     };
-    const TCas cas[] = {{33, false, true}, {34, false, true}, {35, false, true}, {5, false, false}, {29, true, false}};
+    const TCas cas[] = {
+        {33, false, true}, {34, false, true}, {35, false, true}, {5, false, false}, {29, true, false}};
     for (const TCas& c : cas) {
         Sons.clear();
         Fenetre->Actions.clear();
@@ -170,7 +175,8 @@ TEST_F(Libelles, SonsEtActionsALaPression) {
         EXPECT_EQ(c.Clic, Sons.contains(QStringLiteral("CLIC"))) << c.Ligne;
         EXPECT_EQ(c.ActionALaPression, !Fenetre->Actions.empty()) << c.Ligne;
         Bouton(Image(c.Ligne, 2), QEvent::MouseButtonRelease);
-        EXPECT_EQ(ListeLibelles[static_cast<size_t>(c.Ligne - 1)].ActionPage, Fenetre->Actions.back()) << c.Ligne;
+        EXPECT_EQ(ListeLibelles[static_cast<size_t>(c.Ligne - 1)].ActionPage, Fenetre->Actions.back())
+            << c.Ligne;
     }
 }
 
@@ -222,7 +228,8 @@ TEST_F(Libelles, RolesDUnePage) {
     EXPECT_TRUE(visible(19));
     EXPECT_TRUE(visible(54));
     EXPECT_FALSE(visible(57));
-    for (TLabels* l : ImagesLigne(Fenetre.get(), 17)) EXPECT_TRUE(l->isHidden());
+    for (TLabels* l : ImagesLigne(Fenetre.get(), 17))
+        EXPECT_TRUE(l->isHidden());
 
     AfficherRoles(13, {QStringLiteral("JOUERGRIS")});
     EXPECT_TRUE(visible(38));

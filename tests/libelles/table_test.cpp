@@ -150,7 +150,8 @@ std::string Compacte(int n, const TListeLabel& l) {
 
 TEST(TableLibelles, ChaqueLigneCommeLaTable) {
     ASSERT_EQ(std::size(TableAttendue), ListeLibelles.size());
-    for (size_t i = 0; i < ListeLibelles.size(); ++i) EXPECT_EQ(TableAttendue[i], Compacte(static_cast<int>(i) + 1, ListeLibelles[i]));
+    for (size_t i = 0; i < ListeLibelles.size(); ++i)
+        EXPECT_EQ(TableAttendue[i], Compacte(static_cast<int>(i) + 1, ListeLibelles[i]));
 }
 
 TEST(TableLibelles, ChaqueFenetreCreeSesLignesDansLOrdre) {
@@ -201,7 +202,8 @@ TEST(TableLibelles, OmbreEtPlace) {
     struct {
         int32_t Taille, Decalage;
     } const decalages[] = {{10, 1}, {11, 1}, {12, 2}, {29, 2}, {30, 3}, {45, 3}};
-    for (auto c : decalages) EXPECT_EQ(c.Decalage, DecalageOmbre(c.Taille)) << c.Taille;
+    for (auto c : decalages)
+        EXPECT_EQ(c.Decalage, DecalageOmbre(c.Taille)) << c.Taille;
 
     EXPECT_EQ(0x9B9B46u, CouleurOmbre(0xFFFFAA));
     EXPECT_EQ(0x000000u, CouleurOmbre(0x6464FF) & 0xFFFF00);

@@ -44,7 +44,8 @@ void Fond(QPainter& p, const QRect& zone) {
         return;
     }
     for (int y = zone.top(); y < zone.bottom(); y += fond.height())
-        for (int x = zone.left(); x < zone.right(); x += fond.width()) p.drawImage(QPoint(x, y), fond);
+        for (int x = zone.left(); x < zone.right(); x += fond.width())
+            p.drawImage(QPoint(x, y), fond);
 }
 
 int PlancheLibelles(const std::vector<std::string>& arguments) {
@@ -65,7 +66,8 @@ int PlancheLibelles(const std::vector<std::string>& arguments) {
         const QFont police = PoliceLibelle(ligne.Taille, ligne.Style);
         TCase c{n, {}};
         for (int32_t i = 0; i < NombreImages(ligne); ++i)
-            c.Images.push_back(ImageLibelle(texte, police, QColor::fromRgb(ligne.Couleur[static_cast<size_t>(i)]),
+            c.Images.push_back(ImageLibelle(texte, police,
+                                            QColor::fromRgb(ligne.Couleur[static_cast<size_t>(i)]),
                                             DecalageOmbre(ligne.Taille)));
         cases.push_back(std::move(c));
     }
@@ -74,12 +76,14 @@ int PlancheLibelles(const std::vector<std::string>& arguments) {
     std::vector<int> hauteurs;
     for (const TCase& c : cases) {
         int h = 0;
-        for (const QImage& i : c.Images) h = std::max(h, i.height());
+        for (const QImage& i : c.Images)
+            h = std::max(h, i.height());
         hauteurs.push_back(h + 6);
     }
     const size_t moitie = (cases.size() + 1) / 2;
     int hauteurA = 0, hauteurB = 0;
-    for (size_t i = 0; i < cases.size(); ++i) (i < moitie ? hauteurA : hauteurB) += hauteurs[i];
+    for (size_t i = 0; i < cases.size(); ++i)
+        (i < moitie ? hauteurA : hauteurB) += hauteurs[i];
     QImage planche(2 * largeurColonne, std::max(hauteurA, hauteurB) + 2 * marge, QImage::Format_RGB32);
     QPainter p(&planche);
     Fond(p, planche.rect());
@@ -223,8 +227,9 @@ int PlancheControles(const std::vector<std::string>& arguments) {
         liste->DefinirSelection(QColor(255, 255, 200));
         liste->DefinirBackground(QColor(120, 60, 20));
         liste->DefinirItems({QStringLiteral("Partie d'Anne"), QStringLiteral("Bruno contre l'ordinateur"),
-                             QStringLiteral("Réseau : Claire"), QStringLiteral("Denis"), QStringLiteral("Émile"),
-                             QStringLiteral("Françoise"), QStringLiteral("Gaston"), QStringLiteral("Hélène")});
+                             QStringLiteral("Réseau : Claire"), QStringLiteral("Denis"),
+                             QStringLiteral("Émile"), QStringLiteral("Françoise"), QStringLiteral("Gaston"),
+                             QStringLiteral("Hélène")});
         liste->MoveDown();
         liste->MoveDown();
         auto* champ = new TTransEdit(&page);
@@ -265,7 +270,8 @@ int PlancheControles(const std::vector<std::string>& arguments) {
         sonSurvol->adjustSize();
         // Les images à survol : appareil (1), flèche (5) normale / survolée / enfoncée, corbeille (4).
         static std::vector<QPixmap> appareils, fleches, corbeille;
-        for (const char* n : {"SOURIS", "SOURIS_SURVOL", "CLAVIER", "CLAVIER_SURVOL", "MANETTE", "MANETTE_SURVOL"})
+        for (const char* n :
+             {"SOURIS", "SOURIS_SURVOL", "CLAVIER", "CLAVIER_SURVOL", "MANETTE", "MANETTE_SURVOL"})
             appareils.push_back(QPixmap::fromImage(ImageRessource(QString::fromLatin1(n))));
         for (const char* n : {"FLECHEGAUCHE", "FLECHEGAUCHE_SURVOL", "FLECHEGAUCHE_ENFONCEE"})
             fleches.push_back(QPixmap::fromImage(ImageRessource(QString::fromLatin1(n))));
@@ -311,11 +317,13 @@ int PlancheControles(const std::vector<std::string>& arguments) {
     enregistrer(CaptureBoite(QString::fromUtf8("Valider les modifications pour le joueur en cours ?"),
                              TTypeMessage::Confirmation, BoutonsOuiNonAnnuler),
                 QStringLiteral("message_confirmation.png"));
-    enregistrer(CaptureBoite(QString::fromUtf8("Le script PHP du relais n'est pas intégré à cette version du jeu."),
-                             TTypeMessage::Erreur, BoutonOK),
-                QStringLiteral("message_erreur.png"));
-    enregistrer(CaptureBoite(QString::fromUtf8("Un texte plus long, qui doit passer à la ligne avant quatre cent vingt "
-                                               "pixels, et montrer l'esperluette de « Pierre & Marie » telle quelle."),
+    enregistrer(
+        CaptureBoite(QString::fromUtf8("Le script PHP du relais n'est pas intégré à cette version du jeu."),
+                     TTypeMessage::Erreur, BoutonOK),
+        QStringLiteral("message_erreur.png"));
+    enregistrer(CaptureBoite(QString::fromUtf8(
+                                 "Un texte plus long, qui doit passer à la ligne avant quatre cent vingt "
+                                 "pixels, et montrer l'esperluette de « Pierre & Marie » telle quelle."),
                              TTypeMessage::Information, BoutonAide),
                 QStringLiteral("message_information.png"));
     enregistrer(CaptureBoite(QStringLiteral("Court."), TTypeMessage::Aucun,
@@ -324,10 +332,12 @@ int PlancheControles(const std::vector<std::string>& arguments) {
     return ok ? 0 : 1;
 }
 
-TEnregistrementCommande libelles("libelles", "libelles FICHIER.png : tous les libellés des menus dans leurs trois états",
+TEnregistrementCommande libelles("libelles",
+                                 "libelles FICHIER.png : tous les libellés des menus dans leurs trois états",
                                  PlancheLibelles);
-TEnregistrementCommande controles("controles",
-                                  "controles [DOSSIER] : images PNG des contrôles du programme et de la boîte de message",
-                                  PlancheControles);
+TEnregistrementCommande
+    controles("controles",
+              "controles [DOSSIER] : images PNG des contrôles du programme et de la boîte de message",
+              PlancheControles);
 
 } // namespace
