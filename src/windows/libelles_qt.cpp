@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <algorithm>
 
 #include "kit/police.h"
@@ -138,8 +139,18 @@ void TLabels::enterEvent(QEnterEvent* e) {
 
 void TLabels::leaveEvent(QEvent* e) {
     QLabel::leaveEvent(e);
-    if (LivretMontre() || NoImage != 2) return;
-    Quitter();
+    if (LivretMontre()) return;
+    if (NoImage == 2) {
+        Quitter();
+    } else if (NoImage == 1 && Etat == 1) {
+        // L'image survolée vient d'être mise devant sous une souris immobile : Qt ne la
+        // saura sous la souris qu'au mouvement suivant. Si ce mouvement sort déjà du
+        // libellé, c'est cette image-ci qui est quittée ; le survol ne doit pas rester.
+        QTimer::singleShot(0, this, [this] {
+            const TLabels* survolee = ImageDuLibelle(2);
+            if (Etat == 1 && !underMouse() && !(survolee && survolee->underMouse())) Quitter();
+        });
+    }
 }
 
 void TLabels::mouseMoveEvent(QMouseEvent* e) {

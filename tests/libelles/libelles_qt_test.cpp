@@ -238,3 +238,40 @@ TEST_F(Libelles, RolesDUnePage) {
     // Les autres pages ne bougent pas, même avec le même rôle.
     EXPECT_TRUE(visible(22));
 }
+
+TEST_F(Libelles, AvecLaVraieSouris) {
+    // Par le système de fenêtres : c'est l'image du dessus qui reçoit la souris.
+    AfficherLibellesPage(Fenetre.get(), 0);
+    Fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    const QPoint dessus = Image(2, 1)->geometry().center();
+    const QPoint ailleurs(5, 5);
+    QTest::mouseMove(Fenetre.get(), ailleurs);
+    QTest::mouseMove(Fenetre.get(), dessus);
+    EXPECT_EQ(1, Etats(2));
+    QTest::mouseMove(Fenetre.get(), dessus + QPoint(1, 0));
+    EXPECT_EQ(1, Etats(2));
+    // Qt donne la pression au widget qu'on lui nomme : celui du dessus, comme le ferait la souris.
+    QWidget* cible = Fenetre->childAt(dessus);
+    EXPECT_EQ(Image(2, 2), cible);
+    QTest::mousePress(cible, Qt::LeftButton, Qt::NoModifier, cible->mapFrom(Fenetre.get(), dessus));
+    EXPECT_EQ(2, Etats(2));
+    QTest::mouseRelease(cible, Qt::LeftButton, Qt::NoModifier, cible->mapFrom(Fenetre.get(), dessus));
+    EXPECT_EQ(std::vector<int32_t>{1}, Fenetre->Actions);
+    EXPECT_NE(2, Etats(2));
+    // Revenu au repos, survolé de nouveau, puis quitté d'un seul mouvement.
+    QTest::mouseMove(Fenetre.get(), dessus);
+    EXPECT_EQ(1, Etats(2));
+    QTest::mouseMove(Fenetre.get(), ailleurs);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(0, Etats(2));
+    EXPECT_FALSE(LibelleSurvole.Actif);
+    // Survolé, parcouru, puis quitté.
+    for (QPoint p : {dessus, dessus + QPoint(2, 0), dessus + QPoint(4, 0)})
+        QTest::mouseMove(Fenetre.get(), p);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(1, Etats(2));
+    QTest::mouseMove(Fenetre.get(), ailleurs);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(0, Etats(2));
+}
