@@ -95,10 +95,6 @@ void DefinirCouleurChamp(QLineEdit* champ, QWidget* ellipse, const QColor& fond)
     }
 }
 
-QColor CouleurChamp(const QLineEdit* champ) {
-    return champ->palette().color(QPalette::Base);
-}
-
 } // namespace
 
 // Les actions du menu du jeu, réalisées par les fenêtres du programme.
