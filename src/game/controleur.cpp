@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "game/position.h"
 #include "shell/hasard.h"
 
 namespace {
@@ -13,13 +14,6 @@ constexpr int32_t IntervalleImage = 50;
 constexpr int32_t IntervalleImageRapide = 0;
 constexpr int32_t IntervalleClignotement = 65;
 constexpr int32_t TicsAnnonce = 5;
-
-// Coup de secours d'une machine sans adversaire branché : la manche ne doit jamais se bloquer.
-int32_t PremiereColonneLibre() {
-    for (int32_t colonne = 1; colonne <= NbColonnes; ++colonne)
-        if (HauteurColonne(colonne, Plateau) <= NbLignes) return colonne;
-    return 1;
-}
 
 } // namespace
 
@@ -48,8 +42,6 @@ void TControleurPartie::NouveauJeu(bool partieEnregistree) {
     // Étape 3.
     FHorloge.Tag = 0;
     FVue.ViderDiscussions();
-    // Étape 4.
-    MatchVirtuelEnCours = (ContreMachine && ModeSeul == 2) ? Vrai : Faux;
     // Étape 5.
     if (!partieEnregistree) TourMachine = Faux;
     // Étapes 6 et 7 : la case gauche prend la couleur Trait choisie par l'appelant.
@@ -84,7 +76,6 @@ void TControleurPartie::Initialiser(bool partieEnregistree) {
         FAffichage.NomDroite = Joueurs[FAffichage.CouleurDroite].Nom;
     }
     // Étape 2.
-    InterruptionMachine = Faux;
     Reflexion = 0;
     DemandeMenu = Faux;
     FinDeManche = Faux;
@@ -328,17 +319,16 @@ bool TControleurPartie::CoupMachine() {
     if (ModeSeul == 1) {
         const int32_t profondeur = Profondeurs[Difficulte >= 1 && Difficulte <= 3 ? Difficulte : 2];
         Reflexion = 2;
-        ColonneMachine = CoupAlphaBeta ? CoupAlphaBeta(profondeur) : PremiereColonneLibre();
+        ColonneMachine = CoupAlphaBeta ? CoupAlphaBeta(profondeur) : PremiereColonneLibre(Plateau);
         Reflexion = 0;
     } else {
         Reflexion = 2;
         DelaiVirtuel = 0;
-        ColonneMachine = CoupJoueurVirtuel ? CoupJoueurVirtuel(DelaiVirtuel) : PremiereColonneLibre();
+        ColonneMachine = CoupJoueurVirtuel ? CoupJoueurVirtuel(DelaiVirtuel) : PremiereColonneLibre(Plateau);
         Reflexion = 0;
     }
     if (DemandeMenu) {
         FHorlogeSimulation.DefinirActif(false);
-        InterruptionMachine = Vrai;
         FVue.OuvrirMenuParchemin();
         return false;
     }
@@ -399,25 +389,20 @@ void TControleurPartie::LancerNouvellePartie() {
 void TControleurPartie::NouvellePartieReseau() { NouvellePartie(); }
 
 int32_t TControleurPartie::RejouerCoups(const std::string& coups) {
-    int32_t couleur = CouleurDepart;
+    // 42 pions feraient une manche finie : il ne resterait aucun pion à jouer.
+    const TRejeu rejeu = RejouerListe(coups, CouleurDepart, Plateau, NbPions - 1);
     int32_t poses = 0;
-    for (char caractere : coups) {
-        // 42 pions feraient une manche finie : il ne resterait aucun pion à jouer.
-        if (caractere < '1' || caractere > '7' || poses >= NbPions - 1) break;
-        const int32_t colonne = caractere - '0';
-        const int32_t ligne = HauteurColonne(colonne, Plateau);
-        if (ligne > NbLignes) break;
+    for (const TPionPose& pose : rejeu.Poses) {
         TPion& pion = Pions[++poses];
-        pion.Colonne = colonne;
-        pion.Ligne = ligne;
+        pion.Colonne = pose.Colonne;
+        pion.Ligne = pose.Ligne;
         pion.Tag = 0;
         pion.Profondeur = 1;
-        pion.X = XPion(colonne);
-        pion.Y = YPionPose(ligne);
+        pion.X = XPion(pose.Colonne);
+        pion.Y = YPionPose(pose.Ligne);
         pion.Visible = true;
-        Plateau[colonne][ligne] = couleur;
-        couleur = AutreCouleur(couleur);
     }
+    const int32_t couleur = rejeu.Trait;
     NumeroPion = poses + 1;
     Trait = couleur;
     FAffichage.Message = couleur == Jaune ? TexteRepriseJaunes : TexteRepriseRouges;

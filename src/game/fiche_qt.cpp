@@ -16,7 +16,6 @@
 #include "shell/parametres.h"
 
 int32_t CompteurCurseur = 0;
-int32_t CurseurDiffere = 0;
 
 namespace {
 
@@ -112,9 +111,6 @@ TFiche::TFiche(QWidget* parent) : QWidget(parent) {
         std::make_unique<TControleurPartie>(*this, *FAdHorloge, *FAdSimulation, *FAdDXTimer, *FAdTouches);
     FControleur->LireEntrees = [this] { LireEntrees(); };
     BrancherAdversaires(*FControleur);
-    // La recherche de l'ordinateur tourne sur ce fil : elle laisse passer les événements
-    // (Échap, clic droit, tics de l'hésitation), sans s'arrêter trop souvent.
-    if (!TraiterEvenementEnAttente) TraiterEvenementEnAttente = TraiterEvenementsLimite;
 
     FHorlogeTouches.setInterval(IntervalleTouches);
     FDXTimer.DefinirInterval(IntervalleImages);
@@ -364,11 +360,8 @@ void TFiche::ArreterSon(const std::string& nom) {
 }
 
 void TFiche::MontrerCurseur(bool montrer) {
-    // Étape 1 : menu ouvert, on ne fait que retenir le souhait.
-    if (FMenuOuvert) {
-        CurseurDiffere = montrer ? Vrai : Faux;
-        return;
-    }
+    // Pendant le menu du jeu, le pointeur reste comme le menu l'a mis.
+    if (FMenuOuvert) return;
     // Étapes 2 et 3.
     if (montrer == (CompteurCurseur >= 0)) return;
     CompteurCurseur += montrer ? 1 : -1;

@@ -17,12 +17,7 @@ constexpr int32_t ProfondeurRenforcement = 5;
 // Arrondi au pair de d + (ca / 10) × (t − d), calculé exactement en dixièmes.
 int32_t Rapprocher(int32_t d, int32_t t, int32_t ca) {
     const int64_t dixiemes = int64_t{10} * d + int64_t{ca} * (int64_t{t} - d);
-    int64_t q = dixiemes / 10, reste = dixiemes % 10;
-    if (reste < 0) {
-        reste += 10;
-        --q;
-    }
-    if (reste > 5 || (reste == 5 && q % 2 != 0)) ++q;
+    const int64_t q = ArrondirQuotient(dixiemes, 10);
     return static_cast<int32_t>(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
 }
 
@@ -121,15 +116,9 @@ bool Assimiler(int32_t nbParties, int32_t nbRenforcement) {
 
 int32_t RenforcementEntrainement(int32_t nbParties, int32_t nbFormationInitiale,
                                  int32_t nbRenforcementInitial) {
-    // Round(n × r / max(f, 1)), exact au pair près.
+    // n × r / max(f, 1), arrondi au pair.
     const int64_t numerateur = int64_t{nbParties} * nbRenforcementInitial;
-    const int64_t denominateur = std::max(nbFormationInitiale, 1);
-    int64_t q = numerateur / denominateur, reste = numerateur % denominateur;
-    if (reste < 0) {
-        reste += denominateur;
-        --q;
-    }
-    if (2 * reste > denominateur || (2 * reste == denominateur && q % 2 != 0)) ++q;
+    const int64_t q = ArrondirQuotient(numerateur, std::max(nbFormationInitiale, 1));
     return static_cast<int32_t>(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
 }
 

@@ -5,14 +5,12 @@
 #include <cstring>
 
 #include "game/partie.h"
+#include "game/position.h"
 
 TPersonnage Personnage;
 std::string PositionCourante = PositionVide;
 std::vector<std::string> ListePositions;
 
-std::function<void()> TraiterEvenementEnAttente;
-int32_t Annulation = 0;
-std::function<void(int32_t, int32_t, const std::string&)> Progression;
 
 namespace {
 
@@ -108,10 +106,14 @@ void AjouterPosition(int32_t colonne) {
     if (PositionCourante.size() != LongueurPosition) PositionCourante = PositionVide;
     const int32_t haut = HauteurColonne(colonne, Plateau) - 1;
     if (haut < 1) return;
-    const int32_t couleur = Plateau[colonne][haut];
+    AjouterPosition(colonne, haut, Plateau[colonne][haut]);
+}
+
+void AjouterPosition(int32_t colonne, int32_t ligne, int32_t couleur) {
+    if (colonne < 1 || colonne > NbColonnes || ligne < 1 || ligne > NbLignes) return;
     if (couleur != Jaune && couleur != Rouge) return;
-    PositionCourante[static_cast<size_t>((haut - 1) * NbColonnes + colonne - 1)] =
-        static_cast<char>('0' + couleur);
+    if (PositionCourante.size() != LongueurPosition) PositionCourante = PositionVide;
+    PositionCourante[IndexRangees(colonne, ligne)] = static_cast<char>('0' + couleur);
 }
 
 std::string CleEtat(std::string_view position) {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "shell/dossiers.h"
+#include "shell/fichiers.h"
 #include "shell/texte.h"
 
 namespace fs = std::filesystem;
@@ -66,27 +67,6 @@ std::vector<std::string> LignesTexte(std::string_view octets) {
     while (!lignes.empty() && Rogner(lignes.back()).empty())
         lignes.pop_back();
     return lignes;
-}
-
-std::optional<std::string> LireFichierEntier(const std::string& chemin, size_t tailleMaximale) {
-    std::error_code erreur;
-    if (!fs::is_regular_file(chemin, erreur)) return std::nullopt;
-    const auto taille = fs::file_size(chemin, erreur);
-    if (erreur || taille > tailleMaximale) return std::nullopt;
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::string octets(static_cast<size_t>(taille), '\0');
-    f.read(octets.data(), static_cast<std::streamsize>(octets.size()));
-    if (static_cast<size_t>(f.gcount()) != octets.size()) return std::nullopt;
-    return octets;
-}
-
-bool EcrireFichierEntier(const std::string& chemin, std::string_view octets) {
-    std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
-    f.close();
-    return static_cast<bool>(f);
 }
 
 void InitialiserPersonnage(const std::string& nom, double id, int32_t ce, int32_t ca, int32_t nbFormation,
@@ -149,7 +129,7 @@ bool EnregistrerPersonnage(const std::string& fichierJoueur, const std::string& 
         if (!essai) return false;
     }
     // Étape 2.
-    if (!EcrireFichierEntier(fichierJoueur, TexteJoueur())) return false;
+    if (!EcrireFichierAtomique(fichierJoueur, TexteJoueur())) return false;
     // Étape 3 : les états bâtis en mémoire, table par table.
     const int32_t total = NombreEtats();
     int32_t ecrits = 0;
@@ -169,7 +149,7 @@ bool EnregistrerPersonnage(const std::string& fichierJoueur, const std::string& 
         if (Annulation) break;
     }
     // Étape 4 : écrits même incomplets ; l'appelant sait qu'il a annulé.
-    return EcrireFichierEntier(fichierEtats, etats);
+    return EcrireFichierAtomique(fichierEtats, etats);
 }
 
 std::optional<TEnteteJoueur> LireEnteteJoueur(std::string_view octets) {
@@ -348,5 +328,5 @@ bool ModifierFicheJoueur(const std::string& fichier, const std::string& nom, TCa
     std::string sortie;
     for (const std::string& l : lignes)
         AjouterLigne(sortie, l);
-    return EcrireFichierEntier(fichier, sortie);
+    return EcrireFichierAtomique(fichier, sortie);
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "game/partie.h"
+#include "game/position.h"
 #include "network/noms.h"
 #include "opponents/personnage.h"
 #include "shell/dossiers.h"
@@ -153,18 +154,9 @@ TFichierPartie LireFichierPartie(const TFichierIni& ini, const std::vector<TJoue
     const std::string liste = ini.LireChaine(p, "Partie", "*");
     if (liste == "*" || liste.size() > LongueurListeCoups) return f;
     f.PartieListe = liste;
-    // Étape 9 : la manche rejouée ne doit être ni impossible ni déjà gagnée.
-    int32_t couleur = f.PremierJoueurPartie;
-    for (char c : liste) {
-        if (c < '1' || c > '7') return f;
-        const int32_t colonne = c - '0';
-        const int32_t ligne = HauteurColonne(colonne, f.Partie);
-        if (ligne > NbLignes) return f;
-        f.Partie[colonne][ligne] = couleur;
-        if (MesureColonne(colonne, false, f.Partie).Valeur > 3) return f;
-        couleur = AutreCouleur(couleur);
-    }
-    // Étape 10.
+    // La manche rejouée ne doit être ni impossible ni déjà gagnée.
+    const TRejeu rejeu = RejouerListe(liste, f.PremierJoueurPartie, f.Partie, NbPions, true);
+    if (!rejeu.Entier || rejeu.Gagne) return f;
     f.FichierCorrect = Vrai;
     return f;
 }
@@ -286,26 +278,22 @@ bool ChargerPartie(int32_t numero, const TFichierPartie& f, TControleurPartie& f
         ListePositions.clear();
         PositionCourante = PositionVide;
     }
-    // Étape 8 : les pions posés d'un coup, sans chute.
-    int32_t poses = 0;
+    // Les pions posés d'un coup, sans chute ; la liste a été vérifiée à la lecture.
     for (int32_t k = 1; k <= NbPions; ++k) {
-        TPion& pion = Pions[k];
-        pion = TPion{};
-        pion.Image = k % 2 == 1 ? CouleurDepart : AutreCouleur(CouleurDepart);
-        if (k > nbCoups) continue;
-        const char c = f.PartieListe[static_cast<size_t>(k - 1)];
-        const int32_t colonne = c - '0';
-        const int32_t ligne = (c >= '1' && c <= '7') ? HauteurColonne(colonne, Plateau) : NbLignes + 1;
-        if (ligne > NbLignes) continue; // liste déjà vérifiée à la lecture
-        pion.Colonne = colonne;
-        pion.Ligne = ligne;
-        pion.X = XPion(colonne);
-        pion.Y = YPionPose(ligne);
+        Pions[k] = TPion{};
+        Pions[k].Image = k % 2 == 1 ? CouleurDepart : AutreCouleur(CouleurDepart);
+    }
+    const TRejeu rejeu = RejouerListe(f.PartieListe, CouleurDepart, Plateau);
+    int32_t poses = 0;
+    for (const TPionPose& pose : rejeu.Poses) {
+        TPion& pion = Pions[++poses];
+        pion.Colonne = pose.Colonne;
+        pion.Ligne = pose.Ligne;
+        pion.X = XPion(pose.Colonne);
+        pion.Y = YPionPose(pose.Ligne);
         pion.Visible = true;
-        Plateau[colonne][ligne] = pion.Image;
-        ++poses;
         if (contreVirtuel) {
-            AjouterPosition(colonne);
+            AjouterPosition(pose.Colonne, pose.Ligne, pose.Couleur);
             ListePositions.push_back(FormeRangee(PositionCourante));
         }
     }

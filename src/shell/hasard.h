@@ -17,3 +17,5 @@ double Random();
 
 // Arrondi au plus proche, une moitié allant vers le voisin pair (2.5 → 2, 3.5 → 4).
 int64_t Arrondir(double x);
+// Le même arrondi pour numerateur / denominateur (> 0), calculé exactement en entiers.
+int64_t ArrondirQuotient(int64_t numerateur, int64_t denominateur);

@@ -4,10 +4,12 @@
 
 #include "game/fiche_qt.h"
 #include "game/partie.h"
+#include "kit/erreurs.h"
 #include "kit/evenements.h"
 #include "kit/ressources.h"
 #include "opponents/personnage.h"
 #include "shell/dossiers.h"
+#include "shell/exterieur.h"
 #include "shell/hasard.h"
 
 int main(int argc, char* argv[]) {
@@ -18,7 +20,9 @@ int main(int argc, char* argv[]) {
         QFontDatabase::addApplicationFontFromData(RessourceBrute(QStringLiteral("POLICE")));
     SemerHasardHorloge();
     QApplication::setApplicationName(QStringLiteral("Alvane"));
+    // Ce que le noyau reçoit de l'interface, branché une fois pour toutes.
     TraiterEvenementEnAttente = TraiterEvenementsLimite;
+    AfficheurErreurs = AfficherBoiteErreur;
 
     // En attendant le menu principal : une personne (les jaunes, à gauche) contre l'ordinateur
     // en difficulté intermédiaire, manche après manche ; Échap ferme la fenêtre.

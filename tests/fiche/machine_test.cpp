@@ -95,7 +95,6 @@ TEST_F(Machine, EchapPendantLaRechercheOuvreLeMenuQuandElleFinit) {
     EXPECT_TRUE(escapeVu);
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(reflexionAuMenu, 0);
-    EXPECT_EQ(InterruptionMachine, Vrai);
     EXPECT_FALSE(f.HorlogeSimulation().Actif());
     EXPECT_EQ(NumeroPion, 1); // rien n'est tombé
     f.close();

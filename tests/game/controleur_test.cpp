@@ -310,7 +310,6 @@ TEST_F(Controleur, EchapPendantLeCalculOuvreLeMenuEnsuite) {
     FinirAnnonce();
     c.DXTimerTimer();
     EXPECT_EQ(vue.MenusOuverts, 1);
-    EXPECT_TRUE(InterruptionMachine);
     EXPECT_FALSE(simulation.Actif());
 }
 

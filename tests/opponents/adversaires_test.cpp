@@ -152,7 +152,6 @@ TEST_F(Adversaires, EchapPendantLaRechercheOuvreLeMenu) {
     };
     c.DXTimerTimer();
     EXPECT_EQ(vue.MenusOuverts, 1);
-    EXPECT_EQ(InterruptionMachine, Vrai);
     EXPECT_FALSE(simulation.Actif());
     EXPECT_EQ(Plateau, avant);
     EXPECT_EQ(Trait, trait);
