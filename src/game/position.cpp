@@ -46,6 +46,14 @@ std::string TextePlateau(const TTableau& plateau) {
     return texte;
 }
 
+std::string PositionDe(const TTableau& plateau) {
+    std::string texte(NbPions, '0');
+    for (int32_t c = 1; c <= NbColonnes; ++c)
+        for (int32_t r = 1; r <= NbLignes; ++r)
+            texte[IndexRangees(c, r)] = static_cast<char>('0' + plateau[c][r]);
+    return texte;
+}
+
 std::optional<TTableau> LirePlateau(std::string_view texte) {
     if (texte.size() != static_cast<size_t>(NbPions)) return std::nullopt;
     TTableau t{};

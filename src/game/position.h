@@ -73,6 +73,9 @@ int32_t PremiereColonneLibre(const TTableau& plateau);
 // le texte n'a pas 42 chiffres ou qu'un pion flotte au-dessus d'une case vide.
 std::string TextePlateau(const TTableau& plateau);
 std::optional<TTableau> LirePlateau(std::string_view texte);
+// Position de la mémoire des joueurs virtuels : 42 chiffres '0'..'2' aux vraies couleurs,
+// en ordre de rangées.
+std::string PositionDe(const TTableau& plateau);
 
 // Un pion posé par le rejeu d'une liste de coups.
 struct TPionPose {

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include "aides_partie.h"
 #include "attente.h"
 #include "game/fiche_qt.h"
 #include "game/partie.h"
@@ -29,12 +30,7 @@ protected:
         ContreMachine = Vrai;
         ModeSeul = 1;
         f.Controleur().Difficulte = difficulte;
-        Trait = Jaune;
-        f.Controleur().NouveauJeu(false);
-        Premier = Rouge;
-        Trait = Rouge;
-        TourMachine = Vrai;
-        f.Controleur().Initialiser(false);
+        MancheMachineDAbord(f.Controleur());
     }
 };
 
