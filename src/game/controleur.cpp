@@ -34,24 +34,21 @@ bool TControleurPartie::TourLocal() const {
 }
 
 void TControleurPartie::NouveauJeu(bool partieEnregistree) {
-    // Étapes 1 et 2 : visage du joueur virtuel, niveau de l'ordinateur.
+    // Visage du joueur virtuel, niveau de l'ordinateur.
     FAffichage.VisageVisible = ContreMachine && ModeSeul == 2;
     FAffichage.NiveauVisible = ContreMachine && ModeSeul == 1;
     if (FAffichage.NiveauVisible && Difficulte >= 1 && Difficulte <= 3)
         FAffichage.Niveau = TexteNiveau + "\r\r" + TextesDifficulte[Difficulte];
-    // Étape 3.
     FHorloge.Tag = 0;
     FVue.ViderDiscussions();
-    // Étape 5.
     if (!partieEnregistree) TourMachine = Faux;
-    // Étapes 6 et 7 : la case gauche prend la couleur Trait choisie par l'appelant.
+    // La case gauche prend la couleur Trait choisie par l'appelant.
     FAffichage.CouleurGauche = Trait;
     FAffichage.CouleurDroite = AutreCouleur(Trait);
-    // Étape 8.
     PartieModifiee = Faux;
     JoueurVirtuelModifie = Faux;
     if (!partieEnregistree) {
-        // Étapes 10 à 13 : tirage du premier joueur en local, annonce.
+        // Tirage du premier joueur en local, annonce.
         if (Reseau == 0) Premier = static_cast<uint8_t>(1 + Random(2));
         Trait = Premier == Jaune ? Jaune : Rouge;
         FAffichage.Message = Trait == Jaune ? TexteJaunesPrennent : TexteRougesPrennent;
@@ -64,7 +61,7 @@ void TControleurPartie::NouveauJeu(bool partieEnregistree) {
 }
 
 void TControleurPartie::Initialiser(bool partieEnregistree) {
-    // Étape 1 : noms.
+    // Noms.
     if (ContreMachine && ModeSeul == 1) {
         FAffichage.NomGauche = TexteVous;
         FAffichage.NomDroite = TexteMoi;
@@ -75,18 +72,16 @@ void TControleurPartie::Initialiser(bool partieEnregistree) {
         FAffichage.NomGauche = Joueurs[FAffichage.CouleurGauche].Nom;
         FAffichage.NomDroite = Joueurs[FAffichage.CouleurDroite].Nom;
     }
-    // Étape 2.
+    // Ni calcul, ni menu demandé, ni manche finie ; la machine est attendue si c'est son tour.
     Reflexion = 0;
     DemandeMenu = Faux;
     FinDeManche = Faux;
     if (MachineDoitJouer()) Reflexion = 1;
-    // Étape 3.
     Plateau = {};
     Modifie();
     if (partieEnregistree) return;
-    // Étape 5.
     if (ContreMachine && ModeSeul == 2 && OnMancheVirtuelle) OnMancheVirtuelle();
-    // Étapes 6 et 7 : les pions impairs ont la couleur qui commence.
+    // Les pions impairs ont la couleur qui commence.
     CouleurDepart = Trait;
     for (int32_t n = 1; n <= NbPions; ++n) {
         Pions[n] = TPion{};
@@ -96,9 +91,8 @@ void TControleurPartie::Initialiser(bool partieEnregistree) {
 }
 
 void TControleurPartie::LancementHorloges(int32_t nombrePionsAffiches) {
-    // Étape 1.
+    // Au clavier ou à la manette, le pointeur de la souris gênerait.
     if (Joueurs[Trait].Device != DeviceSouris) FVue.MontrerCurseur(false);
-    // Étapes 2 à 4.
     FHorloge.DefinirIntervalle(IntervalleChoix);
     FHorloge.DefinirActif(true);
     FHorlogeSimulation.DefinirActif(false);
@@ -108,7 +102,7 @@ void TControleurPartie::LancementHorloges(int32_t nombrePionsAffiches) {
     FDXTimer.DefinirIntervalle(IntervalleImage);
     FDXTimer.Tag = 0;
     FHorlogeTouches.Tag = 0;
-    // Étape 5 : sans annonce en cours, le poste qui a la main voit son pion sur la colonne 4.
+    // Sans annonce en cours, le poste qui a la main voit son pion sur la colonne 4.
     if (FHorloge.Tag >= 0) {
         FHorloge.Tag = 0;
         if (TourLocal()) {
@@ -198,7 +192,7 @@ void TControleurPartie::ChuteTic() {
 
 void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
     assert(DansJeu(colonne, ligne));
-    // Étapes 1 à 3.
+    // Le pion atterrit : sa ligne, sa place à l'écran, le plateau.
     Pions[NumeroPion].Ligne = ligne;
     Pions[NumeroPion].Y = YPionPose(ligne);
     Plateau[colonne][ligne] = Trait;
@@ -207,7 +201,7 @@ void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
     if (contreVirtuel && OnPionPoseVirtuel) OnPionPoseVirtuel(colonne);
 
     if (CoupGagnant(colonne, Plateau)) {
-        // Étape 4 : gain.
+        // Gain.
         if (contreVirtuel) {
             if (OnFinMancheVirtuelle) OnFinMancheVirtuelle(Trait);
             JoueurVirtuelModifie = Vrai;
@@ -225,7 +219,7 @@ void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
     }
 
     if (NumeroPion >= NbPions) {
-        // Étape 5 : plateau plein, la couleur du premier pion recommence.
+        // Plateau plein, la couleur du premier pion recommence.
         FHorloge.DefinirActif(false);
         FinDeManche = Vrai;
         FDXTimer.DefinirIntervalle(IntervalleImage);
@@ -238,7 +232,7 @@ void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
         return;
     }
 
-    // Étape 6 : la main passe.
+    // La main passe.
     FHorloge.DefinirIntervalle(IntervalleChoix);
     FHorloge.Tag = 0;
     ++NumeroPion;

@@ -2,7 +2,8 @@
 // Le nettoyage des noms de joueurs et de parties : tout nom tapé, reçu d'un adversaire
 // ou lu dans une partie enregistrée passe par NettoyerNom avant d'être montré.
 //
-//   std::string nom = NettoyerNom("  jean-PIERRE dupont");   // "Jean-Pierre Dupont"
+//   NettoyerNom("jean-PIERRE");            // "Jean-Pierre"
+//   NettoyerNom("  jean-PIERRE dupont");   // "Jean-Pierre D" : coupé à quinze caractères, espaces compris
 #include <cstddef>
 #include <cstdint>
 #include <functional>

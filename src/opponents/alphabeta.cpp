@@ -225,19 +225,19 @@ private:
     TResultat AlphaBeta(const TNoeud noeud, int32_t alpha, int32_t beta) {
         const int32_t couleur = noeud.Couleur;
         ++NoeudsAlphaBeta;
-        // Étape 1 : le dernier coup a gagné.
+        // Le dernier coup a gagné.
         if (noeud.DerniereColonne != 0 && noeud.Gagne)
             return {ScoreGagne(AutreCouleur(couleur), noeud.DerniereColonne), noeud.DerniereColonne};
-        // Étape 2 : plateau plein, nulle.
+        // Plateau plein, nulle.
         if (FOccupe == PlateauEntier) return {0, noeud.DerniereColonne};
-        // Étape 3 : feuille.
+        // Feuille.
         if (noeud.Profondeur == 0) return {Evaluer(), noeud.DerniereColonne};
 
         const uint64_t gagnantes = CasesGagnantes(FPions[couleur], FOccupe);
         if (noeud.Profondeur == 1) return DernierEtage(couleur, gagnantes, alpha, beta);
         int32_t choisie = 0;
         if (couleur == FRacine) {
-            // Étape 4 : nœud maximisant ; l'interface y traite un événement à chaque pas.
+            // Nœud maximisant ; l'interface y traite un événement à chaque pas.
             int32_t meilleur = -10000;
             for (int32_t c = 1; c <= NbColonnes; ++c) {
                 LaisserInterfaceRespirer();
@@ -258,7 +258,7 @@ private:
             }
             return {meilleur, choisie};
         }
-        // Étape 5 : nœud minimisant, sans événement de l'interface.
+        // Nœud minimisant, sans événement de l'interface.
         int32_t meilleur = 10000;
         for (int32_t c = 1; c <= NbColonnes; ++c) {
             if (Interrompu()) return {meilleur, choisie};

@@ -284,10 +284,10 @@ public:
 
     // Négamax vu de camp, qui a le trait.
     int32_t Chercher(int32_t camp, int32_t profondeur, int32_t alpha, int32_t beta, int32_t rang) {
-        // Étapes 1 et 2.
+        // Plateau plein : nulle ; profondeur épuisée : évaluation.
         if (Position.NbPions >= NbCases) return 0;
         if (profondeur == 0) return Evaluer(camp);
-        // Étape 3 : un gain immédiat que camp voit.
+        // Un gain immédiat que camp voit.
         const uint64_t gagnantes = Position.CasesGagnantes(camp);
         if (gagnantes != 0) {
             for (int32_t c : OrdreColonnes) {
@@ -295,7 +295,7 @@ public:
                 if (!Aveugle(camp, Position.CaseLibre(c))) return ScoreVictoire - rang;
             }
         }
-        // Étape 4. Au dernier étage, sans case aveugle, chaque fils se lit sans être posé.
+        // Au dernier étage, sans case aveugle, chaque fils se lit sans être posé.
         const bool feuilles = profondeur == 1 && !FAveugleActif;
         int32_t meilleur = -Sentinelle;
         for (int32_t c : OrdreColonnes) {
@@ -344,7 +344,7 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
                    const TMemoire& memoire) {
     assert(couleur == Jaune || couleur == Rouge);
     const int32_t autre = AutreCouleur(couleur);
-    // Étape 1 : position, poids du style, profondeur, colonnes jouables.
+    // Position, poids du style, profondeur, colonnes jouables.
     niveau = std::clamp(niveau, 1, 10);
     TChoixEnCours choix(cellules, caractere.Style);
     TPosition& position = choix.Position;
@@ -357,7 +357,7 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
     TChoix resultat;
     if (nbJouables == 0) return resultat;
 
-    // Étape 2 : ouverture, le centre toujours accepté, les autres colonnes selon la fantaisie.
+    // Ouverture, le centre toujours accepté, les autres colonnes selon la fantaisie.
     if (position.NbPions == 0) {
         int32_t colonne;
         do {
@@ -368,7 +368,7 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
         return resultat;
     }
 
-    // Étape 3 : perception des gains et des menaces immédiats.
+    // Perception des gains et des menaces immédiats.
     std::array<bool, NbColonnes + 1> gainVu{}, gainManque{};
     for (int32_t c = 1; c <= NbColonnes; ++c) {
         if (!position.Jouable(c)) continue;
@@ -392,7 +392,7 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
         }
     }
 
-    // Étape 4 : score de chaque colonne jouable.
+    // Score de chaque colonne jouable.
     const int32_t amplitude = (10 - niveau) * 5;
     char texte[NbCases];
     for (int32_t c = 1; c <= NbColonnes; ++c) {
@@ -443,7 +443,7 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
         scores[static_cast<size_t>(c)] = v;
     }
 
-    // Étape 6 : seuil de fantaisie, jamais parmi les coups perdus tant qu'un autre ne l'est pas.
+    // Seuil de fantaisie, jamais parmi les coups perdus tant qu'un autre ne l'est pas.
     int64_t meilleur = std::numeric_limits<int64_t>::min(), second = std::numeric_limits<int64_t>::min();
     for (int32_t c = 1; c <= NbColonnes; ++c) {
         if (!position.Jouable(c)) continue;
@@ -469,7 +469,7 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
     resultat.Colonne = candidats[static_cast<size_t>(Random(nbCandidats))];
     resultat.Score = resultat.Scores[static_cast<size_t>(resultat.Colonne - 1)];
 
-    // Étape 7 : hésitation, courte quand le coup est évident.
+    // Hésitation, courte quand le coup est évident.
     if (nbJouables == 1 || meilleur >= ScoreDecide) {
         resultat.Hesitation = 2 + Random(2);
     } else {

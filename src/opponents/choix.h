@@ -6,7 +6,7 @@
 // mémoire des positions ; il donne aussi une hésitation en tics de HorlogeSimulation.
 //
 //   TChoix choix = ChoisirCoup(cellules, Jaune, 5, CaractereModele(2), ValeurMemoire);
-//   // choix.Colonne 1..7, choix.Hesitation 2..11
+//   // choix.Colonne 1..7, choix.Hesitation 2..10
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -78,7 +78,7 @@ ssize_t LireBloc(int fd, char* tampon, size_t nombre) {
     return static_cast<ssize_t>(lus);
 }
 
-// Étape 3 de l'écriture : les blocs d'un fichier, puis la fin des blocs.
+// Les blocs d'un fichier, puis la fin des blocs.
 bool EcrireBlocs(int fd, std::ostream& cible) {
     std::vector<char> bloc(TBackupFile::TailleBloc);
     std::vector<Bytef> compresse(compressBound(TBackupFile::TailleBloc));
@@ -213,13 +213,13 @@ bool FixerDateFichier(const std::string& chemin, int32_t date) {
 }
 
 bool TBackupFile::BackupToStream(const std::vector<std::string>& fichiers, std::ostream& cible) {
-    // Étape 1 : la taille totale ne compte que les fichiers présents.
+    // La taille totale ne compte que les fichiers présents.
     uint64_t total = 0;
     for (const std::string& f : fichiers) {
         std::error_code erreur;
         if (fs::is_regular_file(f, erreur)) total += fs::file_size(f, erreur);
     }
-    // Étape 2 : l'en-tête ; un titre plus long ne se relirait pas.
+    // L'en-tête ; un titre plus long ne se relirait pas.
     std::string titre = Utf8VersCp1252(BackupTitle);
     if (titre.size() > LongueurTitreMaximale) titre.resize(LongueurTitreMaximale);
     FSizeTotal = static_cast<int32_t>(static_cast<uint32_t>(total));
@@ -228,7 +228,7 @@ bool TBackupFile::BackupToStream(const std::vector<std::string>& fichiers, std::
     EcrireTexte(cible, titre);
     EcrireEntier32(cible, FSizeTotal);
     EcrireEntier32(cible, FFilesTotal);
-    // Étape 3 : un membre par fichier présent, dans l'ordre de la liste.
+    // Un membre par fichier présent, dans l'ordre de la liste.
     for (const std::string& f : fichiers) {
         std::error_code erreur;
         if (!fs::is_regular_file(f, erreur)) continue;
@@ -242,7 +242,7 @@ bool TBackupFile::BackupToStream(const std::vector<std::string>& fichiers, std::
         if (!ecrit) return false;
         ++FFilesProcessed;
     }
-    // Étape 4.
+    // La fin de l'archive.
     EcrireEntier32(cible, 0);
     return static_cast<bool>(cible);
 }

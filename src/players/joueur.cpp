@@ -122,15 +122,15 @@ std::string TexteJoueur() {
 }
 
 bool EnregistrerPersonnage(const std::string& fichierJoueur, const std::string& fichierEtats) {
-    // Étape 1 : deux fichiers qui existent ou peuvent être créés.
+    // Deux fichiers qui existent ou peuvent être créés.
     if (fichierJoueur.empty() || fichierEtats.empty()) return false;
     for (const std::string& f : {fichierJoueur, fichierEtats}) {
         std::ofstream essai(f, std::ios::binary | std::ios::app);
         if (!essai) return false;
     }
-    // Étape 2.
+    // La fiche du joueur, puis ses états.
     if (!EcrireFichierAtomique(fichierJoueur, TexteJoueur())) return false;
-    // Étape 3 : les états bâtis en mémoire, table par table.
+    // Les états bâtis en mémoire, table par table.
     const int32_t total = NombreEtats();
     int32_t ecrits = 0;
     std::string etats;
@@ -148,14 +148,14 @@ bool EnregistrerPersonnage(const std::string& fichierJoueur, const std::string& 
         LaisserInterfaceRespirer();
         if (Annulation) break;
     }
-    // Étape 4 : écrits même incomplets ; l'appelant sait qu'il a annulé.
+    // Écrits même incomplets ; l'appelant sait qu'il a annulé.
     return EcrireFichierAtomique(fichierEtats, etats);
 }
 
 std::optional<TEnteteJoueur> LireEnteteJoueur(std::string_view octets) {
     const std::vector<std::string> lignes = LignesTexte(octets);
     TEnteteJoueur e;
-    // Étape 2 : nom, ID, compteurs, tables.
+    // Nom, ID, compteurs, tables.
     if (lignes.size() < 8) return std::nullopt;
     e.Nom = lignes[0];
     const auto id = LireReel(lignes[1]);
@@ -186,7 +186,7 @@ std::optional<TEnteteJoueur> LireEnteteJoueur(std::string_view octets) {
         if (!v) return std::nullopt;
         e.NbRenforcementInitial = *v;
     }
-    // Étape 3 : le caractère, champ par champ tant que des lignes restent.
+    // Le caractère, champ par champ tant que des lignes restent.
     e.Caractere = CaractereParDefaut(e.NbFormation);
     if (n <= lignes.size() && Rogner(lignes[n - 1]) == MotCaractere) {
         ++n;
@@ -214,7 +214,7 @@ std::string LireEtats(std::string_view octets, const std::vector<int32_t>& taill
         position += 4;
         return true;
     };
-    // Étape 5 : chaque clé va dans la table de son premier octet, quelle que soit la table lue.
+    // Chaque clé va dans la table de son premier octet, quelle que soit la table lue.
     for (int32_t taille : tailles) {
         for (int32_t k = 0; k < taille; ++k) {
             int32_t longueur = 0, valeur = 0;
@@ -237,10 +237,9 @@ std::string ChargerPersonnage() {
 }
 
 std::string ChargerPersonnage(const std::string& dossier) {
-    // Étape 1.
     EtatChargement = ChargementEnCours;
     std::string erreur;
-    // Étapes 2 à 4.
+    // La fiche du joueur : illisible, rien n'est chargé.
     const auto texte = LireFichierEntier(dossier + "/" + NomFichierJoueur, TailleJoueurMaximale);
     const auto entete = texte ? LireEnteteJoueur(*texte) : std::nullopt;
     if (!entete) {
@@ -250,11 +249,11 @@ std::string ChargerPersonnage(const std::string& dossier) {
                               entete->NbRenforcement, entete->Caractere);
         Personnage.NbFormationInitiale = entete->NbFormationInitiale;
         Personnage.NbRenforcementInitial = entete->NbRenforcementInitial;
-        // Étape 5 : le fichier des états est lu en entier avant d'être décodé.
+        // Le fichier des états est lu en entier avant d'être décodé.
         const auto etats = LireFichierEntier(dossier + "/" + NomFichierEtats, TailleEtatsMaximale);
         erreur = etats ? LireEtats(*etats, entete->Tailles) : TexteEtatsInvalide;
     }
-    // Étape 6 : jamais un joueur à moitié chargé.
+    // Jamais un joueur à moitié chargé.
     if (!erreur.empty())
         EtatChargement = ChargementAucun;
     else if (EtatChargement == ChargementEnCours)

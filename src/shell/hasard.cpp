@@ -68,15 +68,3 @@ int64_t Arrondir(double x) {
     if (reste < 0.5) return entier;
     return (entier % 2 == 0) ? entier : entier + 1;
 }
-
-int64_t ArrondirQuotient(int64_t numerateur, int64_t denominateur) {
-    int64_t q = numerateur / denominateur;
-    int64_t reste = numerateur % denominateur;
-    if (reste < 0) {
-        reste += denominateur;
-        --q;
-    }
-    if (2 * reste > denominateur) return q + 1;
-    if (2 * reste < denominateur) return q;
-    return (q % 2 == 0) ? q : q + 1;
-}
