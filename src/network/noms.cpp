@@ -5,7 +5,6 @@
 
 #include "shell/texte.h"
 
-TMesureTexte MesureNomMenu;
 
 namespace {
 

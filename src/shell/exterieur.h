@@ -18,6 +18,10 @@ extern int32_t Annulation;
 extern std::function<void(int32_t fait, int32_t total, const std::string& texte)> Progression;
 // Montre un message d'erreur à l'utilisateur ; la couche Qt y met une boîte d'erreur.
 extern std::function<void(const std::string&)> AfficheurErreurs;
+// Largeur en pixels d'un texte UTF-8 dans la police du menu principal, pour couper les
+// noms trop larges ; vide, la largeur n'est pas limitée (outils, tests).
+using TMesureTexte = std::function<int32_t(const std::string& texte)>;
+extern TMesureTexte MesureNomMenu;
 
 inline void LaisserInterfaceRespirer() {
     if (TraiterEvenementEnAttente) TraiterEvenementEnAttente();

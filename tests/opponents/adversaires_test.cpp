@@ -20,12 +20,12 @@ protected:
         ReinitialiserPartie();
         ViderMemoire();
         Personnage = TPersonnage{};
-        TraiterEvenementEnAttente = nullptr;
+        ReinitialiserExterieur();
         SemerHasard(12);
         BrancherAdversaires(c);
     }
     void TearDown() override {
-        TraiterEvenementEnAttente = nullptr;
+        ReinitialiserExterieur();
         ViderMemoire();
     }
 

@@ -38,14 +38,11 @@ protected:
         Personnage = TPersonnage{};
         Personnage.CE = 5;
         Personnage.CA = 5;
-        Annulation = Faux;
-        Progression = nullptr;
-        TraiterEvenementEnAttente = nullptr;
+        ReinitialiserExterieur();
     }
     void TearDown() override {
         ViderMemoire();
-        Progression = nullptr;
-        TraiterEvenementEnAttente = nullptr;
+        ReinitialiserExterieur();
     }
 };
 
