@@ -520,7 +520,7 @@ int32_t CoupEntrainement(const TCellules& cellules, int32_t couleur, int32_t ce,
     if (Random(40) < ce) {
         for (int32_t essai = 0; essai < 51; ++essai) {
             const int32_t c = Random(NbColonnes) + 1;
-            if (cellules[static_cast<size_t>((c - 1) * NbLignes + NbLignes - 1)] == Vide) return c;
+            if (cellules[IndexColonnes(c, NbLignes)] == Vide) return c;
         }
     }
     static const TCaractere entrainement = CaractereEntrainement();
