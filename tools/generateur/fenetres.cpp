@@ -12,7 +12,7 @@ namespace {
 const QColor Parchemin(120, 82, 42);
 const QColor ParcheminClair(166, 120, 64);
 const QColor Brule(46, 26, 12);
-const QColor FondMoyen(44, 27, 18);
+const QColor FondMoyen(80, 42, 26);
 
 double Lisse(double a, double b, double x) {
     double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
