@@ -26,8 +26,8 @@ QFont PolicePortee(int32_t taille, bool gras);
 
 // Le halo autour des lettres : noir plein jusqu'à `RayonHaloPlein` pixels du trait,
 // puis fondu jusqu'à `MargeHalo`.
-inline constexpr int RayonHaloPlein = 2;
-inline constexpr int MargeHalo = 7;
+inline constexpr int RayonHaloPlein = 3;
+inline constexpr int MargeHalo = 8;
 
 // Le texte dessiné dans un rectangle de `taille` (alignement Qt `drapeaux`), entouré
 // du halo ; transparent autour (image prémultipliée).
