@@ -252,7 +252,7 @@ double DistanceRectangle(double x, double y, const QRectF& r, double rayon, doub
 
 // Le cadre du plateau, 680 × 600 (repère des montants) : un jonc bleu plein, arrondi,
 // éclairé du haut à gauche, qui fait le tour de la façade. Transparent autour.
-const QRectF BordCadre(6, 2, 668, 596);
+const QRectF BordCadre(6, 2, 668, 595);
 constexpr double RayonCadre = 14, LargeurJonc = 15;
 
 QImage CadreSeul() {
@@ -303,7 +303,9 @@ QImage CadreSurFond(const QImage& fond) {
         QRgb* ligne = reinterpret_cast<QRgb*>(ombre.scanLine(y));
         for (int x = 0; x < CadreL; ++x) {
             const double d = DistanceRectangle(x + 0.5 - 2.5, y + 0.5 - 2.0, BordCadre, RayonCadre);
-            const double a = 0.62 * std::pow(1.0 - Lisse(-1.5, 4.0, d), 1.6);
+            // Nulle au bord des montants : le fond de la fenêtre reprend sans marche.
+            const double bord = Lisse(0.0, 3.0, CadreL - 0.5 - x) * Lisse(0.0, 2.0, CadreH - 0.5 - y);
+            const double a = 0.62 * std::pow(1.0 - Lisse(-1.5, 4.0, d), 1.6) * bord;
             ligne[x] = qRgba(0, 0, 0, qRound(255 * a));
         }
     }
@@ -323,19 +325,19 @@ QImage Tableau() {
     {
         QPainter p(&plateau);
         Antialiase(p);
+        p.drawImage(0, 0, CadreSeul());
         // Le creux des trous, sous la façade.
         for (int i = 1; i <= 7; ++i)
             for (int j = 1; j <= 6; ++j) {
                 QPointF centre((i - 1) * 91 + 21 + 47, (j - 1) * 98 + 8 + 48);
                 QRadialGradient creux(centre + QPointF(8, 9), 40);
-                creux.setColorAt(0, QColor(34, 50, 96));
+                creux.setColorAt(0, QColor(20, 32, 66));
                 creux.setColorAt(0.75, CreuxTrou);
                 creux.setColorAt(1, QColor(4, 8, 24));
                 p.setPen(Qt::NoPen);
                 p.setBrush(creux);
                 p.drawEllipse(centre, 36, 36);
             }
-        p.drawImage(0, 0, CadreSeul());
         QImage motif = MotifDessin();
         for (int i = 1; i <= 7; ++i)
             for (int j = 1; j <= 6; ++j) p.drawImage((i - 1) * 91 + 21, (j - 1) * 98 + 8, motif);
