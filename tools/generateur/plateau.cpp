@@ -253,7 +253,10 @@ double DistanceRectangle(double x, double y, const QRectF& r, double rayon, doub
 // Le cadre du plateau, 680 × 600 (repère des montants) : un jonc bleu plein, arrondi,
 // éclairé du haut à gauche, qui fait le tour de la façade. Transparent autour.
 const QRectF BordCadre(6, 2, 668, 595);
-constexpr double RayonCadre = 14, LargeurJonc = 15;
+constexpr double RayonCadre = 14;
+// Le bord de la façade (les cases) : le jonc va du bord du cadre jusqu'à lui, de toute
+// sa largeur sur chaque côté, si bien que son arrondi se voit en entier partout.
+const QRectF BordFacade(21, 8, 637, 588);
 
 QImage CadreSeul() {
     QImage image(CadreL, CadreH, QImage::Format_ARGB32_Premultiplied);
@@ -269,8 +272,9 @@ QImage CadreSeul() {
                 ligne[x] = 0;
                 continue;
             }
-            // Profil du jonc : demi-rond de la largeur du jonc, puis la façade plate.
-            const double t = std::clamp(-d / LargeurJonc, 0.0, 1.0);
+            // Profil du jonc : demi-rond du bord du cadre au bord de la façade.
+            const double versFacade = std::max(0.0, DistanceRectangle(x + 0.5, y + 0.5, BordFacade, 1.0));
+            const double t = std::clamp(-d / std::max(1e-6, -d + versFacade), 0.0, 1.0);
             const double pente = t < 1 ? std::cos(M_PI * t) * 1.25 : 0.0;
             double sx = nx * pente, sy = ny * pente, sz = 1.0;
             const double n = std::sqrt(sx * sx + sy * sy + sz * sz);
@@ -283,8 +287,7 @@ QImage CadreSeul() {
             QColor c = Melange(Assombrir(Bleu, 0.72), Eclaircir(Bleu, 0.22), std::clamp(diffus * 1.05, 0.0, 1.0));
             c = Melange(c, QColor(235, 242, 255), 0.55 * spec);
             // Sillon où le jonc rejoint la façade.
-            const double sillon = std::exp(-std::pow((-d - LargeurJonc) / 0.9, 2));
-            c = Melange(c, BleuSombre, 0.55 * sillon);
+            c = Melange(c, BleuSombre, 0.6 * Lisse(0.78, 1.0, t));
             const double a = couverture;
             ligne[x] = qRgba(qRound(c.red() * a), qRound(c.green() * a), qRound(c.blue() * a), qRound(255 * a));
         }
