@@ -192,17 +192,17 @@ QImage Fond() {
         QRgb* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < LargeurFond; ++x) {
             // Cellules de 128 px : 8 × 6 sur la fenêtre, tuile exacte.
-            const double marbre = BruitTore(x / 128.0, y / 128.0, 8, 6, 4, 11);
+            // Deux couches décalées d'une demi-cellule : les alignements du bruit s'effacent.
+            const double marbre = 0.5 * (BruitTore(x / 128.0, y / 128.0, 8, 6, 4, 11) +
+                                         BruitTore((x + 64) / 128.0, (y + 64) / 128.0, 8, 6, 4, 17));
             const double grain = BruitTore(x / 4.0, y / 4.0, 256, 192, 2, 29) - 0.5;
             const double pore = BruitTore(x / 1.6, y / 1.6, 640, 480, 1, 41);
-            const double plis = BruitTore(x / 32.0, y / 16.0, 32, 48, 2, 53);
             // Éclairage périodique : nul aux bords, plein au centre.
             const double vx = 0.5 - 0.5 * std::cos(2 * M_PI * x / LargeurFond);
             const double vy = 0.5 - 0.5 * std::cos(2 * M_PI * (y + 40) / HauteurFond);
             const double lumiere = std::pow(vx * vy, 0.45);
-            double f = 0.34 + 0.34 * lumiere + 0.34 * (marbre - 0.5) + 0.05 * grain;
+            double f = 0.34 + 0.34 * lumiere + 0.48 * (marbre - 0.5) + 0.05 * grain;
             f -= 0.10 * Lisse(0.72, 0.95, pore);
-            f -= 0.035 * Lisse(0.55, 0.8, plis);
             f = std::clamp(f, 0.0, 1.0);
             QColor c = f < 0.5 ? Melange(sombre, moyen, f / 0.5) : Melange(moyen, clair, (f - 0.5) / 0.5);
             // Les parties claires tirent vers le fauve, les sombres vers le bordeaux.
@@ -307,7 +307,7 @@ QImage CadreSurFond(const QImage& fond) {
         for (int x = 0; x < CadreL; ++x) {
             const double d = DistanceRectangle(x + 0.5 - 2.5, y + 0.5 - 2.0, BordCadre, RayonCadre);
             // Nulle au bord des montants : le fond de la fenêtre reprend sans marche.
-            const double bord = Lisse(0.0, 3.0, CadreL - 0.5 - x) * Lisse(0.0, 2.0, CadreH - 0.5 - y);
+            const double bord = Lisse(0.5, 3.5, CadreL - 0.5 - x) * Lisse(0.5, 2.5, CadreH - 0.5 - y);
             const double a = 0.62 * std::pow(1.0 - Lisse(-1.5, 4.0, d), 1.6) * bord;
             ligne[x] = qRgba(0, 0, 0, qRound(255 * a));
         }
