@@ -10,13 +10,13 @@
 #include "game/partie.h"
 #include "kit/erreurs.h"
 #include "kit/evenements.h"
+#include "kit/police.h"
 #include "kit/ressources.h"
 #include "opponents/adversaires.h"
 #include "opponents/personnage.h"
 #include "shell/parametres.h"
 
 int32_t CompteurCurseur = 0;
-int32_t CurseurDiffere = 0;
 
 namespace {
 
@@ -74,11 +74,9 @@ const TSonPlateau SonsPlateau[] = {
     {"Descente2", "JEUDESCENTE2", true}, {"Descente3", "JEUDESCENTE3", true},
 };
 
-QFont PolicePlateau(int pixels, bool gras) {
-    QFont police(QString::fromStdString(PoliceParDefaut));
-    police.setPixelSize(pixels);
-    police.setBold(gras);
-    return police;
+// Hauteur d'une étiquette de texte : une ligne et la place du halo dessous.
+int HauteurEtiquette(int taille) {
+    return QFontMetrics(PolicePortee(taille, true)).height() + MargeHalo;
 }
 
 void Colorer(QLabel* label, const QColor& couleur) {
@@ -112,9 +110,6 @@ TFiche::TFiche(QWidget* parent) : QWidget(parent) {
         std::make_unique<TControleurPartie>(*this, *FAdHorloge, *FAdSimulation, *FAdDXTimer, *FAdTouches);
     FControleur->LireEntrees = [this] { LireEntrees(); };
     BrancherAdversaires(*FControleur);
-    // La recherche de l'ordinateur tourne sur ce fil : elle laisse passer les événements
-    // (Échap, clic droit, tics de l'hésitation), sans s'arrêter trop souvent.
-    if (!TraiterEvenementEnAttente) TraiterEvenementEnAttente = TraiterEvenementsLimite;
 
     FHorlogeTouches.setInterval(IntervalleTouches);
     FDXTimer.DefinirInterval(IntervalleImages);
@@ -134,9 +129,9 @@ TFiche::~TFiche() {
 }
 
 QLabel* TFiche::NouvelleEtiquette(const char* nom, int pixels, bool gras) {
-    auto* label = new QLabel(this);
+    auto* label = new TEtiquetteHalo(this);
     label->setObjectName(QString::fromLatin1(nom));
-    label->setFont(PolicePlateau(pixels, gras));
+    label->setFont(PolicePortee(pixels, gras));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // Un clic sur une étiquette est un clic sur la fenêtre.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -165,18 +160,18 @@ void TFiche::CreerControles() {
     FImage1->setGeometry(48, 65, 76, 76);
     FImage2 = NouvelleEtiquette("Image2", 16, false);
     FImage2->setGeometry(900, 65, 76, 76);
-    const int hauteurNom = QFontMetrics(PolicePlateau(16, true)).height() + 4;
+    const int hauteurNom = HauteurEtiquette(16);
     FLabel1 = NouvelleEtiquette("Label1", 16, true);
     FLabel1->setGeometry(0, 25, 172, hauteurNom);
     FLabel2 = NouvelleEtiquette("Label2", 16, true);
     FLabel2->setGeometry(852, 25, 172, hauteurNom);
-    const int hauteurPoints = QFontMetrics(PolicePlateau(35, true)).height() + 4;
+    const int hauteurPoints = HauteurEtiquette(35);
     FPoints1 = NouvelleEtiquette("Points1", 35, true);
     FPoints1->setGeometry(0, 151, 172, hauteurPoints);
     FPoints2 = NouvelleEtiquette("Points2", 35, true);
     FPoints2->setGeometry(852, 151, 172, hauteurPoints);
     FLabel3 = NouvelleEtiquette("Label3", 24, true);
-    FLabel3->setGeometry(0, 25, LargeurFiche, QFontMetrics(PolicePlateau(24, true)).height() + 4);
+    FLabel3->setGeometry(0, 25, LargeurFiche, HauteurEtiquette(24));
     FLabel3->hide();
     FNiveau = NouvelleEtiquette("Niveau", 16, true);
     Colorer(FNiveau, CouleurNiveau);
@@ -228,16 +223,16 @@ void TFiche::CreerLutins() {
         s.Y = y;
         s.Z = 5;
     };
-    // Étape 1 : le cadre.
+    // Le cadre.
     lutin("Gauche", 0, 85);
     lutin("Haut", 24, 85);
     lutin("Droite", 656, 85);
     lutin("Bas", 24, 674);
-    // Étape 2 : les 42 cases ; leurs trous blancs laissent voir les pions derrière.
+    // Les 42 cases ; leurs trous blancs laissent voir les pions derrière.
     for (int i = 1; i <= NbColonnes; ++i)
         for (int j = 1; j <= NbLignes; ++j)
             lutin("Motif", (i - 1) * 91 + 21, (j - 1) * 98 + 93);
-    // Étape 3 : les pions, moins profonds, donc dessinés sous la façade du plateau.
+    // Les pions, moins profonds, donc dessinés sous la façade du plateau.
     for (int n = 1; n <= NbPions; ++n) {
         auto& pion = moteur.Creer<TMonoSprite>();
         pion.Z = 1;
@@ -276,13 +271,11 @@ void TFiche::DessinerImage() {
 }
 
 void TFiche::DXTimerTimer() {
-    // Étape 1.
     if (!FDXDraw->CanDraw()) return;
-    // Étape 2.
     FDXDraw->Surface().Fill(Qt::black);
-    // Étapes 3 et 4 : coup de la machine, clignotement du gain ou lecture des entrées.
+    // Coup de la machine, clignotement du gain ou lecture des entrées.
     FControleur->DXTimerTimer();
-    // Étape 5.
+    // Les lutins suivent les fiches des pions, puis l'image est présentée.
     SynchroniserPions();
     FMoteur.Draw();
     FDXDraw->Surface().Canvas().Release();
@@ -332,6 +325,7 @@ void TFiche::AffichageModifie() {
     // Les retours chariot du texte du niveau sont des sauts de ligne.
     FNiveau->setText(QString::fromStdString(a.Niveau).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     FNiveau->adjustSize();
+    FNiveau->resize(FNiveau->width() + 2 * MargeHalo, FNiveau->height() + MargeHalo); // place du halo
     FNiveau->move(CentreNiveau - FNiveau->width() / 2, 365);
     FNiveau->setVisible(a.NiveauVisible);
     FVisage->setVisible(a.VisageVisible && FVisage->pixmap().width() > 0);
@@ -371,7 +365,7 @@ void TFiche::DesactiverHorloges(bool dxTimer) {
 }
 
 void TFiche::RetenirCurseur() {
-    CurseurDiffere = CompteurCurseur >= 0 ? Vrai : Faux;
+    FCurseurDiffere = CompteurCurseur >= 0;
     const bool ouvert = FMenuOuvert;
     FMenuOuvert = false;
     MontrerCurseur(true);
@@ -381,7 +375,7 @@ void TFiche::RetenirCurseur() {
 void TFiche::RestaurerCurseur() {
     const bool ouvert = FMenuOuvert;
     FMenuOuvert = false;
-    MontrerCurseur(CurseurDiffere != 0);
+    MontrerCurseur(FCurseurDiffere);
     FMenuOuvert = ouvert;
 }
 
@@ -397,12 +391,9 @@ void TFiche::ArreterSon(const std::string& nom) {
 }
 
 void TFiche::MontrerCurseur(bool montrer) {
-    // Étape 1 : menu ouvert, on ne fait que retenir le souhait.
-    if (FMenuOuvert) {
-        CurseurDiffere = montrer ? Vrai : Faux;
-        return;
-    }
-    // Étapes 2 et 3.
+    // Pendant le menu du jeu, le pointeur reste comme le menu l'a mis.
+    if (FMenuOuvert) return;
+    // Le pointeur ne change qu'au passage du compteur par zéro.
     if (montrer == (CompteurCurseur >= 0)) return;
     CompteurCurseur += montrer ? 1 : -1;
     if (CompteurCurseur >= 0) {

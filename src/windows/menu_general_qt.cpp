@@ -645,6 +645,7 @@ void TMenuGeneral::Jouer() {
 
 void TMenuGeneral::LancerMatch() {
     Reseau = 0;
+    MatchVirtuelEnCours = (ContreMachine && ModeSeul == 2) ? Vrai : Faux;
     FFiche->Controleur().NouveauJeu(false);
     FFiche->Controleur().Initialiser(false);
     FFiche->DXDraw().Surface().Fill(Qt::black);
