@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QPixmap>
+#include <cstdlib>
 #include <iostream>
 
 #include "commandes.h"
@@ -28,9 +29,14 @@ void Coup(TFiche& f, int32_t colonne) {
     Tics(f, 100);
 }
 
+// Largeur des images écrites ; 0 : la taille de la fenêtre. Les images de l'aide sont réduites.
+int LargeurImages = 0;
+
 bool Enregistrer(TFiche& f, const QDir& dossier, const QString& nom) {
     const QString chemin = dossier.filePath(nom);
-    if (!f.grab().save(chemin, "PNG")) {
+    QPixmap image = f.grab();
+    if (LargeurImages > 0) image = image.scaledToWidth(LargeurImages, Qt::SmoothTransformation);
+    if (!image.save(chemin, "PNG")) {
         std::cerr << "Impossible d'écrire " << chemin.toStdString() << "\n";
         return false;
     }
@@ -48,6 +54,7 @@ int Capture(const std::vector<std::string>& arguments) {
     if (RessourceExiste(QStringLiteral("POLICE")))
         QFontDatabase::addApplicationFontFromData(RessourceBrute(QStringLiteral("POLICE")));
     const QDir dossier(QString::fromStdString(arguments.empty() ? "." : arguments[0]));
+    LargeurImages = arguments.size() > 1 ? std::atoi(arguments[1].c_str()) : 0;
     if (!dossier.exists() && !QDir().mkpath(dossier.path())) {
         std::cerr << "Dossier impossible à créer : " << dossier.path().toStdString() << "\n";
         return 1;
@@ -94,8 +101,9 @@ int Capture(const std::vector<std::string>& arguments) {
 }
 
 TEnregistrementCommande enregistrement("capture",
-                                       "capture [DOSSIER] : images PNG de la fenêtre du plateau (annonce, "
-                                       "plateau vide, pion qui tombe, manche gagnée)",
+                                       "capture [DOSSIER [LARGEUR]] : images PNG de la fenêtre du plateau (annonce, "
+                                       "plateau vide, pion qui tombe, manche gagnée), réduites à LARGEUR "
+                                       "pixels si elle est donnée (src/resources/aide/images 512 : l'aide)",
                                        Capture);
 
 } // namespace
