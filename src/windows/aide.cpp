@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <vector>
 
 #include "kit/ressources.h"
@@ -364,17 +365,16 @@ void AfficherAide(const QString& sujet) {
         // La fenêtre se ferme avec le programme, même si personne ne le demande.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, fenetre, [] { FermerAide(); });
     }
-    // Une fenêtre modale bloque toutes les autres, sauf celles qu'elle possède : l'aide
-    // lui est confiée pour rester utilisable pendant une partie ou une question.
-    QWidget* proprietaire = QApplication::activeModalWidget();
-    if (proprietaire == fenetre) proprietaire = nullptr;
-    if (fenetre->parentWidget() != proprietaire) {
-        const QRect place = fenetre->geometry();
-        fenetre->setParent(proprietaire, Qt::Window);
-        fenetre->setGeometry(place);
-    }
     fenetre->AfficherSujet(sujet);
     fenetre->showNormal();
+    // Une fenêtre modale (le plateau, une question) bloque toutes les autres sauf celles
+    // qui dépendent d'elle : l'aide en dépend le temps qu'elle est ouverte, pour rester
+    // utilisable, sans lui appartenir (elle ne disparaît pas avec elle).
+    QWidget* modale = QApplication::activeModalWidget();
+    if (modale && modale != fenetre && modale->windowHandle() && fenetre->windowHandle())
+        fenetre->windowHandle()->setTransientParent(modale->windowHandle());
+    else if (fenetre->windowHandle())
+        fenetre->windowHandle()->setTransientParent(nullptr);
     fenetre->raise();
     fenetre->activateWindow();
 }
