@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSplitter>
 #include <QStringDecoder>
@@ -26,7 +25,6 @@
 #include <QWindow>
 #include <vector>
 
-#include "kit/ressources.h"
 #include "shell/dossiers.h"
 #include "shell/sujets_aide.h"
 
@@ -353,7 +351,7 @@ void TFenetreAide::keyPressEvent(QKeyEvent* e) {
 
 TFenetreAide* FenetreAide() { return Fenetre().data(); }
 
-void AfficherAide(const QString& sujet) {
+void AfficherAide(const std::string& sujet) {
     const QString chemin = QString::fromStdString(CheminFichierAide(DossierProgramme()));
     QPointer<TFenetreAide>& fenetre = Fenetre();
     if (chemin.isEmpty()) return;
@@ -365,7 +363,7 @@ void AfficherAide(const QString& sujet) {
         // La fenêtre se ferme avec le programme, même si personne ne le demande.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, fenetre, [] { FermerAide(); });
     }
-    fenetre->AfficherSujet(sujet);
+    fenetre->AfficherSujet(QString::fromStdString(sujet));
     fenetre->showNormal();
     // Une fenêtre modale (le plateau, une question) bloque toutes les autres sauf celles
     // qui dépendent d'elle : l'aide en dépend le temps qu'elle est ouverte, pour rester
@@ -384,14 +382,4 @@ void FermerAide() {
     if (!fenetre) return;
     fenetre->close();
     delete fenetre.data();
-}
-
-void InstallerAide(const QString& dossier) {
-    const QString chemin = QDir(dossier).filePath(QString::fromLatin1(NomFichierAide));
-    if (QFile::exists(chemin) || !RessourceExiste(QStringLiteral("AIDE"))) return;
-    // Écriture atomique : un fichier à moitié écrit ne serait jamais remplacé, puisqu'il existerait.
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly)) return;
-    fichier.write(RessourceBrute(QStringLiteral("AIDE")));
-    fichier.commit(); // un échec est ignoré : le jeu démarre sans aide
 }

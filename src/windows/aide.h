@@ -4,8 +4,8 @@
 // feuille de style tirés du fichier lui-même). Une seule fenêtre, ramenée devant à
 // chaque appel.
 //
-//   AfficherAide(QString::fromStdString(SujetAide(ecran)));  // F1
-//   FermerAide();                                             // à la fin du programme
+//   AfficherAide(SujetAide(ecran));  // F1
+//   FermerAide();                    // à la fin du programme
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <string>
 
 struct chmFile;
 class QAction;
@@ -91,11 +92,8 @@ private:
 
 // Montre la page `sujet` ("ordinateur.htm"…) du fichier d'aide du dossier du programme,
 // ou de sa copie de secours ; ne fait rien quand aucun des deux n'existe ou ne se lit.
-void AfficherAide(const QString& sujet);
+void AfficherAide(const std::string& sujet);
 // Ferme la fenêtre d'aide et le fichier qu'elle lit ; sans effet quand elle n'est pas ouverte.
 void FermerAide();
 // La fenêtre d'aide ouverte, ou nulle.
 TFenetreAide* FenetreAide();
-// Écrit la ressource "AIDE" sous dossier/"Alvane.chm" quand ce fichier manque ; un
-// fichier existant n'est jamais remplacé, et une erreur est ignorée (le jeu démarre sans aide).
-void InstallerAide(const QString& dossier);

@@ -34,6 +34,8 @@ protected:
         DefinirDossierProgramme(FDossierAvant);
     }
     QString Chemin(const QString& nom) const { return FDossier.filePath(nom); }
+    // Comme au premier démarrage : le fichier d'aide porté par le programme, à côté de lui.
+    void EcrireAide() const { Ecrire(Chemin(QStringLiteral("Alvane.chm")), RessourceBrute(QStringLiteral("AIDE"))); }
     static void Ecrire(const QString& chemin, const QByteArray& octets) {
         QDir().mkpath(QFileInfo(chemin).path());
         QFile f(chemin);
@@ -65,10 +67,7 @@ std::vector<QImage> ImagesMontrees(TNavigateurAide* navigateur) {
 
 TEST_F(Aide, LaRessourceEstUnFichierAideCompletQueChmlibLit) {
     ASSERT_TRUE(RessourceExiste(QStringLiteral("AIDE")));
-    InstallerAide(FDossier.path());
-    QFile ecrit(Chemin(QStringLiteral("Alvane.chm")));
-    ASSERT_TRUE(ecrit.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ecrit.readAll(), RessourceBrute(QStringLiteral("AIDE")));
+    EcrireAide();
 
     TFichierChm fichier(Chemin(QStringLiteral("Alvane.chm")));
     ASSERT_TRUE(fichier.Ouvert());
@@ -94,17 +93,9 @@ TEST_F(Aide, LaRessourceEstUnFichierAideCompletQueChmlibLit) {
     EXPECT_FALSE(fichier.Lire(QStringLiteral("/absent.htm")).has_value());
 }
 
-TEST_F(Aide, UnFichierDejaPresentNEstJamaisRemplace) {
-    Ecrire(Chemin(QStringLiteral("Alvane.chm")), "ancienne aide");
-    InstallerAide(FDossier.path());
-    QFile f(Chemin(QStringLiteral("Alvane.chm")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("ancienne aide"));
-}
-
 TEST_F(Aide, LeSujetSAfficheAvecSesImagesSaFeuilleDeStyleEtSonTitre) {
-    InstallerAide(FDossier.path());
-    AfficherAide(QStringLiteral("regles.htm"));
+    EcrireAide();
+    AfficherAide("regles.htm");
     TFenetreAide* fenetre = FenetreAide();
     ASSERT_NE(fenetre, nullptr);
     EXPECT_TRUE(fenetre->isVisible());
@@ -129,8 +120,8 @@ TEST_F(Aide, LeSujetSAfficheAvecSesImagesSaFeuilleDeStyleEtSonTitre) {
 }
 
 TEST_F(Aide, UnLienCliqueMeneASaPageEtPrecedentYRevient) {
-    InstallerAide(FDossier.path());
-    AfficherAide(QStringLiteral("index.htm"));
+    EcrireAide();
+    AfficherAide("index.htm");
     TNavigateurAide* navigateur = FenetreAide()->Navigateur();
     FenetreAide()->grab();
     const QTextCursor lien = navigateur->document()->find(QStringLiteral("Contre l'ordinateur"));
@@ -150,8 +141,8 @@ TEST_F(Aide, UnLienCliqueMeneASaPageEtPrecedentYRevient) {
 }
 
 TEST_F(Aide, LeSommaireEtLIndexMenentAuxPages) {
-    InstallerAide(FDossier.path());
-    AfficherAide(QStringLiteral("index.htm"));
+    EcrireAide();
+    AfficherAide("index.htm");
     TFenetreAide* fenetre = FenetreAide();
 
     const auto trouves = fenetre->Sommaire()->findItems(QStringLiteral("Installer votre propre relais"),
@@ -162,7 +153,7 @@ TEST_F(Aide, LeSommaireEtLIndexMenentAuxPages) {
     EXPECT_EQ(Page(), QStringLiteral("/relais.htm"));
 
     // Le sommaire suit la page montrée, même ouverte d'ailleurs.
-    AfficherAide(QStringLiteral("ouvrir.htm"));
+    AfficherAide("ouvrir.htm");
     ASSERT_NE(fenetre->Sommaire()->currentItem(), nullptr);
     EXPECT_EQ(fenetre->Sommaire()->currentItem()->text(0), QStringLiteral("Reprendre une partie"));
 
@@ -177,19 +168,19 @@ TEST_F(Aide, LeSommaireEtLIndexMenentAuxPages) {
 }
 
 TEST_F(Aide, UneSeuleFenetreQuiChangeDeSujetEtRevientApresFermeture) {
-    InstallerAide(FDossier.path());
-    AfficherAide(QStringLiteral("ordinateur.htm"));
+    EcrireAide();
+    AfficherAide("ordinateur.htm");
     TFenetreAide* premiere = FenetreAide();
-    AfficherAide(QStringLiteral("reseau.htm"));
+    AfficherAide("reseau.htm");
     EXPECT_EQ(FenetreAide(), premiere);
     EXPECT_EQ(Page(), QStringLiteral("/reseau.htm"));
     premiere->close();
     EXPECT_FALSE(premiere->isVisible());
-    AfficherAide(QStringLiteral("ouvrir.htm"));
+    AfficherAide("ouvrir.htm");
     EXPECT_EQ(FenetreAide(), premiere);
     EXPECT_TRUE(premiere->isVisible());
     // Un sujet que le fichier ne porte pas montre l'accueil de l'aide.
-    AfficherAide(QStringLiteral("absent.htm"));
+    AfficherAide("absent.htm");
     EXPECT_EQ(Page(), QStringLiteral("/index.htm"));
     FermerAide();
     EXPECT_EQ(FenetreAide(), nullptr);
@@ -198,13 +189,13 @@ TEST_F(Aide, UneSeuleFenetreQuiChangeDeSujetEtRevientApresFermeture) {
 
 TEST_F(Aide, LaCopieDeSecoursSertQuandLeFichierDuDossierManque) {
     Ecrire(Chemin(QStringLiteral("Documentation/Aide/Alvane.chm")), RessourceBrute(QStringLiteral("AIDE")));
-    AfficherAide(QStringLiteral("virtuel.htm"));
+    AfficherAide("virtuel.htm");
     ASSERT_NE(FenetreAide(), nullptr);
     EXPECT_EQ(FenetreAide()->Fichier().Chemin(), Chemin(QStringLiteral("Documentation/Aide/Alvane.chm")));
     EXPECT_EQ(Page(), QStringLiteral("/virtuel.htm"));
     // Le fichier du dossier, une fois écrit, reprend la main.
-    InstallerAide(FDossier.path());
-    AfficherAide(QStringLiteral("virtuel.htm"));
+    EcrireAide();
+    AfficherAide("virtuel.htm");
     ASSERT_NE(FenetreAide(), nullptr);
     EXPECT_EQ(FenetreAide()->Fichier().Chemin(), Chemin(QStringLiteral("Alvane.chm")));
 }
@@ -226,7 +217,7 @@ TEST_F(Aide, SansFichierLisibleRienNeSAffiche) {
         SCOPED_TRACE(c.Nom);
         QFile::remove(Chemin(QStringLiteral("Alvane.chm")));
         if (c.Present) Ecrire(Chemin(QStringLiteral("Alvane.chm")), c.Contenu);
-        AfficherAide(QStringLiteral("index.htm"));
+        AfficherAide("index.htm");
         EXPECT_EQ(FenetreAide(), nullptr);
     }
 }
@@ -238,17 +229,17 @@ TEST_F(Aide, UnFichierTronqueNeFaitPasTomberLeJeu) {
         SCOPED_TRACE(taille);
         FermerAide();
         Ecrire(Chemin(QStringLiteral("Alvane.chm")), aide.left(taille));
-        AfficherAide(QStringLiteral("regles.htm"));
+        AfficherAide("regles.htm");
         if (TFenetreAide* fenetre = FenetreAide()) fenetre->grab();
     }
 }
 
 TEST_F(Aide, LaFenetreResteUtilisableDevantUneFenetreModale) {
-    InstallerAide(FDossier.path());
+    EcrireAide();
     QDialog modale;
     bool vu = false;
     QTimer::singleShot(0, &modale, [&] {
-        AfficherAide(QStringLiteral("commandes.htm"));
+        AfficherAide("commandes.htm");
         TFenetreAide* fenetre = FenetreAide();
         vu = fenetre && fenetre->isVisible() && fenetre->windowHandle() &&
              fenetre->windowHandle()->transientParent() == modale.windowHandle();

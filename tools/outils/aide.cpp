@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <iostream>
 
 #include "commandes.h"
+#include "kit/ressources.h"
+#include "shell/dossiers.h"
 #include "windows/aide.h"
 
 namespace {
@@ -21,12 +25,20 @@ int CaptureAide(const std::vector<std::string>& arguments) {
     static char nomProgramme[] = "alvane-outils";
     static char* argv[] = {nomProgramme, nullptr};
     QApplication application(argc, argv);
-    // Comme au démarrage du jeu : le fichier d'aide est écrit à côté du programme s'il manque.
-    InstallerAide(QCoreApplication::applicationDirPath());
-    AfficherAide(QString::fromStdString(arguments.size() > 1 ? arguments[1] : "index.htm"));
+    // Le fichier d'aide que le programme porte, écrit à part : le dossier du programme reste tel quel.
+    QTemporaryDir dossier;
+    QFile fichier(dossier.filePath(QStringLiteral("Alvane.chm")));
+    if (!dossier.isValid() || !fichier.open(QIODevice::WriteOnly) ||
+        fichier.write(RessourceBrute(QStringLiteral("AIDE"))) <= 0) {
+        std::cerr << "Pas de fichier d'aide dans le programme\n";
+        return 1;
+    }
+    fichier.close();
+    DefinirDossierProgramme(dossier.path().toStdString());
+    AfficherAide(arguments.size() > 1 ? arguments[1] : "index.htm");
     TFenetreAide* fenetre = FenetreAide();
     if (!fenetre) {
-        std::cerr << "Pas de fichier d'aide à côté du programme\n";
+        std::cerr << "Le fichier d'aide ne s'ouvre pas\n";
         return 1;
     }
     if (arguments.size() > 3) fenetre->resize(std::stoi(arguments[2]), std::stoi(arguments[3]));
