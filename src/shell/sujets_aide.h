@@ -15,7 +15,7 @@ inline constexpr const char* FichierAideSecours = "Documentation/Aide/Alvane.chm
 
 // Les pages que le programme ouvre : le fichier d'aide doit toutes les porter.
 inline constexpr std::array<const char*, 8> SujetsAide = {
-    "index.htm",  "ordinateur.htm",         "virtuel.htm",      "deuxjoueurs.htm",
+    "index.htm",  "ordinateur.htm",      "virtuel.htm",     "deuxjoueurs.htm",
     "reseau.htm", "joueursvirtuels.htm", "enregistrer.htm", "ouvrir.htm"};
 
 // Ce qui est à l'écran au moment de F1.

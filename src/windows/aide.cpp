@@ -131,13 +131,14 @@ bool TFichierChm::Existe(const QString& objet) const {
 std::optional<QByteArray> TFichierChm::Lire(const QString& objet) const {
     if (!FChm) return std::nullopt;
     chmUnitInfo info;
-    if (chm_resolve_object(FChm, objet.toUtf8().constData(), &info) != CHM_RESOLVE_SUCCESS) return std::nullopt;
+    if (chm_resolve_object(FChm, objet.toUtf8().constData(), &info) != CHM_RESOLVE_SUCCESS)
+        return std::nullopt;
     // Une longueur annoncée démesurée vient d'un fichier abîmé : on ne la croit pas.
     constexpr LONGUINT64 TailleMaximale = 64u * 1024 * 1024;
     if (info.length > TailleMaximale) return std::nullopt;
     QByteArray contenu(static_cast<qsizetype>(info.length), Qt::Uninitialized);
-    const LONGINT64 lus = chm_retrieve_object(FChm, &info, reinterpret_cast<unsigned char*>(contenu.data()), 0,
-                                              static_cast<LONGINT64>(info.length));
+    const LONGINT64 lus = chm_retrieve_object(FChm, &info, reinterpret_cast<unsigned char*>(contenu.data()),
+                                              0, static_cast<LONGINT64>(info.length));
     if (lus < 0 || static_cast<LONGUINT64>(lus) != info.length) return std::nullopt;
     return contenu;
 }
@@ -189,9 +190,12 @@ TFenetreAide::TFenetreAide(std::shared_ptr<TFichierChm> fichier, QWidget* parent
     auto* barre = new QToolBar(this);
     barre->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     barre->setIconSize(QSize(18, 18));
-    QAction* precedent = barre->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Précédent"));
-    QAction* suivant = barre->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Suivant"));
-    QAction* accueil = barre->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Accueil"));
+    QAction* precedent =
+        barre->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Précédent"));
+    QAction* suivant =
+        barre->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Suivant"));
+    QAction* accueil =
+        barre->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Accueil"));
     precedent->setShortcut(QKeySequence::Back);
     suivant->setShortcut(QKeySequence::Forward);
     precedent->setEnabled(false);
@@ -279,7 +283,8 @@ void TFenetreAide::RemplirSommaire() {
     }
     // Les chapitres prennent l'icône d'un dossier, les pages celle d'un document.
     for (QTreeWidgetItemIterator i(FSommaire); *i; ++i)
-        (*i)->setIcon(0, style()->standardIcon((*i)->childCount() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+        (*i)->setIcon(0,
+                      style()->standardIcon((*i)->childCount() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
     FSommaire->expandAll();
 }
 
@@ -316,7 +321,8 @@ void TFenetreAide::OuvrirLien(const QUrl& lien) {
         return;
     }
     // Une adresse du web s'ouvre dans le navigateur du système ; aucune autre n'est suivie.
-    static const QStringList externes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
+    static const QStringList externes = {QStringLiteral("http"), QStringLiteral("https"),
+                                         QStringLiteral("mailto")};
     if (externes.contains(adresse.scheme())) QDesktopServices::openUrl(adresse);
 }
 
@@ -349,7 +355,9 @@ void TFenetreAide::keyPressEvent(QKeyEvent* e) {
 // ---------------------------------------------------------------------------------------
 // Points d'entrée
 
-TFenetreAide* FenetreAide() { return Fenetre().data(); }
+TFenetreAide* FenetreAide() {
+    return Fenetre().data();
+}
 
 void AfficherAide(const std::string& sujet) {
     const QString chemin = QString::fromStdString(CheminFichierAide(DossierProgramme()));

@@ -35,7 +35,9 @@ protected:
     }
     QString Chemin(const QString& nom) const { return FDossier.filePath(nom); }
     // Comme au premier démarrage : le fichier d'aide porté par le programme, à côté de lui.
-    void EcrireAide() const { Ecrire(Chemin(QStringLiteral("Alvane.chm")), RessourceBrute(QStringLiteral("AIDE"))); }
+    void EcrireAide() const {
+        Ecrire(Chemin(QStringLiteral("Alvane.chm")), RessourceBrute(QStringLiteral("AIDE")));
+    }
     static void Ecrire(const QString& chemin, const QByteArray& octets) {
         QDir().mkpath(QFileInfo(chemin).path());
         QFile f(chemin);
@@ -58,7 +60,8 @@ std::vector<QImage> ImagesMontrees(TNavigateurAide* navigateur) {
             if (!format.isImageFormat()) continue;
             const QUrl nom(format.toImageFormat().name());
             images.push_back(
-                document->resource(QTextDocument::ImageResource, navigateur->source().resolved(nom)).value<QImage>());
+                document->resource(QTextDocument::ImageResource, navigateur->source().resolved(nom))
+                    .value<QImage>());
         }
     return images;
 }
@@ -111,7 +114,8 @@ TEST_F(Aide, LeSujetSAfficheAvecSesImagesSaFeuilleDeStyleEtSonTitre) {
     }
     // La feuille de style du fichier est appliquée : les titres prennent sa couleur.
     const QTextDocument* document = fenetre->Navigateur()->document();
-    const QTextBlock titre = document->findBlock(document->toPlainText().indexOf(QStringLiteral("Les règles du jeu")));
+    const QTextBlock titre =
+        document->findBlock(document->toPlainText().indexOf(QStringLiteral("Les règles du jeu")));
     EXPECT_EQ(titre.begin().fragment().charFormat().foreground().color(), QColor(0x7a, 0x2e, 0x0e));
     // Rien d'autre que le fichier d'aide n'est lu, même par une adresse de fichier local.
     EXPECT_FALSE(fenetre->Navigateur()

@@ -2,8 +2,8 @@
 // en PNG, pour juger l'aspect des pages telles que le jeu les montre.
 #include <QApplication>
 #include <QDir>
-#include <QPixmap>
 #include <QFile>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <iostream>

@@ -100,10 +100,11 @@ int Capture(const std::vector<std::string>& arguments) {
     return ok ? 0 : 1;
 }
 
-TEnregistrementCommande enregistrement("capture",
-                                       "capture [DOSSIER [LARGEUR]] : images PNG de la fenêtre du plateau (annonce, "
-                                       "plateau vide, pion qui tombe, manche gagnée), réduites à LARGEUR "
-                                       "pixels si elle est donnée (src/resources/aide/images 512 : l'aide)",
-                                       Capture);
+TEnregistrementCommande
+    enregistrement("capture",
+                   "capture [DOSSIER [LARGEUR]] : images PNG de la fenêtre du plateau (annonce, "
+                   "plateau vide, pion qui tombe, manche gagnée), réduites à LARGEUR "
+                   "pixels si elle est donnée (src/resources/aide/images 512 : l'aide)",
+                   Capture);
 
 } // namespace
