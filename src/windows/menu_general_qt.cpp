@@ -25,6 +25,7 @@
 #include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
 #include "shell/hasard.h"
+#include "shell/sujets_aide.h"
 #include "windows/aide.h"
 #include "windows/petites_fenetres_qt.h"
 
@@ -740,7 +741,7 @@ void TMenuGeneral::Aide() {
     const bool gestion = GestionVisible && GestionVisible();
     const bool ouverture = OuvertureVisible && OuvertureVisible();
     const bool enregistre = OuvertureEnregistre && OuvertureEnregistre();
-    AfficherAide(SujetAide(EcranEnCours, gestion, ouverture, enregistre));
+    AfficherAide(SujetAide(TEcranAide{gestion, ouverture, enregistre, EcranEnCours}));
 }
 
 bool TMenuGeneral::TraiterTouche(QKeyEvent* e) {

@@ -29,27 +29,6 @@ int32_t PageEchap(int32_t page) {
     }
 }
 
-std::string SujetAide(int32_t ecran, bool gestionVisible, bool ouvertureVisible, bool ouvertureEnregistre) {
-    if (gestionVisible) return "joueursvirtuels.htm";
-    if (ouvertureVisible) return ouvertureEnregistre ? "enregistrer.htm" : "ouvrir.htm";
-    switch (ecran) {
-    case PageDeuxJoueurs:
-        return "deuxjoueurs.htm";
-    case PageReseau:
-    case PageClientLocal:
-    case PageServeurLocal:
-    case PageServeurInternet:
-    case PageClientInternet:
-        return "reseau.htm";
-    case PageVirtuel:
-        return "virtuel.htm";
-    case PageOrdinateur:
-        return "ordinateur.htm";
-    default:
-        return "index.htm";
-    }
-}
-
 bool JouerDeuxJoueursPermis(const std::string& premier, const std::string& second) {
     if (premier.empty() || second.empty() || premier == second) return false;
     return !(premier == "Vous" && second == "Moi");

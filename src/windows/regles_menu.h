@@ -56,9 +56,6 @@ extern int32_t MatchVirtuelEnCours;
 constexpr int32_t PageQuitter = -1;
 int32_t PageEchap(int32_t page);
 
-// Page d'aide de F1 selon ce qui est à l'écran.
-std::string SujetAide(int32_t ecran, bool gestionVisible, bool ouvertureVisible, bool ouvertureEnregistre);
-
 // Noms des joueurs de la page 4 : « Jouer » se montre quand les deux sont remplis, différents,
 // et pas « Vous » contre « Moi » (les noms que le plateau donne à une personne et à l'ordinateur).
 bool JouerDeuxJoueursPermis(const std::string& premier, const std::string& second);

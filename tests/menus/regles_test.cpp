@@ -15,25 +15,6 @@ TEST(ReglesMenu, EchapRemonteDUnNiveau) {
     }
 }
 
-TEST(ReglesMenu, SujetDeLAideSelonLEcran) {
-    struct TCas {
-        int32_t Ecran;
-        bool Gestion, Ouverture, Enregistre;
-        const char* Sujet;
-    };
-    const TCas cas[] = {
-        {0, false, false, false, "index.htm"},       {1, false, false, false, "index.htm"},
-        {4, false, false, false, "deuxjoueurs.htm"}, {5, false, false, false, "reseau.htm"},
-        {15, false, false, false, "reseau.htm"},     {7, false, false, false, "virtuel.htm"},
-        {8, false, false, false, "ordinateur.htm"},  {8, true, true, true, "joueursvirtuels.htm"},
-        {0, false, true, true, "enregistrer.htm"},   {4, false, true, false, "ouvrir.htm"},
-    };
-    for (const TCas& c : cas) {
-        SCOPED_TRACE(c.Sujet);
-        EXPECT_EQ(SujetAide(c.Ecran, c.Gestion, c.Ouverture, c.Enregistre), c.Sujet);
-    }
-}
-
 TEST(ReglesMenu, NomsDesDeuxJoueurs) {
     struct TCas {
         const char* Premier;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <cstdlib>
 #include <iostream>
 
 #include "commandes.h"
@@ -12,9 +13,14 @@
 
 namespace {
 
+// Largeur des images écrites ; 0 : la taille de la fenêtre. Les images de l'aide sont réduites.
+int LargeurImages = 0;
+
 bool Enregistrer(TFiche& f, const QDir& dossier, const QString& nom) {
     const QString chemin = dossier.filePath(nom);
-    if (!f.grab().save(chemin, "PNG")) {
+    QPixmap image = f.grab();
+    if (LargeurImages > 0) image = image.scaledToWidth(LargeurImages, Qt::SmoothTransformation);
+    if (!image.save(chemin, "PNG")) {
         std::cerr << "Impossible d'écrire " << chemin.toStdString() << "\n";
         return false;
     }
@@ -31,6 +37,7 @@ int Capture(const std::vector<std::string>& arguments) {
     QApplication application(argc, argv);
     ChargerPolicePortee();
     const QDir dossier(QString::fromStdString(arguments.empty() ? "." : arguments[0]));
+    LargeurImages = arguments.size() > 1 ? std::atoi(arguments[1].c_str()) : 0;
     if (!dossier.exists() && !QDir().mkpath(dossier.path())) {
         std::cerr << "Dossier impossible à créer : " << dossier.path().toStdString() << "\n";
         return 1;
@@ -47,9 +54,11 @@ int Capture(const std::vector<std::string>& arguments) {
     return ok ? 0 : 1;
 }
 
-TEnregistrementCommande enregistrement("capture",
-                                       "capture [DOSSIER] : images PNG de la fenêtre du plateau (annonce, "
-                                       "plateau vide, pion qui tombe, manche gagnée)",
-                                       Capture);
+TEnregistrementCommande
+    enregistrement("capture",
+                   "capture [DOSSIER [LARGEUR]] : images PNG de la fenêtre du plateau (annonce, "
+                   "plateau vide, pion qui tombe, manche gagnée), réduites à LARGEUR "
+                   "pixels si elle est donnée (src/resources/aide/images 512 : l'aide)",
+                   Capture);
 
 } // namespace
