@@ -44,9 +44,17 @@ std::unique_ptr<TCanalTCP> TCanalTCP::CreerClient(const std::string& hote, int32
 
 TCanalTCP::~TCanalTCP() {
     TCanalTCP::Fermer();
-    // Les sockets peuvent encore avoir un signal en route : ils partent avec leur file.
-    if (FClient) FClient.release()->deleteLater();
-    if (FServeur) FServeur.release()->deleteLater();
+    // Une socket qui se ferme peut encore émettre : plus rien ne doit arriver jusqu'à ce canal.
+    // Elles partent ensuite par la file, jamais au milieu de leur propre signal.
+    if (FClient) {
+        QObject::disconnect(FClient.get(), nullptr, nullptr, nullptr);
+        FClient.release()->deleteLater();
+    }
+    if (FServeur) {
+        for (QTcpSocket* s : FServeur->findChildren<QTcpSocket*>()) QObject::disconnect(s, nullptr, nullptr, nullptr);
+        QObject::disconnect(FServeur.get(), nullptr, nullptr, nullptr);
+        FServeur.release()->deleteLater();
+    }
 }
 
 int32_t TCanalTCP::PortEcoute() const { return FServeur ? FServeur->serverPort() : 0; }
