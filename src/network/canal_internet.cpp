@@ -140,6 +140,11 @@ void TThreadRelais::Arreter() {
     Signaler();
 }
 
+bool TThreadRelais::EnvoisEnAttente() {
+    std::lock_guard verrou(FVerrou);
+    return !FEnvois.empty();
+}
+
 bool TThreadRelais::ArretDemande() {
     std::lock_guard verrou(FVerrou);
     return FArret;
@@ -200,10 +205,15 @@ void TThreadRelais::Execute() {
             }
             // Étape 4 : relève, au plus une toutes les 450 ms.
             const auto maintenant = THorloge::now();
-            if (!FCode.empty() && !FJeton.empty() &&
-                maintenant - derniereReleve >= std::chrono::milliseconds(IntervalleReleve)) {
-                derniereReleve = maintenant;
-                Echanger();
+            if (!FCode.empty() && !FJeton.empty()) {
+                if (maintenant - derniereReleve >= std::chrono::milliseconds(IntervalleReleve)) {
+                    derniereReleve = maintenant;
+                    Echanger();
+                } else if (!FEnvoiRefuse && EnvoisEnAttente()) {
+                    // Un coup part dès qu'il est joué, sans attendre la relève : l'adversaire le
+                    // voit une demi-seconde plus tôt. Après un refus, seule la relève réessaie.
+                    PosterEnvois();
+                }
             }
             // Étape 5.
             std::unique_lock verrou(FVerrou);
@@ -240,7 +250,14 @@ void TThreadRelais::TraiterRequete(const TRequete& requete) {
 }
 
 void TThreadRelais::Echanger() {
-    // Étape 1 : les lignes en attente, par paquets que le relais accepte.
+    // Étape 1 : les lignes en attente.
+    PosterEnvois();
+    // Étape 2 : la relève.
+    Relever();
+}
+
+void TThreadRelais::PosterEnvois() {
+    // Par paquets que le relais accepte.
     std::deque<std::string> lignes;
     {
         std::lock_guard verrou(FVerrou);
@@ -259,11 +276,15 @@ void TThreadRelais::Echanger() {
             // Remises devant celles arrivées entre-temps : l'ordre d'envoi est gardé.
             std::lock_guard verrou(FVerrou);
             FEnvois.insert(FEnvois.begin(), lignes.begin(), lignes.end());
-            break;
+            FEnvoiRefuse = true;
+            return;
         }
         lignes.erase(lignes.begin(), lignes.begin() + static_cast<std::ptrdiff_t>(prises));
     }
-    // Étape 2 : la relève.
+    FEnvoiRefuse = false;
+}
+
+void TThreadRelais::Relever() {
     TResultatRelais resultat = Interroger("recevoir", {"code", FCode, "jeton", FJeton, "depuis", std::to_string(FDepuis)});
     if (resultat.Reussi) {
         FEchecs = 0;

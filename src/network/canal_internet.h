@@ -102,7 +102,11 @@ private:
     void Execute();
     TResultatRelais Interroger(const std::string& action, const std::vector<std::string>& params);
     void TraiterRequete(const TRequete& requete);
+    // Envois en attente puis relève.
     void Echanger();
+    void PosterEnvois();
+    void Relever();
+    bool EnvoisEnAttente();
     void Livrer(TLivraison livraison);
     void Signaler();
     bool ArretDemande();
@@ -122,6 +126,7 @@ private:
     std::string FJeton;
     int64_t FDepuis = 0;
     int32_t FEchecs = 0;
+    bool FEnvoiRefuse = false;
 };
 
 class TCanalInternet : public TCanal {
