@@ -18,7 +18,8 @@ const std::string CoupsSansGain = "65617356615221567642233737747314144542532";
 
 double Centile(std::vector<int64_t> v, double p) {
     std::sort(v.begin(), v.end());
-    return static_cast<double>(v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))]);
+    return static_cast<double>(
+        v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))]);
 }
 
 void Mesurer(benchmark::State& etat, bool relais) {
@@ -77,8 +78,12 @@ void Mesurer(benchmark::State& etat, bool relais) {
     invite.Termine(5000);
 }
 
-void LatenceTCP(benchmark::State& etat) { Mesurer(etat, false); }
-void LatenceRelais(benchmark::State& etat) { Mesurer(etat, true); }
+void LatenceTCP(benchmark::State& etat) {
+    Mesurer(etat, false);
+}
+void LatenceRelais(benchmark::State& etat) {
+    Mesurer(etat, true);
+}
 
 BENCHMARK(LatenceTCP)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LatenceRelais)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -10,11 +10,20 @@ std::string CoderArgument(std::string_view argument) {
     code.reserve(argument.size());
     for (char c : argument) {
         switch (c) {
-        case '\t': code += "%09"; break;
-        case '\n': code += "%0A"; break;
-        case '\r': code += "%0D"; break;
-        case '%': code += "%25"; break;
-        default: code += c;
+        case '\t':
+            code += "%09";
+            break;
+        case '\n':
+            code += "%0A";
+            break;
+        case '\r':
+            code += "%0D";
+            break;
+        case '%':
+            code += "%25";
+            break;
+        default:
+            code += c;
         }
     }
     return code;
@@ -30,12 +39,18 @@ std::string DecoderArgument(std::string_view argument) {
             const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(argument[i + 1])));
             const char b = static_cast<char>(std::toupper(static_cast<unsigned char>(argument[i + 2])));
             char decode = 0;
-            if (a == '2' && b == '5') decode = '%';
-            else if (a == '0' && b == '9') decode = '\t';
-            else if (a == '0' && b == 'A') decode = '\n';
-            else if (a == '0' && b == 'D') decode = '\r';
-            if (decode != 0) texte += decode;
-            else texte.append(argument.substr(i, 3));
+            if (a == '2' && b == '5')
+                decode = '%';
+            else if (a == '0' && b == '9')
+                decode = '\t';
+            else if (a == '0' && b == 'A')
+                decode = '\n';
+            else if (a == '0' && b == 'D')
+                decode = '\r';
+            if (decode != 0)
+                texte += decode;
+            else
+                texte.append(argument.substr(i, 3));
             i += 3;
             continue;
         }
@@ -85,7 +100,8 @@ void TCanal::TraiterLigne(std::string_view ligne) {
     size_t debut = 0;
     for (;;) {
         const size_t tab = ligne.find('\t', debut);
-        parties.emplace_back(ligne.substr(debut, tab == std::string_view::npos ? std::string_view::npos : tab - debut));
+        parties.emplace_back(
+            ligne.substr(debut, tab == std::string_view::npos ? std::string_view::npos : tab - debut));
         if (tab == std::string_view::npos) break;
         debut = tab + 1;
     }
@@ -94,7 +110,8 @@ void TCanal::TraiterLigne(std::string_view ligne) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     std::vector<std::string> args;
     args.reserve(parties.size() - 1);
-    for (size_t n = 1; n < parties.size(); ++n) args.push_back(DecoderArgument(parties[n]));
+    for (size_t n = 1; n < parties.size(); ++n)
+        args.push_back(DecoderArgument(parties[n]));
     if (OnMessage) OnMessage(*this, commande, args);
 }
 

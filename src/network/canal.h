@@ -24,8 +24,8 @@ std::string ConstruireLigne(std::string_view commande, const std::vector<std::st
 
 class TCanal {
 public:
-    using TMessageEvent =
-        std::function<void(TCanal& emetteur, const std::string& commande, const std::vector<std::string>& args)>;
+    using TMessageEvent = std::function<void(TCanal& emetteur, const std::string& commande,
+                                             const std::vector<std::string>& args)>;
     using TNotifyEvent = std::function<void(TCanal& emetteur)>;
     using TErreurEvent = std::function<void(TCanal& emetteur, const std::string& texte)>;
 

@@ -17,13 +17,16 @@ std::vector<std::string> Couper(std::string_view texte, char separateur) {
     size_t debut = 0;
     for (;;) {
         const size_t fin = texte.find(separateur, debut);
-        parties.emplace_back(texte.substr(debut, fin == std::string_view::npos ? std::string_view::npos : fin - debut));
+        parties.emplace_back(
+            texte.substr(debut, fin == std::string_view::npos ? std::string_view::npos : fin - debut));
         if (fin == std::string_view::npos) return parties;
         debut = fin + 1;
     }
 }
 
-bool CommencePar(std::string_view texte, std::string_view debut) { return texte.substr(0, debut.size()) == debut; }
+bool CommencePar(std::string_view texte, std::string_view debut) {
+    return texte.substr(0, debut.size()) == debut;
+}
 
 std::optional<int64_t> LireEntier64(std::string_view texte) {
     int64_t valeur = 0;
@@ -39,7 +42,8 @@ std::string Raccourcir(std::string ligne) {
     const size_t max = TailleMaxEnvoi - 1; // son LF compte
     if (ligne.size() <= max) return ligne;
     size_t fin = max;
-    while (fin > 0 && (static_cast<unsigned char>(ligne[fin]) & 0xC0) == 0x80) --fin;
+    while (fin > 0 && (static_cast<unsigned char>(ligne[fin]) & 0xC0) == 0x80)
+        --fin;
     for (size_t k = 1; k <= 2 && k <= fin; ++k)
         if (ligne[fin - k] == '%') fin -= k;
     ligne.resize(fin);
@@ -58,8 +62,8 @@ std::string EncoderURL(std::string_view texte) {
     code.reserve(texte.size() * 3);
     for (char c : texte) {
         const auto o = static_cast<unsigned char>(c);
-        if ((o >= 'A' && o <= 'Z') || (o >= 'a' && o <= 'z') || (o >= '0' && o <= '9') || o == '-' || o == '.' ||
-            o == '_' || o == '~') {
+        if ((o >= 'A' && o <= 'Z') || (o >= 'a' && o <= 'z') || (o >= '0' && o <= '9') || o == '-' ||
+            o == '.' || o == '_' || o == '~') {
             code += c;
         } else {
             code += '%';
@@ -72,7 +76,8 @@ std::string EncoderURL(std::string_view texte) {
 
 std::string CorpsRequete(const std::string& action, const std::vector<std::string>& params) {
     std::string corps = "action=" + EncoderURL(action);
-    for (size_t n = 0; n + 1 < params.size(); n += 2) corps += "&" + EncoderURL(params[n]) + "=" + EncoderURL(params[n + 1]);
+    for (size_t n = 0; n + 1 < params.size(); n += 2)
+        corps += "&" + EncoderURL(params[n]) + "=" + EncoderURL(params[n + 1]);
     return corps;
 }
 
@@ -163,13 +168,14 @@ TResultatRelais TThreadRelais::Interroger(const std::string& action, const std::
             std::lock_guard verrou(FVerrou);
             if (FArret) {
                 const auto reste =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(FFinArret - THorloge::now()).count();
+                    std::chrono::duration_cast<std::chrono::milliseconds>(FFinArret - THorloge::now())
+                        .count();
                 if (reste <= 0) return {};
                 delaiMax = static_cast<int32_t>(reste);
             }
         }
-        return AnalyserReponse(FServices.Poster(FURL, CorpsRequete(action, params), [this] { return Abandonner(); },
-                                                delaiMax));
+        return AnalyserReponse(FServices.Poster(
+            FURL, CorpsRequete(action, params), [this] { return Abandonner(); }, delaiMax));
     } catch (...) {
         return {};
     }
@@ -199,7 +205,8 @@ void TThreadRelais::Execute() {
             if (arret) {
                 if (!FCode.empty() && !FJeton.empty()) {
                     Echanger();
-                    if (!FCode.empty() && !FJeton.empty()) Interroger("quitter", {"code", FCode, "jeton", FJeton});
+                    if (!FCode.empty() && !FJeton.empty())
+                        Interroger("quitter", {"code", FCode, "jeton", FJeton});
                 }
                 break;
             }
@@ -228,7 +235,8 @@ void TThreadRelais::Execute() {
 void TThreadRelais::TraiterRequete(const TRequete& requete) {
     TResultatRelais resultat = Interroger(requete.Action, requete.Params);
     // Seule l'absence de réponse se réessaie, jamais un "ERREUR".
-    for (int32_t essais = 1; !resultat.Reussi && resultat.Lignes.empty() && essais < NbEssaisRequete && !ArretDemande();
+    for (int32_t essais = 1;
+         !resultat.Reussi && resultat.Lignes.empty() && essais < NbEssaisRequete && !ArretDemande();
          ++essais) {
         std::this_thread::sleep_for(std::chrono::milliseconds(IntervalleEssais));
         resultat = Interroger(requete.Action, requete.Params);
@@ -285,13 +293,15 @@ void TThreadRelais::PosterEnvois() {
 }
 
 void TThreadRelais::Relever() {
-    TResultatRelais resultat = Interroger("recevoir", {"code", FCode, "jeton", FJeton, "depuis", std::to_string(FDepuis)});
+    TResultatRelais resultat =
+        Interroger("recevoir", {"code", FCode, "jeton", FJeton, "depuis", std::to_string(FDepuis)});
     if (resultat.Reussi) {
         FEchecs = 0;
         for (size_t n = 1; n < resultat.Lignes.size(); ++n) {
             const size_t tab = resultat.Lignes[n].find('\t');
             if (tab == std::string::npos) continue;
-            FDepuis = std::max(FDepuis, LireEntier64(std::string_view(resultat.Lignes[n]).substr(0, tab)).value_or(0));
+            FDepuis = std::max(FDepuis,
+                               LireEntier64(std::string_view(resultat.Lignes[n]).substr(0, tab)).value_or(0));
         }
         if (resultat.Lignes.size() > 1) Livrer({"recevoir", std::move(resultat.Lignes), true});
         return;
@@ -320,7 +330,9 @@ TCanalInternet::TCanalInternet(const std::string& url, TServicesRelais services)
     FThread = TThreadRelais::Creer(adresse, this, std::move(services));
 }
 
-TCanalInternet::~TCanalInternet() { TCanalInternet::Fermer(); }
+TCanalInternet::~TCanalInternet() {
+    TCanalInternet::Fermer();
+}
 
 void TCanalInternet::Creer(const std::string& nomHote) {
     if (FThread) FThread->Ajouter("creer", {"nom", nomHote, "version", VersionRelais});
@@ -358,8 +370,11 @@ void TCanalInternet::Livrer(const TLivraison& livraison) {
     if (!livraison.Reussi) {
         if (livraison.Action == "liste") return; // une liste ratée ne dit rien
         std::string texte;
-        if (!livraison.Lignes.empty()) texte = premiere.size() >= 2 ? livraison.Lignes[0].substr(livraison.Lignes[0].find('\t') + 1) : TexteErreurServeurInternet;
-        else texte = livraison.Action == "recevoir" ? TexteLiaisonPerdue : TexteServeurInjoignable;
+        if (!livraison.Lignes.empty())
+            texte = premiere.size() >= 2 ? livraison.Lignes[0].substr(livraison.Lignes[0].find('\t') + 1)
+                                         : TexteErreurServeurInternet;
+        else
+            texte = livraison.Action == "recevoir" ? TexteLiaisonPerdue : TexteServeurInjoignable;
         LeverErreur(texte);
         return;
     }
@@ -374,7 +389,8 @@ void TCanalInternet::Livrer(const TLivraison& livraison) {
         for (size_t n = 1; n < livraison.Lignes.size(); ++n) {
             const auto champs = Couper(livraison.Lignes[n], '\t');
             if (champs.size() < 2) continue;
-            parties.push_back({champs[0], champs[1], champs.size() >= 3 ? LireEntier(champs[2]).value_or(0) : 0});
+            parties.push_back(
+                {champs[0], champs[1], champs.size() >= 3 ? LireEntier(champs[2]).value_or(0) : 0});
         }
         if (OnListe) OnListe(*this, parties);
     } else if (livraison.Action == "recevoir") {
@@ -383,9 +399,12 @@ void TCanalInternet::Livrer(const TLivraison& livraison) {
             const size_t tab = ligne.find('\t');
             if (tab == std::string::npos) continue;
             const std::string_view message = std::string_view(ligne).substr(tab + 1);
-            if (CommencePar(message, "@REJOINT")) LeverConnecte();
-            else if (CommencePar(message, "@PARTI")) LeverDeconnecte();
-            else TraiterLigne(message);
+            if (CommencePar(message, "@REJOINT"))
+                LeverConnecte();
+            else if (CommencePar(message, "@PARTI"))
+                LeverDeconnecte();
+            else
+                TraiterLigne(message);
         }
     }
 }

@@ -23,16 +23,16 @@
 
 inline const std::string AgentRelais = "Alvane/1";
 inline const std::string VersionRelais = "1";
-constexpr int32_t DelaiConnexionRelais = 5000;  // ms
-constexpr int32_t DelaiReponseRelais = 10000;   // ms
-constexpr int32_t IntervalleReleve = 450;       // ms entre deux relèves
-constexpr int32_t AttenteReveil = 100;          // ms d'attente au plus sur le réveil
-constexpr int32_t IntervalleEssais = 300;       // ms entre deux essais d'une requête
+constexpr int32_t DelaiConnexionRelais = 5000; // ms
+constexpr int32_t DelaiReponseRelais = 10000;  // ms
+constexpr int32_t IntervalleReleve = 450;      // ms entre deux relèves
+constexpr int32_t AttenteReveil = 100;         // ms d'attente au plus sur le réveil
+constexpr int32_t IntervalleEssais = 300;      // ms entre deux essais d'une requête
 constexpr int32_t NbEssaisRequete = 3;
-constexpr int32_t NbEchecsReleve = 15;          // relèves ratées d'affilée avant d'abandonner
-constexpr size_t TailleMaxEnvoi = 2000;         // octets de « m » qu'accepte le relais
+constexpr int32_t NbEchecsReleve = 15;  // relèves ratées d'affilée avant d'abandonner
+constexpr size_t TailleMaxEnvoi = 2000; // octets de « m » qu'accepte le relais
 // Au départ, le dernier échange et « quitter » ont ce temps pour finir.
-constexpr int32_t DelaiDernierEchange = 2500;   // ms
+constexpr int32_t DelaiDernierEchange = 2500; // ms
 
 inline const std::string TexteErreurServeurInternet = "Erreur du serveur Internet.";
 inline const std::string TexteServeurInjoignable = "Impossible de joindre le serveur Internet.";

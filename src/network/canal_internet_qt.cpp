@@ -8,7 +8,8 @@
 
 namespace {
 
-// Une réponse plus grosse que ceci ne vient pas d'un relais : 300 messages de 2 000 octets tiennent largement.
+// Une réponse plus grosse que ceci ne vient pas d'un relais : 300 messages de 2 000 octets tiennent
+// largement.
 constexpr size_t TailleMaxReponse = 4 * 1024 * 1024;
 
 struct TCorps {
@@ -41,8 +42,8 @@ struct TLibererEntetes {
 
 } // namespace
 
-TReponseHttp PosterCurl(const std::string& url, const std::string& corps, const std::function<bool()>& abandonner,
-                        int32_t delaiMax) {
+TReponseHttp PosterCurl(const std::string& url, const std::string& corps,
+                        const std::function<bool()>& abandonner, int32_t delaiMax) {
     static std::once_flag initialisation;
     std::call_once(initialisation, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     TReponseHttp reponse;

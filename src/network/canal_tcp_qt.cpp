@@ -34,8 +34,10 @@ std::unique_ptr<TCanalTCP> TCanalTCP::CreerClient(const std::string& hote, int32
     QObject::connect(s, &QTcpSocket::readyRead, s, [c, s] { c->Lire(s); });
     QObject::connect(s, &QTcpSocket::disconnected, s, [c, s] { c->PairPerdu(s); });
     QObject::connect(s, &QTcpSocket::errorOccurred, s, [c, s](QAbstractSocket::SocketError) {
-        if (c->FPair == s) c->PairPerdu(s);
-        else if (!c->Ferme() && s->state() != QAbstractSocket::ConnectedState) c->LeverErreur(TexteContactImpossible);
+        if (c->FPair == s)
+            c->PairPerdu(s);
+        else if (!c->Ferme() && s->state() != QAbstractSocket::ConnectedState)
+            c->LeverErreur(TexteContactImpossible);
     });
     s->connectToHost(QString::fromStdString(hote), static_cast<quint16>(port), QIODevice::ReadWrite,
                      QAbstractSocket::IPv4Protocol);
@@ -51,13 +53,16 @@ TCanalTCP::~TCanalTCP() {
         FClient.release()->deleteLater();
     }
     if (FServeur) {
-        for (QTcpSocket* s : FServeur->findChildren<QTcpSocket*>()) QObject::disconnect(s, nullptr, nullptr, nullptr);
+        for (QTcpSocket* s : FServeur->findChildren<QTcpSocket*>())
+            QObject::disconnect(s, nullptr, nullptr, nullptr);
         QObject::disconnect(FServeur.get(), nullptr, nullptr, nullptr);
         FServeur.release()->deleteLater();
     }
 }
 
-int32_t TCanalTCP::PortEcoute() const { return FServeur ? FServeur->serverPort() : 0; }
+int32_t TCanalTCP::PortEcoute() const {
+    return FServeur ? FServeur->serverPort() : 0;
+}
 
 void TCanalTCP::AccepterPairs() {
     while (FServeur && FServeur->hasPendingConnections()) {
@@ -75,7 +80,8 @@ void TCanalTCP::AccepterPairs() {
             PairPerdu(s);
             s->deleteLater();
         });
-        QObject::connect(s, &QTcpSocket::errorOccurred, s, [this, s](QAbstractSocket::SocketError) { PairPerdu(s); });
+        QObject::connect(s, &QTcpSocket::errorOccurred, s,
+                         [this, s](QAbstractSocket::SocketError) { PairPerdu(s); });
         LeverConnecte();
     }
 }

@@ -19,7 +19,9 @@ std::vector<std::string> ListerAdressesLocales(const std::vector<TCarteReseau>& 
     return avecPasserelle;
 }
 
-std::string AdresseEntree(const std::string& entree) { return entree.substr(0, entree.find('=')); }
+std::string AdresseEntree(const std::string& entree) {
+    return entree.substr(0, entree.find('='));
+}
 
 std::string AdresseParNomHote(const std::vector<std::array<unsigned char, 4>>& adresses) {
     std::string resultat = AdresseBouclage;
@@ -27,7 +29,8 @@ std::string AdresseParNomHote(const std::vector<std::array<unsigned char, 4>>& a
         if (a[0] == 127) continue;
         resultat = std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." +
                    std::to_string(a[3]);
-        const bool privee = a[0] == 10 || (a[0] == 172 && a[1] >= 16 && a[1] <= 31) || (a[0] == 192 && a[1] == 168);
+        const bool privee =
+            a[0] == 10 || (a[0] == 172 && a[1] >= 16 && a[1] <= 31) || (a[0] == 192 && a[1] == 168);
         if (privee) break;
     }
     return resultat;
@@ -37,7 +40,8 @@ std::string PremiereAdresseLocale(const std::vector<std::string>& liste, const s
     return liste.empty() ? adresseNomHote : AdresseEntree(liste.front());
 }
 
-std::string NomJoueurLocal(const std::string& nomAffiche, const std::string& nomComplet, const std::string& identifiant) {
+std::string NomJoueurLocal(const std::string& nomAffiche, const std::string& nomComplet,
+                           const std::string& identifiant) {
     std::string affiche(Rogner(nomAffiche));
     if (affiche.empty()) affiche = Rogner(nomComplet);
     std::string nom = NettoyerNom(affiche);

@@ -33,6 +33,7 @@ std::string PremiereAdresseLocale(const std::vector<std::string>& liste, const s
 
 // Le nom du joueur local : nom affiché du compte, sinon son nom complet, sinon l'identifiant,
 // chacun nettoyé ; jamais vide.
-std::string NomJoueurLocal(const std::string& nomAffiche, const std::string& nomComplet, const std::string& identifiant);
+std::string NomJoueurLocal(const std::string& nomAffiche, const std::string& nomComplet,
+                           const std::string& identifiant);
 // Un nom reçu de l'adversaire, nettoyé ; "Adversaire" quand il n'en reste rien.
 std::string NomAdversaire(const std::string& nom);

@@ -31,8 +31,9 @@ std::map<std::string, std::string> PasserellesParDefaut() {
             continue;
         }
         if (valeur == 0 || passerelles.count(interface)) continue;
-        passerelles[interface] = std::to_string(valeur & 0xFF) + "." + std::to_string((valeur >> 8) & 0xFF) + "." +
-                                 std::to_string((valeur >> 16) & 0xFF) + "." + std::to_string((valeur >> 24) & 0xFF);
+        passerelles[interface] = std::to_string(valeur & 0xFF) + "." + std::to_string((valeur >> 8) & 0xFF) +
+                                 "." + std::to_string((valeur >> 16) & 0xFF) + "." +
+                                 std::to_string((valeur >> 24) & 0xFF);
     }
     return passerelles;
 }
@@ -55,7 +56,9 @@ std::vector<TCarteReseau> CartesReseau() {
     return cartes;
 }
 
-std::vector<std::string> ListerAdressesLocales() { return ListerAdressesLocales(CartesReseau()); }
+std::vector<std::string> ListerAdressesLocales() {
+    return ListerAdressesLocales(CartesReseau());
+}
 
 std::string AdresseParNomHote() {
     std::vector<std::array<unsigned char, 4>> adresses;

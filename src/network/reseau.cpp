@@ -6,7 +6,8 @@
 #include "shell/texte.h"
 
 std::string TextePortOccupe(int32_t port) {
-    return "Impossible de lancer le serveur : le port " + std::to_string(port) + " est peut-être déjà utilisé.";
+    return "Impossible de lancer le serveur : le port " + std::to_string(port) +
+           " est peut-être déjà utilisé.";
 }
 
 // --- Le plateau sans fenêtre ---
@@ -45,11 +46,14 @@ bool EgalAsciiSansCasse(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool PageHote(int32_t page) { return page == PageCreationLocale || page == PageCreationInternet; }
+bool PageHote(int32_t page) {
+    return page == PageCreationLocale || page == PageCreationInternet;
+}
 
 } // namespace
 
-TGestionReseau::TGestionReseau(IMenuReseau& menu, IFicheReseau& fiche, IMinuterie& patience, TFabriqueCanaux fabrique)
+TGestionReseau::TGestionReseau(IMenuReseau& menu, IFicheReseau& fiche, IMinuterie& patience,
+                               TFabriqueCanaux fabrique)
     : FMenu(menu), FFiche(fiche), FPatience(patience), FFabrique(std::move(fabrique)) {}
 
 TGestionReseau::~TGestionReseau() {
@@ -67,17 +71,21 @@ int32_t TGestionReseau::EtatPage(int32_t page) const {
     return page >= 0 && page < static_cast<int32_t>(FEtats.size()) ? FEtats[static_cast<size_t>(page)] : 0;
 }
 
-int32_t TGestionReseau::EtatRepos() const { return PageHote(PageReseau) ? EtatHoteRepos : EtatInviteRepos; }
+int32_t TGestionReseau::EtatRepos() const {
+    return PageHote(PageReseau) ? EtatHoteRepos : EtatInviteRepos;
+}
 
 void TGestionReseau::DefinirEtat(int32_t page, int32_t etat) {
     if (page < 0 || page >= static_cast<int32_t>(FEtats.size())) return;
     FEtats[static_cast<size_t>(page)] = etat;
-    if (etat == EtatHoteRepos || etat == EtatHoteAttente || (etat == EtatHoteSalue && !RepriseEnAttente)) ImageHote = 0;
+    if (etat == EtatHoteRepos || etat == EtatHoteAttente || (etat == EtatHoteSalue && !RepriseEnAttente))
+        ImageHote = 0;
     if (etat == EtatInviteRepos || etat == EtatInviteConnexion) ImageInvite = 1;
     FPatience.DefinirActif(false);
     FPatience.Tag = 0;
     FPatience.DefinirIntervalle(IntervallePatience);
-    if (etat == EtatHoteAttente || etat == EtatInviteConnexion || etat == EtatInviteSalue) FPatience.DefinirActif(true);
+    if (etat == EtatHoteAttente || etat == EtatInviteConnexion || etat == EtatInviteSalue)
+        FPatience.DefinirActif(true);
     FMenu.AfficherEtatReseau(page, etat);
     FMenu.PageReseauModifiee();
 }
@@ -106,7 +114,8 @@ void TGestionReseau::AttacherCanal(std::unique_ptr<TCanal> canal, int32_t page, 
     FCanal->OnErreur = [this, attache](TCanal& c, const std::string& texte) {
         if (&c == attache && FCanal.get() == attache) Erreur(texte);
     };
-    FCanal->OnMessage = [this, attache](TCanal& c, const std::string& commande, const std::vector<std::string>& args) {
+    FCanal->OnMessage = [this, attache](TCanal& c, const std::string& commande,
+                                        const std::vector<std::string>& args) {
         if (&c == attache && FCanal.get() == attache) Message(commande, args);
     };
     if (auto* internet = dynamic_cast<TCanalInternet*>(attache)) {
@@ -194,7 +203,8 @@ void TGestionReseau::DemarrerPartieReseau() {
     FScoreRouge = PartieReprise.NbPoints[Rouge];
     FRepris = true;
     AnnulerReprise();
-    Envoyer(CmdDebut, {std::to_string(Premier), FCoupsRepris, std::to_string(FScoreJaune), std::to_string(FScoreRouge)});
+    Envoyer(CmdDebut, {std::to_string(Premier), FCoupsRepris, std::to_string(FScoreJaune),
+                       std::to_string(FScoreRouge)});
 }
 
 void TGestionReseau::ChangerCouleur() {
@@ -220,9 +230,13 @@ void TGestionReseau::Stopper() {
     if (PageReseau != 0) DefinirEtat(PageReseau, EtatRepos());
 }
 
-void TGestionReseau::EnvoyerCoup(int32_t colonne) { Envoyer(CmdJoue, {std::to_string(colonne)}); }
+void TGestionReseau::EnvoyerCoup(int32_t colonne) {
+    Envoyer(CmdJoue, {std::to_string(colonne)});
+}
 
-void TGestionReseau::EnvoyerMessage(const std::string& texte) { Envoyer(CmdMessage, {texte}); }
+void TGestionReseau::EnvoyerMessage(const std::string& texte) {
+    Envoyer(CmdMessage, {texte});
+}
 
 void TGestionReseau::ProposerNouvellePartie() {
     if (!FCanal || NouvelleDemandee) return;
@@ -360,8 +374,10 @@ void TGestionReseau::Deconnecte() {
         DefinirEtat(PageReseau, EtatRepos());
     }
     std::string texte;
-    if (etaitConnecte) texte = TexteAdversaireParti;
-    else if (!EstHote) texte = TexteCommunicationRefusee;
+    if (etaitConnecte)
+        texte = TexteAdversaireParti;
+    else if (!EstHote)
+        texte = TexteCommunicationRefusee;
     FMenu.AfficherMessageDiffere(texte);
 }
 

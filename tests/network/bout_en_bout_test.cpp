@@ -16,9 +16,12 @@ int PortLibre() {
 }
 
 // Du greeting au départ : couleurs, partie, discussion, manche suivante, déconnexion, fin.
-void JouerMatchEntier(TJoueurOutil& hote, TJoueurOutil& invite, const QElapsedTimer& chrono, bool reseauLocal) {
-    ASSERT_TRUE(AttendreQue([&] { return hote.Trouver("etat 3") >= 0 && invite.Trouver("etat 6") >= 0; }, 15000))
-        << hote.Tout() << "--\n" << invite.Tout();
+void JouerMatchEntier(TJoueurOutil& hote, TJoueurOutil& invite, const QElapsedTimer& chrono,
+                      bool reseauLocal) {
+    ASSERT_TRUE(
+        AttendreQue([&] { return hote.Trouver("etat 3") >= 0 && invite.Trouver("etat 6") >= 0; }, 15000))
+        << hote.Tout() << "--\n"
+        << invite.Tout();
     EXPECT_GE(hote.Trouver("adversaire Bob"), 0);
     EXPECT_GE(invite.Trouver("adversaire Alice"), 0);
     hote.Ecrire("couleur");
@@ -35,12 +38,14 @@ void JouerMatchEntier(TJoueurOutil& hote, TJoueurOutil& invite, const QElapsedTi
     ASSERT_TRUE(AttendreQue([&] { return hote.Trouver(manche) >= 0 && invite.Trouver(manche) >= 0; }, 5000));
 
     invite.Ecrire("message a\tb %25 \\n à");
-    ASSERT_TRUE(AttendreQue([&] { return hote.Trouver("message a\\tb %25 \\\\n à") >= 0; }, 5000)) << hote.Tout();
+    ASSERT_TRUE(AttendreQue([&] { return hote.Trouver("message a\\tb %25 \\\\n à") >= 0; }, 5000))
+        << hote.Tout();
 
     // La manche suivante demandée des deux côtés à la fois : une seule de chaque côté.
     hote.Ecrire("nouvelle");
     invite.Ecrire("nouvelle");
-    ASSERT_TRUE(AttendreQue([&] { return hote.Compter("nouvelle") == 1 && invite.Compter("nouvelle") == 1; }, 5000));
+    ASSERT_TRUE(
+        AttendreQue([&] { return hote.Compter("nouvelle") == 1 && invite.Compter("nouvelle") == 1; }, 5000));
     AttendreQue([] { return false; }, reseauLocal ? 300 : 1200);
     EXPECT_EQ(hote.Compter("nouvelle"), 1);
     EXPECT_EQ(invite.Compter("nouvelle"), 1);
@@ -48,9 +53,10 @@ void JouerMatchEntier(TJoueurOutil& hote, TJoueurOutil& invite, const QElapsedTi
     ASSERT_TRUE(match.Jouer("1")) << hote.Tout() << "--\n" << invite.Tout();
 
     invite.Ecrire("deconnexion");
-    ASSERT_TRUE(AttendreQue([&] { return hote.Trouver("sauvegarde") >= 0 && invite.Trouver("sauvegarde") >= 0; },
-                            10000))
-        << hote.Tout() << "--\n" << invite.Tout();
+    ASSERT_TRUE(AttendreQue(
+        [&] { return hote.Trouver("sauvegarde") >= 0 && invite.Trouver("sauvegarde") >= 0; }, 10000))
+        << hote.Tout() << "--\n"
+        << invite.Tout();
     EXPECT_GE(hote.Trouver("info Votre adversaire s'est déconnecté."), 0);
     EXPECT_GE(invite.Trouver("etat 4", 5), 0);
     EXPECT_GE(hote.Trouver(reseauLocal ? "etat 2" : "etat 1", 5), 0);
@@ -100,8 +106,8 @@ TEST(BoutEnBout, MatchParLeRelais) {
     JouerMatchEntier(hote, invite, chrono, false);
     // Les deux sont partis : la partie a quitté le relais.
     std::error_code erreur;
-    EXPECT_TRUE(AttendreQue([&] { return !std::filesystem::exists(relais.Donnees() / (code + ".json"), erreur); },
-                            3000));
+    EXPECT_TRUE(AttendreQue(
+        [&] { return !std::filesystem::exists(relais.Donnees() / (code + ".json"), erreur); }, 3000));
 }
 
 TEST(BoutEnBout, RelaisInjoignableOuCodeInconnu) {
@@ -115,7 +121,8 @@ TEST(BoutEnBout, RelaisInjoignableOuCodeInconnu) {
     EXPECT_GE(invite.Trouver("info Cette partie n'existe pas ou n'est plus disponible."), 0) << invite.Tout();
     EXPECT_GE(invite.Trouver("etat 4"), 0);
     // Aucun serveur à cette adresse : trois essais, puis le message.
-    hote.Lancer(ALVANE_OUTILS, {"reseau", "creer", "http://127.0.0.1:" + std::to_string(PortLibre()) + "/", "alice"});
+    hote.Lancer(ALVANE_OUTILS,
+                {"reseau", "creer", "http://127.0.0.1:" + std::to_string(PortLibre()) + "/", "alice"});
     ASSERT_TRUE(AttendreQue([&] { return hote.Trouver("info ") >= 0; }, 10000)) << hote.Tout();
     EXPECT_GE(hote.Trouver("info Impossible de joindre le serveur Internet."), 0) << hote.Tout();
     invite.Ecrire("fin");

@@ -56,10 +56,9 @@ TEST_F(Canal, LignesDecoupeesQuelsQueSoientLesMorceaux) {
     canal.Injecter("AGE\tun%25 et ");
     canal.Injecter("deux\r\n");
     canal.Injecter("joue\t7\r\n");
-    EXPECT_EQ(recus, (std::vector<TRecu>{{"JOUE", {"4"}},
-                                         {"MESSAGE", {"sa\tlut"}},
-                                         {"MESSAGE", {"un% et deux"}},
-                                         {"JOUE", {"7"}}}));
+    EXPECT_EQ(recus,
+              (std::vector<TRecu>{
+                  {"JOUE", {"4"}}, {"MESSAGE", {"sa\tlut"}}, {"MESSAGE", {"un% et deux"}}, {"JOUE", {"7"}}}));
 }
 
 TEST_F(Canal, LignesVidesEtArgumentsVides) {
@@ -83,7 +82,8 @@ TEST_F(Canal, LigneSansFinJeteeAuDelaDe64Kio) {
     canal.Injecter("fin\nJOUE\t2\n"); // le début a été jeté : seul « fin » reste de la longue ligne
     EXPECT_EQ(recus, (std::vector<TRecu>{{"FIN", {}}, {"JOUE", {"2"}}}));
     // Un flot sans LF ne fait jamais grossir le tampon au-delà de la limite.
-    for (int n = 0; n < 100; ++n) canal.Injecter(std::string(10000, 'z'));
+    for (int n = 0; n < 100; ++n)
+        canal.Injecter(std::string(10000, 'z'));
     canal.Injecter("\nJOUE\t3\n");
     EXPECT_EQ(recus.back(), (TRecu{"JOUE", {"3"}}));
 }

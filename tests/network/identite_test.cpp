@@ -12,8 +12,9 @@ TEST(Identite, CartesAvecPasserelleDAbord) {
         {"Tunnel", {"172.16.0.2"}, "0.0.0.0"},
         {"Bouclage", {"127.0.0.1"}, ""},
     };
-    EXPECT_EQ(ListerAdressesLocales(cartes),
-              (std::vector<std::string>{"10.0.0.12=Wi-Fi", "192.168.56.1=Carte virtuelle", "172.16.0.2=Tunnel"}));
+    EXPECT_EQ(
+        ListerAdressesLocales(cartes),
+        (std::vector<std::string>{"10.0.0.12=Wi-Fi", "192.168.56.1=Carte virtuelle", "172.16.0.2=Tunnel"}));
     EXPECT_EQ(PremiereAdresseLocale(ListerAdressesLocales(cartes), "1.2.3.4"), "10.0.0.12");
     EXPECT_EQ(PremiereAdresseLocale({}, "1.2.3.4"), "1.2.3.4");
     EXPECT_TRUE(ListerAdressesLocales({}).empty());

@@ -27,7 +27,8 @@ public:
 
     void Lancer(const std::string& programme, const std::vector<std::string>& arguments) {
         QStringList liste;
-        for (const auto& a : arguments) liste << QString::fromStdString(a);
+        for (const auto& a : arguments)
+            liste << QString::fromStdString(a);
         FProcessus.setProcessChannelMode(QProcess::SeparateChannels);
         FProcessus.setStandardErrorFile(QProcess::nullDevice());
         FProcessus.start(QString::fromStdString(programme), liste);
@@ -56,15 +57,19 @@ public:
     int Compter(const std::string& texte) {
         Lire();
         int n = 0;
-        for (const auto& l : Lignes) n += l.Texte == texte;
+        for (const auto& l : Lignes)
+            n += l.Texte == texte;
         return n;
     }
     bool Termine(int attente) { return FProcessus.waitForFinished(attente); }
-    int CodeSortie() const { return FProcessus.exitStatus() == QProcess::NormalExit ? FProcessus.exitCode() : -1; }
+    int CodeSortie() const {
+        return FProcessus.exitStatus() == QProcess::NormalExit ? FProcessus.exitCode() : -1;
+    }
     std::string Tout() {
         Lire();
         std::string t;
-        for (const auto& l : Lignes) t += l.Texte + "\n";
+        for (const auto& l : Lignes)
+            t += l.Texte + "\n";
         return t;
     }
 
@@ -100,12 +105,14 @@ struct TMatchOutils {
 
     static int Entier(const std::string& ligne, size_t champ) {
         size_t debut = 0;
-        for (size_t n = 0; n < champ; ++n) debut = ligne.find(' ', debut) + 1;
+        for (size_t n = 0; n < champ; ++n)
+            debut = ligne.find(' ', debut) + 1;
         return std::stoi(ligne.substr(debut));
     }
     // Attend que les deux plateaux s'ouvrent ; retient la couleur de l'hôte et celle qui commence.
     bool Ouvrir() {
-        if (!AttendreQue([&] { return Hote.Trouver("partie ") >= 0 && Invite.Trouver("partie ") >= 0; }, Delai))
+        if (!AttendreQue([&] { return Hote.Trouver("partie ") >= 0 && Invite.Trouver("partie ") >= 0; },
+                         Delai))
             return false;
         int image = 0;
         for (const auto& l : Hote.Lignes)
@@ -123,7 +130,8 @@ struct TMatchOutils {
             const std::string pion = "pion " + std::to_string(Trait) + " " + std::string(1, c);
             const int64_t debut = Chrono.nsecsElapsed() / 1000;
             a.Ecrire("coup " + std::string(1, c));
-            if (!AttendreQue([&] { return a.Trouver(pion, depuisA) >= 0 && b.Trouver(pion, depuisB) >= 0; }, Delai))
+            if (!AttendreQue([&] { return a.Trouver(pion, depuisA) >= 0 && b.Trouver(pion, depuisB) >= 0; },
+                             Delai))
                 return false;
             const int64_t chezA = a.Lignes[static_cast<size_t>(a.Trouver(pion, depuisA))].Instant;
             const int64_t chezB = b.Lignes[static_cast<size_t>(b.Trouver(pion, depuisB))].Instant;

@@ -32,7 +32,8 @@ TEST(RelaisFormat, AnalyseDesReponses) {
 
 TEST(RelaisFormat, CodageDuFormulaire) {
     EXPECT_EQ(EncoderURL("Az09-._~ é+&=\t%"), "Az09-._~%20%C3%A9%2B%26%3D%09%25");
-    EXPECT_EQ(CorpsRequete("rejoindre", {"code", "ABCD", "nom", "Zoé"}), "action=rejoindre&code=ABCD&nom=Zo%C3%A9");
+    EXPECT_EQ(CorpsRequete("rejoindre", {"code", "ABCD", "nom", "Zoé"}),
+              "action=rejoindre&code=ABCD&nom=Zo%C3%A9");
 }
 
 class RelaisClient : public ::testing::Test {
@@ -65,7 +66,8 @@ TEST_F(RelaisClient, CreationReleveEtMessagesDuRelais) {
         const std::string action = c.at("action");
         if (action == "creer") return Ok("OK\tQWER\tjeton1\n");
         if (action != "recevoir") return Ok("OK\n");
-        if (++releves == 1) return Ok("\xEF\xBB\xBFOK\t9\r\n7\t@REJOINT\tBob\r\n9\tMESSAGE\ta%09b\r\nsans-tab\r\n");
+        if (++releves == 1)
+            return Ok("\xEF\xBB\xBFOK\t9\r\n7\t@REJOINT\tBob\r\n9\tMESSAGE\ta%09b\r\nsans-tab\r\n");
         if (releves == 2) return Ok("OK\t10\n10\t@PARTI\n");
         return Ok("OK\t10\n");
     };
@@ -107,7 +109,8 @@ TEST_F(RelaisClient, RejoindreEnMajusculesPuisDepartPosteByeEtQuitter) {
     EXPECT_EQ(dernier.at("action"), "quitter");
     EXPECT_EQ(dernier.at("code"), "ABCD");
     std::string envoye;
-    for (const auto& c : relais.Actions("envoyer")) envoye += c.at("m");
+    for (const auto& c : relais.Actions("envoyer"))
+        envoye += c.at("m");
     EXPECT_EQ(envoye, "JOUE\t4\nBYE\n");
 }
 
@@ -165,7 +168,8 @@ TEST_F(RelaisClient, RequeteSansReponseEssayeeTroisFoisErreurJamais) {
     } cas[] = {
         {"réponse sans OK ni ERREUR", Ok("Bonjour\n"), 3, TexteServeurInjoignable},
         {"statut 500", {500, "OK\tA\tB"}, 3, TexteServeurInjoignable},
-        {"refus du relais", Ok("ERREUR\tCette partie a déjà commencé.\n"), 1, "Cette partie a déjà commencé."},
+        {"refus du relais", Ok("ERREUR\tCette partie a déjà commencé.\n"), 1,
+         "Cette partie a déjà commencé."},
         {"refus sans texte", Ok("ERREUR\n"), 1, TexteErreurServeurInternet},
     };
     for (const auto& c : cas) {

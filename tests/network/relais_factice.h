@@ -34,7 +34,8 @@ inline TChamps DecoderCorps(const std::string& corps) {
         if (fin == std::string::npos) fin = corps.size();
         const std::string paire = corps.substr(debut, fin - debut);
         const size_t egal = paire.find('=');
-        if (egal != std::string::npos) champs[decoder(paire.substr(0, egal))] = decoder(paire.substr(egal + 1));
+        if (egal != std::string::npos)
+            champs[decoder(paire.substr(0, egal))] = decoder(paire.substr(egal + 1));
         debut = fin + 1;
     }
     return champs;
@@ -47,15 +48,16 @@ public:
 
     TServicesRelais Services() {
         TServicesRelais s;
-        s.Poster = [this](const std::string&, const std::string& corps, const std::function<bool()>& abandonner,
-                          int32_t) {
+        s.Poster = [this](const std::string&, const std::string& corps,
+                          const std::function<bool()>& abandonner, int32_t) {
             const TChamps champs = DecoderCorps(corps);
             {
                 std::lock_guard v(FVerrou);
                 Requetes.push_back(champs);
             }
             if (Bloquer) {
-                while (!abandonner()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                while (!abandonner())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 return TReponseHttp{};
             }
             std::lock_guard v(FVerrou);
@@ -69,7 +71,8 @@ public:
     }
 
     // Fait tourner la file du fil de l'interface jusqu'à ce que la condition tienne.
-    bool Pomper(const std::function<bool()>& condition, std::chrono::milliseconds delai = std::chrono::seconds(5)) {
+    bool Pomper(const std::function<bool()>& condition,
+                std::chrono::milliseconds delai = std::chrono::seconds(5)) {
         const auto fin = std::chrono::steady_clock::now() + delai;
         for (;;) {
             std::deque<std::function<void()>> file;
@@ -77,7 +80,8 @@ public:
                 std::lock_guard v(FVerrou);
                 file.swap(FFile);
             }
-            for (auto& action : file) action();
+            for (auto& action : file)
+                action();
             if (condition()) return true;
             if (std::chrono::steady_clock::now() > fin) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -103,4 +107,6 @@ private:
     std::deque<std::function<void()>> FFile;
 };
 
-inline TReponseHttp Ok(const std::string& corps) { return {200, corps}; }
+inline TReponseHttp Ok(const std::string& corps) {
+    return {200, corps};
+}

@@ -24,11 +24,12 @@ struct TEtatPartie {
     std::array<TPion, NbPions + 1> pions{};
     int32_t contreMachine = 0, modeSeul = 0, tourMachine = 0;
     uint8_t reseau = 0, premier = 0, reflexion = 0;
-    int32_t demandeMenu = 0, interruption = 0, modifiee = 0, virtuelModifie = 0, delai = 0, colonneMachine = 0,
-            coupDistant = 0, matchVirtuel = 0;
+    int32_t demandeMenu = 0, interruption = 0, modifiee = 0, virtuelModifie = 0, delai = 0,
+            colonneMachine = 0, coupDistant = 0, matchVirtuel = 0;
 
     void Sauver() {
-        plateau = Plateau, joueurs = Joueurs, trait = Trait, numeroPion = NumeroPion, couleurDepart = CouleurDepart;
+        plateau = Plateau, joueurs = Joueurs, trait = Trait, numeroPion = NumeroPion,
+        couleurDepart = CouleurDepart;
         finDeManche = FinDeManche, pions = Pions, contreMachine = ContreMachine, modeSeul = ModeSeul;
         tourMachine = TourMachine, reseau = Reseau, premier = Premier, reflexion = Reflexion;
         demandeMenu = DemandeMenu, interruption = InterruptionMachine, modifiee = PartieModifiee;
@@ -36,7 +37,8 @@ struct TEtatPartie {
         coupDistant = CoupDistantEnAttente, matchVirtuel = MatchVirtuelEnCours;
     }
     void Restaurer() const {
-        Plateau = plateau, Joueurs = joueurs, Trait = trait, NumeroPion = numeroPion, CouleurDepart = couleurDepart;
+        Plateau = plateau, Joueurs = joueurs, Trait = trait, NumeroPion = numeroPion,
+        CouleurDepart = couleurDepart;
         FinDeManche = finDeManche, Pions = pions, ContreMachine = contreMachine, ModeSeul = modeSeul;
         TourMachine = tourMachine, Reseau = reseau, Premier = premier, Reflexion = reflexion;
         DemandeMenu = demandeMenu, InterruptionMachine = interruption, PartieModifiee = modifiee;
@@ -114,8 +116,8 @@ struct TPoste {
             Evenements.push_back("pion " + std::to_string(couleur) + " " + std::to_string(c));
         };
         Controleur.OnFinManche = [this](int32_t g) {
-            Evenements.push_back("manche " + std::to_string(g) + " " + std::to_string(Joueurs[1].Points) + " " +
-                                 std::to_string(Joueurs[2].Points));
+            Evenements.push_back("manche " + std::to_string(g) + " " + std::to_string(Joueurs[1].Points) +
+                                 " " + std::to_string(Joueurs[2].Points));
         };
         Fiche.OnOuverture = [this] {
             DX.DefinirActif(true);
@@ -160,7 +162,8 @@ protected:
         Postes[0]->Relais = Postes[1]->Relais = &Relais;
     }
     void TearDown() override {
-        for (auto& p : Postes) p.reset();
+        for (auto& p : Postes)
+            p.reset();
         while (!Differes.empty()) {
             auto a = std::move(Differes.front());
             Differes.pop_front();
@@ -192,9 +195,12 @@ protected:
         Sous(p, [&] {
             TCanalPaire* canal = p.Canal();
             if (!canal || canal->Ferme()) return;
-            if (l.Sorte == TLivraisonMemoire::Ligne) canal->Injecter(l.Texte + "\n");
-            else if (l.Sorte == TLivraisonMemoire::Connexion) canal->Connecter();
-            else canal->Deconnecter();
+            if (l.Sorte == TLivraisonMemoire::Ligne)
+                canal->Injecter(l.Texte + "\n");
+            else if (l.Sorte == TLivraisonMemoire::Connexion)
+                canal->Connecter();
+            else
+                canal->Deconnecter();
         });
     }
     // Fait avancer les deux postes (messages d'abord, puis un tic de chaque minuterie).
@@ -223,8 +229,8 @@ protected:
     bool PeutJouer(TPoste& p) {
         bool ok = false;
         Sous(p, [&] {
-            ok = p.Fiche.FicheOuverte() && !FinDeManche && p.Controleur.TourLocal() && p.HorlogeFiche.Actif() &&
-                 p.HorlogeFiche.Tag == 0;
+            ok = p.Fiche.FicheOuverte() && !FinDeManche && p.Controleur.TourLocal() &&
+                 p.HorlogeFiche.Actif() && p.HorlogeFiche.Tag == 0;
         });
         return ok;
     }
@@ -235,17 +241,21 @@ protected:
             p.Controleur.Jouer();
         });
     }
-    // Joue une liste de coups, chacun par le poste qui a la main, jusqu'à ce que les deux plateaux la montrent.
+    // Joue une liste de coups, chacun par le poste qui a la main, jusqu'à ce que les deux plateaux la
+    // montrent.
     void JouerCoups(const std::string& coups) {
         for (char c : coups) {
             TPoste* qui = nullptr;
             ASSERT_TRUE(Pomper([&] {
-                if (PeutJouer(Hote())) qui = &Hote();
-                else if (PeutJouer(Invite())) qui = &Invite();
+                if (PeutJouer(Hote()))
+                    qui = &Hote();
+                else if (PeutJouer(Invite()))
+                    qui = &Invite();
                 return qui != nullptr;
             }));
             Jouer(*qui, c - '0');
-            ASSERT_TRUE(Pomper([&] { return PeutJouer(Hote()) || PeutJouer(Invite()) || Fin(Hote()) && Fin(Invite()); }));
+            ASSERT_TRUE(Pomper(
+                [&] { return PeutJouer(Hote()) || PeutJouer(Invite()) || Fin(Hote()) && Fin(Invite()); }));
         }
     }
     bool Fin(TPoste& p) { return p.Etat.finDeManche != 0; }
@@ -396,14 +406,29 @@ TEST_F(Reseau, PairHostileNeBloqueNiNeFaitTomber) {
     const int32_t premier = Invite().Etat.premier;
     // Lignes hostiles de l'hôte vers l'invité, avant que quiconque ait joué.
     const std::vector<std::string> lignes = {
-        "JOUE\t0",     "JOUE\t8",         "JOUE\t99999999999", "JOUE\tquatre", "JOUE",     "joue\t",
-        "DEBUT\t1",    "DEBUT_OK",        "COULEUR\tx",        "INCONNU\t1",   "MESSAGE",  "NOUVELLE_OK",
-        "BONJOUR\t1",  std::string(70000, 'A'), "\xFF\xFE\tx", "MESSAGE\t%zz%4",
+        "JOUE\t0",
+        "JOUE\t8",
+        "JOUE\t99999999999",
+        "JOUE\tquatre",
+        "JOUE",
+        "joue\t",
+        "DEBUT\t1",
+        "DEBUT_OK",
+        "COULEUR\tx",
+        "INCONNU\t1",
+        "MESSAGE",
+        "NOUVELLE_OK",
+        "BONJOUR\t1",
+        std::string(70000, 'A'),
+        "\xFF\xFE\tx",
+        "MESSAGE\t%zz%4",
     };
     Sous(Invite(), [&] {
-        for (const auto& l : lignes) canal->Injecter(l + "\n");
+        for (const auto& l : lignes)
+            canal->Injecter(l + "\n");
         std::string flot;
-        for (int n = 0; n < 5000; ++n) flot += "MESSAGE\tspam\n";
+        for (int n = 0; n < 5000; ++n)
+            flot += "MESSAGE\tspam\n";
         canal->Injecter(flot);
     });
     ASSERT_TRUE(Calme());

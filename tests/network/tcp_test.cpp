@@ -16,7 +16,8 @@ struct TTemoin {
         canal.OnErreur = [this](TCanal&, const std::string& t) { Erreurs.push_back(t); };
         canal.OnMessage = [this](TCanal&, const std::string& c, const std::vector<std::string>& a) {
             std::string m = c;
-            for (const auto& x : a) m += "|" + x;
+            for (const auto& x : a)
+                m += "|" + x;
             Messages.push_back(m);
         };
     }

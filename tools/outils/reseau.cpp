@@ -29,17 +29,28 @@ namespace {
 
 constexpr auto AttenteFinRelais = std::chrono::milliseconds(2700);
 
-void Ecrire(const std::string& ligne) { std::cout << ligne << std::endl; }
+void Ecrire(const std::string& ligne) {
+    std::cout << ligne << std::endl;
+}
 
 std::string Echapper(const std::string& texte) {
     std::string sortie;
     for (char c : texte) {
         switch (c) {
-        case '\\': sortie += "\\\\"; break;
-        case '\n': sortie += "\\n"; break;
-        case '\r': sortie += "\\r"; break;
-        case '\t': sortie += "\\t"; break;
-        default: sortie += c;
+        case '\\':
+            sortie += "\\\\";
+            break;
+        case '\n':
+            sortie += "\\n";
+            break;
+        case '\r':
+            sortie += "\\r";
+            break;
+        case '\t':
+            sortie += "\\t";
+            break;
+        default:
+            sortie += c;
         }
     }
     return sortie;
@@ -83,11 +94,10 @@ private:
 };
 
 int Reseau(const std::vector<std::string>& a) {
-    static const char* Usage =
-        "Usage : alvane-outils reseau serveur NOM [--port P] [--reprise FICHIER]\n"
-        "        alvane-outils reseau client HOTE NOM [--port P]\n"
-        "        alvane-outils reseau creer RELAIS NOM [--reprise FICHIER]\n"
-        "        alvane-outils reseau rejoindre RELAIS CODE NOM\n";
+    static const char* Usage = "Usage : alvane-outils reseau serveur NOM [--port P] [--reprise FICHIER]\n"
+                               "        alvane-outils reseau client HOTE NOM [--port P]\n"
+                               "        alvane-outils reseau creer RELAIS NOM [--reprise FICHIER]\n"
+                               "        alvane-outils reseau rejoindre RELAIS CODE NOM\n";
     std::vector<std::string> positionnels;
     int32_t port = PortParDefaut;
     std::string reprise;
@@ -106,7 +116,10 @@ int Reseau(const std::vector<std::string>& a) {
         }
     }
     const std::string mode = positionnels.empty() ? "" : positionnels[0];
-    const size_t attendus = mode == "serveur" ? 2 : mode == "client" || mode == "creer" ? 3 : mode == "rejoindre" ? 4 : 0;
+    const size_t attendus = mode == "serveur"                     ? 2
+                            : mode == "client" || mode == "creer" ? 3
+                            : mode == "rejoindre"                 ? 4
+                                                                  : 0;
     if (attendus == 0 || positionnels.size() != attendus) {
         std::cerr << Usage;
         return 1;
@@ -150,7 +163,8 @@ int Reseau(const std::vector<std::string>& a) {
     const std::string nom = positionnels.back();
     reseau.NomJoueurLocal = [nom] { return NomJoueurLocal(nom, nom, ""); };
     reseau.Maintenant = [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
             .count();
     };
     QObject::connect(&minuteriePatience, &QTimer::timeout, [&] { reseau.PatienceTimer(); });
@@ -225,7 +239,8 @@ int Reseau(const std::vector<std::string>& a) {
             reseau.ChangerCouleur();
         } else if (commande == "jouer" && reste.empty()) {
             reseau.DemarrerPartieReseau();
-        } else if (commande == "coup" && LireEntier(reste) && *LireEntier(reste) >= 1 && *LireEntier(reste) <= 7) {
+        } else if (commande == "coup" && LireEntier(reste) && *LireEntier(reste) >= 1 &&
+                   *LireEntier(reste) <= 7) {
             if (fiche.FicheOuverte() && !FinDeManche && controleur.TourLocal()) {
                 coupLocal = *LireEntier(reste);
                 essayerCoupLocal();
@@ -247,9 +262,11 @@ int Reseau(const std::vector<std::string>& a) {
         std::string ligne;
         while (std::getline(std::cin, ligne)) {
             if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
-            QMetaObject::invokeMethod(&application, [traiter, ligne] { traiter(ligne); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &application, [traiter, ligne] { traiter(ligne); }, Qt::QueuedConnection);
         }
-        QMetaObject::invokeMethod(&application, [traiter] { traiter("fin"); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &application, [traiter] { traiter("fin"); }, Qt::QueuedConnection);
     }).detach();
 
     if (mode == "serveur") {
@@ -269,8 +286,8 @@ int Reseau(const std::vector<std::string>& a) {
     std::_Exit(0);
 }
 
-TEnregistrementCommande enregistrement("reseau",
-                                       "reseau serveur|client|creer|rejoindre … : un joueur en réseau sans fenêtre",
-                                       Reseau);
+TEnregistrementCommande
+    enregistrement("reseau", "reseau serveur|client|creer|rejoindre … : un joueur en réseau sans fenêtre",
+                   Reseau);
 
 } // namespace
