@@ -1,5 +1,5 @@
 // Le client du relais vérifie toujours le certificat HTTPS : un serveur au certificat
-// auto-signé (ici « openssl s_server » sur 127.0.0.1) ne donne aucune réponse.
+// auto-signé (sur 127.0.0.1) ne donne aucune réponse.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -27,10 +27,23 @@ TEST(RelaisHttps, CertificatNonReconnuEstUneRequeteRatee) {
     libre.listen(QHostAddress::LocalHost, 0);
     const int port = libre.serverPort();
     libre.close();
+    // Un petit serveur HTTPS qui répondrait "OK" à tout POST, si on lui faisait confiance.
+    const QString python = QStandardPaths::findExecutable("python3");
+    if (python.isEmpty()) GTEST_SKIP() << "python3 absent";
+    const QString script = QString(
+        "import http.server, ssl\n"
+        "class H(http.server.BaseHTTPRequestHandler):\n"
+        "    def do_POST(self):\n"
+        "        self.rfile.read(int(self.headers.get('Content-Length', 0)))\n"
+        "        self.send_response(200); self.end_headers(); self.wfile.write(b'OK\\n')\n"
+        "    def log_message(self, *a): pass\n"
+        "s = http.server.HTTPServer(('127.0.0.1', %1), H)\n"
+        "c = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER); c.load_cert_chain('%2', '%3')\n"
+        "s.socket = c.wrap_socket(s.socket, server_side=True)\n"
+        "s.serve_forever()\n").arg(port).arg(certificat, cle);
     QProcess serveur;
     serveur.setProcessChannelMode(QProcess::MergedChannels);
-    serveur.start(openssl, {"s_server", "-accept", QString("127.0.0.1:%1").arg(port), "-cert", certificat, "-key", cle,
-                            "-www", "-quiet"});
+    serveur.start(python, {"-c", script});
     ASSERT_TRUE(serveur.waitForStarted(5000));
     ASSERT_TRUE(AttendreQue(
         [&] {
@@ -39,6 +52,14 @@ TEST(RelaisHttps, CertificatNonReconnuEstUneRequeteRatee) {
             return essai.waitForConnected(100);
         },
         5000));
+    // Sans vérification, ce serveur répond bien : l'échec ci-dessous vient du certificat.
+    const QString curl = QStandardPaths::findExecutable("curl");
+    if (!curl.isEmpty()) {
+        QProcess temoin;
+        temoin.start(curl, {"-sk", "-d", "action=version", QString("https://127.0.0.1:%1/").arg(port)});
+        ASSERT_TRUE(temoin.waitForFinished(5000));
+        EXPECT_EQ(temoin.readAllStandardOutput().toStdString(), "OK\n");
+    }
     const TReponseHttp reponse =
         PosterCurl("https://127.0.0.1:" + std::to_string(port) + "/", "action=version", [] { return false; }, 5000);
     EXPECT_EQ(reponse.Statut, 0);
