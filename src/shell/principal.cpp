@@ -1,11 +1,11 @@
 // Point d'entrée du programme.
 #include <QApplication>
-#include <QFontDatabase>
 
 #include "game/fiche_qt.h"
 #include "game/partie.h"
 #include "kit/evenements.h"
-#include "kit/ressources.h"
+#include "kit/fenetres_formees.h"
+#include "kit/police.h"
 #include "opponents/personnage.h"
 #include "shell/dossiers.h"
 #include "shell/hasard.h"
@@ -14,8 +14,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     DefinirDossierProgramme(QCoreApplication::applicationDirPath().toStdString());
     SupprimerDossier(CheminTemporaire());
-    if (RessourceExiste(QStringLiteral("POLICE")))
-        QFontDatabase::addApplicationFontFromData(RessourceBrute(QStringLiteral("POLICE")));
+    ChargerPolicePortee();
     SemerHasardHorloge();
     QApplication::setApplicationName(QStringLiteral("Alvane"));
     TraiterEvenementEnAttente = TraiterEvenementsLimite;
@@ -33,6 +32,8 @@ int main(int argc, char* argv[]) {
     fiche.Controleur().Difficulte = 2;
     fiche.Controleur().NouveauJeu(false);
     fiche.Controleur().Initialiser(false);
+    // Sans menu principal sous elle, la fenêtre se centre dans la zone de travail de l'écran.
+    CentrerFenetre(&fiche);
     fiche.show();
     fiche.Rafraichir();
     return QApplication::exec();

@@ -1,0 +1,28 @@
+#pragma once
+// Les petites fenêtres sans cadre prennent la forme de leur image : les pixels de la
+// couleur clé ne font pas partie de la fenêtre (les clics passent à ce qui est derrière).
+// Montrées, elles se centrent sur la plus grande fenêtre visible du programme.
+//
+//   RegionDepuisImage(this, FImage, QColor(0, 255, 0), 0);   // à la fin de la création
+//   CentrerFenetre(this);                                    // à chaque affichage
+#include <QColor>
+#include <QImage>
+#include <QLabel>
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+// La fenêtre principale du programme (rendue à l'état normal avant de centrer une autre).
+extern QWidget* FenetrePrincipale;
+
+// Une bande d'un pixel de haut par suite horizontale de pixels gardés, ligne par ligne.
+std::vector<QRect> RectanglesImage(const QImage& image, QColor cle, int32_t tolerance, QPoint decalage = {});
+// Donne à la fenêtre la forme de l'image du contrôle (rien quand il n'a pas d'image).
+void RegionDepuisImage(QWidget* fenetre, const QLabel* image, QColor cle, int32_t tolerance);
+
+// Coin d'une fenêtre de cette taille centrée sur la zone cible, puis gardée dans la zone
+// de travail de l'écran (son coin haut gauche d'abord, quand elle est plus grande).
+QPoint PositionCentree(QSize fenetre, const QRect& cible, const QRect& travail);
+void CentrerFenetre(QWidget* fenetre);
