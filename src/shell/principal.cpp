@@ -3,11 +3,13 @@
 
 #include "game/fiche_qt.h"
 #include "game/partie.h"
+#include "kit/erreurs.h"
 #include "kit/evenements.h"
 #include "kit/fenetres_formees.h"
 #include "kit/police.h"
 #include "opponents/personnage.h"
 #include "shell/dossiers.h"
+#include "shell/exterieur.h"
 #include "shell/hasard.h"
 
 int main(int argc, char* argv[]) {
@@ -17,7 +19,9 @@ int main(int argc, char* argv[]) {
     ChargerPolicePortee();
     SemerHasardHorloge();
     QApplication::setApplicationName(QStringLiteral("Alvane"));
+    // Ce que le noyau reçoit de l'interface, branché une fois pour toutes.
     TraiterEvenementEnAttente = TraiterEvenementsLimite;
+    AfficheurErreurs = AfficherBoiteErreur;
 
     // En attendant le menu principal : une personne (les jaunes, à gauche) contre l'ordinateur
     // en difficulté intermédiaire, manche après manche ; Échap ferme la fenêtre.
