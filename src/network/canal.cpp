@@ -127,8 +127,6 @@ void TCanal::LeverErreur(const std::string& texte) {
     if (!FFerme && OnErreur) OnErreur(*this, texte);
 }
 
-TDiffereur DiffererSurFilInterface;
-
 void LibererCanal(std::unique_ptr<TCanal>& canal) {
     if (!canal) return;
     std::shared_ptr<TCanal> pris(canal.release());

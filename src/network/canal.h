@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/exterieur.h"
+
 // Une ligne sans LF qui dépasse cette taille est jetée.
 constexpr size_t TailleMaxLigne = 65536;
 
@@ -61,11 +63,6 @@ private:
     std::string FTampon;
     bool FFerme = false;
 };
-
-// Ce qui détruit plus tard, sur le fil de l'interface, un canal lâché depuis l'un
-// de ses propres événements. Installé par le programme ; vide, la destruction est immédiate.
-using TDiffereur = std::function<void(std::function<void()> action)>;
-extern TDiffereur DiffererSurFilInterface;
 
 // Prend le canal de la variable, la vide, ferme le canal tout de suite et
 // repousse sa destruction.

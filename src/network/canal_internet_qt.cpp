@@ -28,7 +28,7 @@ size_t Accumuler(char* donnees, size_t taille, size_t nombre, void* cible) {
     return n;
 }
 
-int Progression(void* abandonner, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int SuivreTransfert(void* abandonner, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     const auto& f = *static_cast<const std::function<bool()>*>(abandonner);
     return f && f() ? 1 : 0;
 }
@@ -72,7 +72,7 @@ TReponseHttp PosterCurl(const std::string& url, const std::string& corps,
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Accumuler);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &recu);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progression);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, SuivreTransfert);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::function<bool()>*>(&abandonner));
     if (curl_easy_perform(c) != CURLE_OK || recu.Trop) return reponse;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reponse.Statut);

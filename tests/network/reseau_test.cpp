@@ -24,26 +24,25 @@ struct TEtatPartie {
     std::array<TPion, NbPions + 1> pions{};
     int32_t contreMachine = 0, modeSeul = 0, tourMachine = 0;
     uint8_t reseau = 0, premier = 0, reflexion = 0;
-    int32_t demandeMenu = 0, interruption = 0, modifiee = 0, virtuelModifie = 0, delai = 0,
-            colonneMachine = 0, coupDistant = 0, matchVirtuel = 0;
+    int32_t demandeMenu = 0, modifiee = 0, virtuelModifie = 0, delai = 0, colonneMachine = 0, coupDistant = 0;
 
     void Sauver() {
         plateau = Plateau, joueurs = Joueurs, trait = Trait, numeroPion = NumeroPion,
         couleurDepart = CouleurDepart;
         finDeManche = FinDeManche, pions = Pions, contreMachine = ContreMachine, modeSeul = ModeSeul;
         tourMachine = TourMachine, reseau = Reseau, premier = Premier, reflexion = Reflexion;
-        demandeMenu = DemandeMenu, interruption = InterruptionMachine, modifiee = PartieModifiee;
+        demandeMenu = DemandeMenu, modifiee = PartieModifiee;
         virtuelModifie = JoueurVirtuelModifie, delai = DelaiVirtuel, colonneMachine = ColonneMachine;
-        coupDistant = CoupDistantEnAttente, matchVirtuel = MatchVirtuelEnCours;
+        coupDistant = CoupDistantEnAttente;
     }
     void Restaurer() const {
         Plateau = plateau, Joueurs = joueurs, Trait = trait, NumeroPion = numeroPion,
         CouleurDepart = couleurDepart;
         FinDeManche = finDeManche, Pions = pions, ContreMachine = contreMachine, ModeSeul = modeSeul;
         TourMachine = tourMachine, Reseau = reseau, Premier = premier, Reflexion = reflexion;
-        DemandeMenu = demandeMenu, InterruptionMachine = interruption, PartieModifiee = modifiee;
+        DemandeMenu = demandeMenu, PartieModifiee = modifiee;
         JoueurVirtuelModifie = virtuelModifie, DelaiVirtuel = delai, ColonneMachine = colonneMachine;
-        CoupDistantEnAttente = coupDistant, MatchVirtuelEnCours = matchVirtuel;
+        CoupDistantEnAttente = coupDistant;
     }
 };
 
@@ -255,7 +254,7 @@ protected:
             }));
             Jouer(*qui, c - '0');
             ASSERT_TRUE(Pomper(
-                [&] { return PeutJouer(Hote()) || PeutJouer(Invite()) || Fin(Hote()) && Fin(Invite()); }));
+                [&] { return PeutJouer(Hote()) || PeutJouer(Invite()) || (Fin(Hote()) && Fin(Invite())); }));
         }
     }
     bool Fin(TPoste& p) { return p.Etat.finDeManche != 0; }
