@@ -5,6 +5,7 @@ int32_t Annulation = 0;
 std::function<void(int32_t, int32_t, const std::string&)> Progression;
 std::function<void(const std::string&)> AfficheurErreurs;
 TMesureTexte MesureNomMenu;
+TDiffereur DiffererSurFilInterface;
 
 void ReinitialiserExterieur() {
     TraiterEvenementEnAttente = nullptr;
@@ -12,4 +13,5 @@ void ReinitialiserExterieur() {
     Progression = nullptr;
     AfficheurErreurs = nullptr;
     MesureNomMenu = nullptr;
+    DiffererSurFilInterface = nullptr;
 }

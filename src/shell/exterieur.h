@@ -22,6 +22,10 @@ extern std::function<void(const std::string&)> AfficheurErreurs;
 // noms trop larges ; vide, la largeur n'est pas limitée (outils, tests).
 using TMesureTexte = std::function<int32_t(const std::string& texte)>;
 extern TMesureTexte MesureNomMenu;
+// Fait tourner une action plus tard sur le fil de l'interface (la destruction d'un canal lâché
+// depuis l'un de ses propres événements) ; vide, le canal vit jusqu'à la libération suivante.
+using TDiffereur = std::function<void(std::function<void()> action)>;
+extern TDiffereur DiffererSurFilInterface;
 
 inline void LaisserInterfaceRespirer() {
     if (TraiterEvenementEnAttente) TraiterEvenementEnAttente();
