@@ -209,7 +209,19 @@ void TOuverture::CreerControles() {
     FListe = new TBoxList(this);
     FListe->setObjectName(QStringLiteral("Liste"));
     FListe->setGeometry(PlaceListe);
-    FListe->setFont(PoliceFenetre(TaillePoliceListe));
+    // Huit lignes de 17 pixels remplissent la liste : une police calligraphique plus haute
+    // que prévu perd un pixel de taille jusqu'à tenir, l'espacement comble le reste.
+    QFont policeListe = PoliceFenetre(TaillePoliceListe);
+    const auto hauteurLigne = [](const QFont& police) {
+        // Mesurée comme la liste mesure ses éléments.
+        return QFontMetrics(police)
+            .boundingRect(PlaceListe, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("8. Sans Nom"))
+            .height();
+    };
+    while (hauteurLigne(policeListe) > HauteurElementListe && policeListe.pixelSize() > 8)
+        policeListe.setPixelSize(policeListe.pixelSize() - 1);
+    FListe->setFont(policeListe);
+    FListe->DefinirSpacing(HauteurElementListe - hauteurLigne(policeListe));
     FListe->DefinirImage(ImageRessource(QStringLiteral("LISTEFOND")));
     Colorer(FListe, QPalette::WindowText, CouleurElements);
     FListe->DefinirSelection(CouleurSelection);
@@ -332,7 +344,8 @@ void TOuverture::ListeChange() {
 }
 
 void TOuverture::DessinerApercu(const TTableau& plateau) {
-    QPixmap image = QPixmap::fromImage(FImageApercu);
+    // Une image neuve à chaque fois : l'étiquette ne garde pas l'ancienne pour la même.
+    QImage image = FImageApercu.copy();
     if (!image.isNull()) {
         QPainter p(&image);
         for (int32_t c = 1; c <= NbColonnes; ++c)
@@ -342,7 +355,8 @@ void TOuverture::DessinerApercu(const TTableau& plateau) {
                     p.drawPixmap(XPetitPion(c), YPetitPion(l), couleur == Jaune ? FPetitJaune : FPetitRouge);
             }
     }
-    FApercu->setPixmap(image);
+    FApercu->setPixmap(QPixmap::fromImage(image));
+    FApercu->update();
 }
 
 void TOuverture::NomChange() {
