@@ -51,6 +51,7 @@ extern uint8_t Reseau;  // 0 local ; 1 ou 2 : case du joueur local (gauche, droi
 extern uint8_t Premier;
 extern uint8_t Reflexion; // 0 rien, 1 demandée, 2 en calcul
 extern int32_t DemandeMenu;
+// Le menu a coupé le calcul de la machine : « Reprendre » le relance.
 extern int32_t InterruptionMachine;
 extern int32_t PartieModifiee;
 extern int32_t JoueurVirtuelModifie;
