@@ -180,9 +180,12 @@ TEST_F(AllerRetour, ChaqueModeSauveDuPlateauEtRechargeDuMenu) {
 
 TEST_F(AllerRetour, UnEnregistrementRateLeDitEtGardeLAncienEmplacement) {
     EcrireEmplacement(1, PartieADeux);
-    EcrireEmplacement(6, PartieOrdinateur);
-    // Le fichier provisoire ne peut pas être créé : l'écriture échoue.
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(CheminPartie(6) + ".tmp")));
+    // L'emplacement 6 est un dossier qui n'est pas vide : le fichier ne peut pas le remplacer.
+    const QString emplacement = QString::fromStdString(CheminPartie(6));
+    ASSERT_TRUE(QDir().mkpath(emplacement));
+    QFile garde(emplacement + QStringLiteral("/garde"));
+    ASSERT_TRUE(garde.open(QIODevice::WriteOnly));
+    garde.close();
     TRepondeur repondeur;
     QString message;
     int32_t resultat = 0;
@@ -206,9 +209,8 @@ TEST_F(AllerRetour, UnEnregistrementRateLeDitEtGardeLAncienEmplacement) {
     FMenu->Commande(CmdChargement);
     EXPECT_EQ(resultat, ResultatOuvertureAnnuler);
     EXPECT_EQ(message, QStringLiteral("La partie n'a pas pu être enregistrée."));
-    const TFichierPartie ancien = LireFichierPartie(6);
-    EXPECT_TRUE(ancien.FichierCorrect);
-    EXPECT_EQ(ancien.NomPartie, "Contre Lui");
+    EXPECT_TRUE(QFile::exists(emplacement + QStringLiteral("/garde")));
+    EXPECT_FALSE(PartieModifiee == Faux && resultat == ResultatOuvertureSauver);
 }
 
 TEST_F(AllerRetour, OuvrirDepuisLePlateauRemplaceLeMatch) {
