@@ -41,6 +41,8 @@ void TControleurPartie::NouveauJeu(bool partieEnregistree) {
         FAffichage.Niveau = TexteNiveau + "\r\r" + TextesDifficulte[Difficulte];
     FHorloge.Tag = 0;
     FVue.ViderDiscussions();
+    // Un match contre un joueur virtuel : la fenêtre d'informations n'annule plus son chargement.
+    MatchVirtuelEnCours = (ContreMachine && ModeSeul == 2) ? Vrai : Faux;
     if (!partieEnregistree) TourMachine = Faux;
     // La case gauche prend la couleur Trait choisie par l'appelant.
     FAffichage.CouleurGauche = Trait;
@@ -73,6 +75,7 @@ void TControleurPartie::Initialiser(bool partieEnregistree) {
         FAffichage.NomDroite = Joueurs[FAffichage.CouleurDroite].Nom;
     }
     // Ni calcul, ni menu demandé, ni manche finie ; la machine est attendue si c'est son tour.
+    InterruptionMachine = Faux;
     Reflexion = 0;
     DemandeMenu = Faux;
     FinDeManche = Faux;
@@ -326,6 +329,8 @@ bool TControleurPartie::CoupMachine() {
     }
     if (DemandeMenu) {
         FHorlogeSimulation.DefinirActif(false);
+        // « Reprendre » saura que le coup de la machine est à recalculer.
+        InterruptionMachine = Vrai;
         FVue.OuvrirMenuParchemin();
         return false;
     }

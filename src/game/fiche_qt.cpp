@@ -17,6 +17,7 @@
 #include "shell/parametres.h"
 
 int32_t CompteurCurseur = 0;
+int32_t CurseurDiffere = 0;
 
 namespace {
 

@@ -27,8 +27,10 @@
 #include "kit/minuterie.h"
 #include "kit/son.h"
 
-// Dernière valeur du compteur d'affichage du pointeur (montré quand ≥ 0).
+// Dernière valeur du compteur d'affichage du pointeur (montré quand ≥ 0) et
+// visibilité voulue pendant que le menu du jeu est ouvert.
 extern int32_t CompteurCurseur;
+extern int32_t CurseurDiffere;
 
 // Un pion : un lutin image avec sa marque, sa ligne et sa colonne.
 class TMonoSprite : public TImageSprite {

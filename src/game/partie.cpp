@@ -15,6 +15,8 @@ uint8_t Reseau = 0;
 uint8_t Premier = Jaune;
 uint8_t Reflexion = 0;
 int32_t DemandeMenu = Faux;
+int32_t InterruptionMachine = Faux;
+int32_t MatchVirtuelEnCours = Faux;
 int32_t PartieModifiee = Faux;
 int32_t JoueurVirtuelModifie = Faux;
 int32_t DelaiVirtuel = 0;
@@ -47,6 +49,8 @@ void ReinitialiserPartie() {
     Premier = Jaune;
     Reflexion = 0;
     DemandeMenu = Faux;
+    InterruptionMachine = Faux;
+    MatchVirtuelEnCours = Faux;
     PartieModifiee = Faux;
     JoueurVirtuelModifie = Faux;
     DelaiVirtuel = 0;

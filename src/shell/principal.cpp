@@ -6,6 +6,8 @@
 #include "kit/erreurs.h"
 #include "kit/evenements.h"
 #include "opponents/personnage.h"
+#include "savedgames/ouverture_qt.h"
+#include "savedgames/parties_qt.h"
 #include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
 #include "shell/exterieur.h"
@@ -37,10 +39,13 @@ int main(int argc, char* argv[]) {
     // Étape 7 : les fenêtres, dans leur ordre.
     TMenuGeneral menu;
     TFiche fiche;
-    TMenuParchemin parchemin(fiche.Images().Items.Find(QStringLiteral("Parchemin")).Picture());
+    const QImage imageParchemin = fiche.Images().Items.Find(QStringLiteral("Parchemin")).Picture();
+    TMenuParchemin parchemin(imageParchemin);
+    TOuverture ouverture(imageParchemin);
     TInformations informations;
     TLivret livret;
     menu.DefinirFenetres(&fiche, &parchemin, &informations, &livret);
+    TPartiesEcran parties(menu, fiche, ouverture, informations);
     instance.OnMontrer = [&menu] {
         if (menu.isMinimized()) menu.showNormal();
         menu.raise();

@@ -111,8 +111,8 @@ public:
         if (!FMenu.Informations() || ArretDemande()) return CmdAnnuler;
         return FMenu.Informations()->Montrer(mode);
     }
-    int32_t Ouverture(int32_t mode) override { return OnOuverture ? OnOuverture(mode) : 0; }
-    bool ChargerPartieChoisie() override { return OnChargerPartieChoisie && OnChargerPartieChoisie(); }
+    int32_t Ouverture(int32_t mode) override { return FMenu.OnOuverture ? FMenu.OnOuverture(mode) : 0; }
+    bool ChargerPartieChoisie() override { return FMenu.OnChargerPartieChoisie && FMenu.OnChargerPartieChoisie(); }
     void SuspendreHorloges() override { FMenu.Fiche()->SuspendreHorloges(); }
     void ReprendreHorloges() override { FMenu.Fiche()->ReprendreHorloges(); }
     void DesactiverHorloges(bool dxTimer) override { FMenu.Fiche()->DesactiverHorloges(dxTimer); }
@@ -132,10 +132,6 @@ public:
     void FermerCanal() override {
         if (FMenu.OnFermerCanal) FMenu.OnFermerCanal();
     }
-
-    // Le navigateur des parties enregistrées, branché par sa propre fenêtre.
-    std::function<int32_t(int32_t mode)> OnOuverture;
-    std::function<bool()> OnChargerPartieChoisie;
 
 private:
     TMenuGeneral& FMenu;
@@ -651,6 +647,10 @@ void TMenuGeneral::LancerMatch() {
     FFiche->Controleur().Initialiser(false);
     FFiche->DXDraw().Surface().Fill(Qt::black);
     FFiche->Rafraichir();
+    MontrerFiche();
+}
+
+void TMenuGeneral::MontrerFiche() {
     if (MontrerFicheModale)
         MontrerFicheModale();
     else

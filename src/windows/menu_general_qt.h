@@ -62,6 +62,10 @@ public:
     // Ce que d'autres parties du programme branchent : le navigateur des parties (rend CmdJouer
     // quand une partie a été chargée), la gestion des joueurs virtuels, le réseau.
     std::function<void()> OnChargementPartie;
+    // Le navigateur ouvert depuis le menu du jeu (mode CmdEnregistrer ou CmdOuvrir), et le
+    // chargement de la partie qu'il a choisie (vrai quand elle est en place).
+    std::function<int32_t(int32_t mode)> OnOuverture;
+    std::function<bool()> OnChargerPartieChoisie;
     std::function<void()> OnGestionJoueurs;
     std::function<void()> OnFermerCanal;
     std::function<void(int32_t page)> OnPageReseau;
@@ -97,6 +101,8 @@ public:
     bool LigneVisible(int32_t ligne);
     // Montre la fenêtre du plateau de façon modale jusqu'à sa fermeture (remplaçable par les tests).
     std::function<void()> MontrerFicheModale;
+    // Le plateau déjà prêt (un match lancé, une partie chargée) montré jusqu'à sa fermeture.
+    void MontrerFiche();
 
 protected:
     void paintEvent(QPaintEvent*) override;
