@@ -212,6 +212,7 @@ void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
     Pions[NumeroPion].Y = YPionPose(ligne);
     Plateau[colonne][ligne] = Trait;
     if (Reseau == 0) PartieModifiee = Vrai;
+    if (OnPionPose) OnPionPose(colonne, Trait);
     const bool contreVirtuel = ContreMachine && ModeSeul == 2;
     if (contreVirtuel && OnPionPoseVirtuel) OnPionPoseVirtuel(colonne);
 
@@ -223,6 +224,7 @@ void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
         }
         MarquerGain(colonne, ligne);
         MettreAJourScores();
+        if (OnFinManche) OnFinManche(Trait);
         FHorloge.DefinirActif(false);
         FDXTimer.Tag = Trait;
         FDXTimer.DefinirIntervalle(IntervalleClignotement);
@@ -244,6 +246,7 @@ void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
             if (OnFinMancheVirtuelle) OnFinMancheVirtuelle(0);
             JoueurVirtuelModifie = Vrai;
         }
+        if (OnFinManche) OnFinManche(0);
         return;
     }
 
@@ -366,18 +369,22 @@ void TControleurPartie::HorlogeTouchesTimer() {
 
 void TControleurPartie::JouerCoupDistant(int32_t colonne) {
     if (colonne < 1 || colonne > NbColonnes || FinDeManche) return;
+    if (FHorloge.Tag > 0) {
+        // Pendant une chute ; le coup sera vérifié comme les autres quand il sera pris.
+        CoupDistantEnAttente = colonne; // un seul coup en attente : le dernier reçu
+        return;
+    }
+    // Seule la couleur de l'adversaire se joue d'ici : un "JOUE" hors de son tour (pair hostile,
+    // ligne livrée deux fois) poserait sinon un pion du joueur local, et les plateaux divergeraient.
+    if (Reseau != 0 && Trait == CouleurLocale()) return;
     if (FHorloge.Tag < 0) {
         FHorloge.Tag = 0;
         FAffichage.MessageVisible = false;
         Modifie();
     }
-    if (FHorloge.Tag == 0) {
-        FHorloge.DefinirActif(true);
-        ChangerColonne(colonne);
-        Jouer();
-    } else {
-        CoupDistantEnAttente = colonne; // un seul coup en attente : le dernier reçu
-    }
+    FHorloge.DefinirActif(true);
+    ChangerColonne(colonne);
+    Jouer();
 }
 
 void TControleurPartie::NouvellePartie() {

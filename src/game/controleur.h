@@ -133,6 +133,9 @@ public:
     std::function<void()> OnMancheVirtuelle;
     std::function<void(int32_t colonne)> OnPionPoseVirtuel;
     std::function<void(int32_t gagnant)> OnFinMancheVirtuelle;
+    // Tout pion posé (couleur 1, 2) et toute fin de manche (gagnant, 0 plateau plein), quel que soit le mode.
+    std::function<void(int32_t colonne, int32_t couleur)> OnPionPose;
+    std::function<void(int32_t gagnant)> OnFinManche;
     // Réseau.
     std::function<void(int32_t colonne)> EnvoyerCoup;
     std::function<void()> ProposerNouvellePartie;

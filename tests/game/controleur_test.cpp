@@ -398,6 +398,33 @@ TEST_F(Controleur, CoupDistantPendantUneChute) {
     EXPECT_EQ(NumeroPion, 3);
 }
 
+// Un "JOUE" hors du tour de l'adversaire (pair hostile, ligne livrée deux fois par le relais)
+// ne doit jamais poser un pion de la couleur locale, ni tout de suite ni une fois mis en attente.
+TEST_F(Controleur, CoupDistantHorsDeSonTourIgnore) {
+    Reseau = 1; // le poste local est à gauche, en jaune
+    Premier = Jaune;
+    Trait = Jaune;
+    c.NouveauJeu(false);
+    c.Initialiser(false);
+    FinirAnnonce();
+    c.JouerCoupDistant(4); // au tour du joueur local
+    EXPECT_EQ(horloge.Tag, 0);
+    EXPECT_EQ(Plateau[4][1], 0);
+    Coup(3);
+    ASSERT_EQ(Trait, Rouge);
+    c.JouerCoupDistant(5); // le coup de l'adversaire tombe…
+    ASSERT_GT(horloge.Tag, 0);
+    c.JouerCoupDistant(5); // …et sa copie arrive pendant la chute
+    EXPECT_EQ(CoupDistantEnAttente, 5);
+    Chute();
+    EXPECT_EQ(CoupDistantEnAttente, 0);
+    EXPECT_EQ(Plateau[5][1], Rouge);
+    EXPECT_EQ(Plateau[5][2], 0); // la copie n'a pas été jouée en jaune
+    EXPECT_EQ(Trait, Jaune);
+    EXPECT_EQ(NumeroPion, 3);
+    EXPECT_EQ(horloge.Tag, 0);
+}
+
 TEST_F(Controleur, CoupDistantIgnoreApresLaManche) {
     Reseau = 1;
     Premier = Jaune;

@@ -42,6 +42,8 @@ public:
     bool Pret() const { return FPid > 0; }
     const std::filesystem::path& Dossier() const { return FDossier; }
     std::filesystem::path Donnees() const { return FDossier / "donnees"; }
+    // L'adresse du script, comme le jeu la tape.
+    std::string Adresse() const { return "http://127.0.0.1:" + std::to_string(FPort) + "/index.php"; }
 
     // Requête brute : corps déjà codé, chaîne de requête facultative (sans « ? »).
     TReponse Requete(const std::string& corps, const std::string& requete = "") const;
