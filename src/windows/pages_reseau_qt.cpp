@@ -448,8 +448,10 @@ void TPagesReseau::PlacerCouleurClient() {
     const int32_t page = FNoIP->property("page").toInt();
     const auto images = ImagesLigne(&FMenu, page == PageRejointInternet ? LignePionsInternet : LignePionsLocal);
     if (images.empty()) return;
+    // Les blancs de fin du libellé ne sont pas dessinés : son image s'arrête au dernier mot,
+    // et le pion se pose juste après lui.
     const QRect r = images.front()->geometry();
-    FCouleurClient->move(r.right() + 1 - 25, r.top() + 2);
+    FCouleurClient->move(r.right() + 6, r.top() + 2);
 }
 
 void TPagesReseau::PageAffichee(int32_t page) {
