@@ -22,14 +22,14 @@ fi
 
 maintenant_ms() { date +%s%3N; }
 
-# Lance le programme dans le dossier et attend le menu ; affiche les millisecondes.
+# Lance le programme dans le dossier et attend le menu ; DUREE reçoit les millisecondes.
 demarrer() {
     dossier=$1
     debut=$(maintenant_ms)
     "$dossier/Alvane" >/dev/null 2>&1 &
     PID=$!
     while [ ! -f "$dossier/Alvane.ini" ]; do sleep 0.002; done
-    echo $(( $(maintenant_ms) - debut ))
+    DUREE=$(( $(maintenant_ms) - debut ))
 }
 
 arreter() { kill -TERM "$PID"; wait "$PID" 2>/dev/null || true; }
@@ -38,10 +38,12 @@ echo "Démarrage jusqu'au menu montré (ms), $ESSAIS essais :"
 for i in $(seq "$ESSAIS"); do
     d=$(mktemp -d)
     cp "$PROGRAMME" "$d/"
-    premier=$(demarrer "$d")
+    demarrer "$d"
+    premier=$DUREE
     arreter
     rm -f "$d/Alvane.ini"
-    suivant=$(demarrer "$d")
+    demarrer "$d"
+    suivant=$DUREE
     arreter
     echo "  premier démarrage (extraction des 20 joueurs) : $premier ; suivant : $suivant"
     rm -rf "$d"
@@ -49,7 +51,7 @@ done
 
 d=$(mktemp -d)
 cp "$PROGRAMME" "$d/"
-demarrer "$d" >/dev/null
+demarrer "$d"
 sleep 2
 tics() { awk '{print $14 + $15}' "/proc/$PID/stat"; }
 t0=$(tics)
