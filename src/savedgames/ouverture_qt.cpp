@@ -35,6 +35,7 @@ const QRect PlaceListe(80, 95, 160, 136);
 const QRect PlaceCorbeille(462, 165, 26, 34);
 constexpr int TaillePoliceTitre = 19;
 constexpr int TaillePoliceListe = 13;
+constexpr int TaillePoliceCarte = 14;
 // La carte, sur la zone client du menu principal.
 const QPoint PlaceCarte(640, 60);
 const QSize TailleCarte(380, 165);
@@ -132,7 +133,7 @@ void THint::Peindre(QPainter& p) {
     static const QPixmap rouge = ImageTransparente(QStringLiteral("PETITROUGE"), ClePetitsPions);
     p.drawPixmap(90, 95, jaune);
     p.drawPixmap(90, 125, rouge);
-    QFont police = PoliceFenetre(TaillePoliceListe);
+    QFont police = PoliceFenetre(TaillePoliceCarte);
     const int largeur = width();
     // Une ligne centrée dont le haut est à y (décalée de dx).
     const auto centree = [&](const QString& texte, int y, int dx) {

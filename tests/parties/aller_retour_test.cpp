@@ -222,7 +222,7 @@ TEST_F(AllerRetour, OuvrirDepuisLePlateauRemplaceLeMatch) {
         // Le plateau est ouvert : « Ouvrir » n'en montre pas un second.
         FFiche->setAttribute(Qt::WA_DontShowOnScreen);
         FFiche->show();
-        PartieModifiee = Faux;
+        PartieModifiee = Vrai;
         FFiche->OnMenu();
         apres = Etat(*FFiche);
         FFiche->hide();
@@ -232,8 +232,21 @@ TEST_F(AllerRetour, OuvrirDepuisLePlateauRemplaceLeMatch) {
         Navigateur(w).done(ResultatOuvertureCharger);
     });
     repondeur.Ajouter([](QWidget* w) { static_cast<QDialog*>(w)->done(CmdOuvrir); });
+    // Le match a changé : « Enregistrer la partie ? », « Oui », l'emplacement 7, puis le chargement.
+    repondeur.Ajouter([](QWidget* w) {
+        ASSERT_NE(dynamic_cast<TInformations*>(w), nullptr);
+        static_cast<QDialog*>(w)->done(CmdOui);
+    });
     repondeur.Ajouter([](QWidget* w) {
         TOuverture& o = Navigateur(w);
+        EXPECT_EQ(o.Tag, ModeOuvertureSauver);
+        o.Choisir(7);
+        o.ChampNom().setText(QStringLiteral("Avant"));
+        o.done(ResultatOuvertureSauver);
+    });
+    repondeur.Ajouter([](QWidget* w) {
+        TOuverture& o = Navigateur(w);
+        EXPECT_EQ(o.Tag, ModeOuvertureCharger);
         EXPECT_EQ(o.Emplacement(), 2);
         o.Choisir(5);
         o.done(ResultatOuvertureCharger);
@@ -241,6 +254,12 @@ TEST_F(AllerRetour, OuvrirDepuisLePlateauRemplaceLeMatch) {
     FMenu->Commande(CmdChargement);
     EXPECT_EQ(repondeur.Restantes(), 0U);
     EXPECT_EQ(EmplacementChoisi, 5);
+    EXPECT_FALSE(PartieModifiee);
+    const TFichierPartie avant = LireFichierPartie(7);
+    ASSERT_TRUE(avant.FichierCorrect);
+    EXPECT_EQ(avant.NomPartie, "Avant");
+    EXPECT_EQ(avant.Difficulte, 3);
+    EXPECT_EQ(avant.PartieListe, "4433");
     EXPECT_EQ(apres.Contre, Faux);
     EXPECT_EQ(apres.Nom1, "Anne");
     EXPECT_EQ(apres.Nom2, "Bruno");

@@ -27,13 +27,17 @@ class Navigateur : public ::testing::Test {
 protected:
     void SetUp() override {
         SonCoupe = Faux;
+        SonControles = [this](const QString& nom) { FSons << nom; };
         EmplacementChoisi = 1;
         JoueursVirtuels = {{"/j/Zoé.kvj", "Zoé", "", DateZoe}};
         EcrireEmplacement(1, PartieADeux);
         EcrireEmplacement(2, PartieOrdinateur);
         EcrireEmplacement(4, PartieVirtuel);
     }
-    void TearDown() override { JoueursVirtuels.clear(); }
+    void TearDown() override {
+        JoueursVirtuels.clear();
+        SonControles = [](const QString& nom) { JouerSon(nom); };
+    }
 
     // Montre le navigateur sans boucle modale.
     void Montrer(TOuverture& o, int32_t mode) {
@@ -42,6 +46,7 @@ protected:
     }
 
     TDossierEssai FDossier;
+    QStringList FSons; // sons des contrôles, dans l'ordre
 };
 
 } // namespace
@@ -173,8 +178,7 @@ TEST_F(Navigateur, JoueurVirtuelDisparu) {
     EXPECT_EQ(o.Liste().Items()[3], QStringLiteral("Sans Nom"));
     EXPECT_FALSE(o.Corbeille().isVisibleTo(&o));
     EXPECT_FALSE(o.Carte().isVisible());
-    ASSERT_NE(CollectionPartagee(), nullptr);
-    EXPECT_NE(CollectionPartagee()->Chercher(QStringLiteral("POUBELLE")), nullptr);
+    EXPECT_EQ(FSons, QStringList{QStringLiteral("POUBELLE")});
 }
 
 TEST_F(Navigateur, CartesEtBulle) {
@@ -213,8 +217,7 @@ TEST_F(Navigateur, SupprimerUnePartieDejaPartie) {
     // Rien ne change à l'écran, aucun son.
     EXPECT_EQ(o.Liste().Items()[1], QStringLiteral("Contre Lui"));
     EXPECT_TRUE(o.Corbeille().isVisibleTo(&o));
-    EXPECT_TRUE(CollectionPartagee() == nullptr ||
-                CollectionPartagee()->Chercher(QStringLiteral("POUBELLE")) == nullptr);
+    EXPECT_TRUE(FSons.isEmpty());
     // « Non » à la question : le fichier reste.
     o.Choisir(1);
     o.OnConfirmerSuppression = [] { return false; };

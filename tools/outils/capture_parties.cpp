@@ -15,6 +15,7 @@
 #include "kit/ressources.h"
 #include "players/listes.h"
 #include "savedgames/ouverture_qt.h"
+#include "windows/menu_general_qt.h"
 #include "shell/dossiers.h"
 #include "shell/ini.h"
 
@@ -123,6 +124,26 @@ int CaptureParties(const std::vector<std::string>& arguments) {
         ok = Enregistrer(vue, dossier, QStringLiteral("parties_carte_%1.png").arg(n)) && ok;
     }
     ouverture.hide();
+    // 5. Ce que voit le joueur : le menu principal, le navigateur centré dessus et la carte de
+    // la partie sous le pointeur, à sa place sur le menu.
+    {
+        TMenuGeneral menu;
+        menu.show();
+        ouverture.Tag = ModeOuvertureCharger;
+        ouverture.show();
+        ouverture.Choisir(4);
+        ouverture.MontrerBulle(QPoint(30, 3 * HauteurElementListe + 5));
+        QImage ecran = menu.grab().toImage();
+        QPainter p(&ecran);
+        const QPoint coin((menu.width() - ouverture.width()) / 2, (menu.height() - ouverture.height()) / 2);
+        p.setClipRegion(ouverture.mask().translated(coin));
+        p.drawPixmap(coin, ouverture.grab());
+        p.setClipRegion(ouverture.Carte().mask().translated(640, 60));
+        p.drawImage(QPoint(640, 60), ouverture.Carte().Dessin());
+        p.end();
+        ok = Enregistrer(ecran, dossier, QStringLiteral("parties_ecran.png")) && ok;
+        ouverture.hide();
+    }
     return ok ? 0 : 1;
 }
 
