@@ -94,6 +94,8 @@ inline bool AttendreQue(const std::function<bool()>& condition, int delaiMs) {
 
 // Deux joueurs déjà salués : le déroulé d'une partie de bout en bout.
 struct TMatchOutils {
+    TMatchOutils(TJoueurOutil& hote, TJoueurOutil& invite, const QElapsedTimer& chrono)
+        : Hote(hote), Invite(invite), Chrono(chrono) {}
     TJoueurOutil& Hote;
     TJoueurOutil& Invite;
     const QElapsedTimer& Chrono;

@@ -20,6 +20,7 @@
 #include "network/identite.h"
 #include "network/reseau.h"
 #include "savedgames/fichier_partie.h"
+#include "shell/dossiers.h"
 #include "shell/hasard.h"
 #include "shell/ini.h"
 #include "shell/parametres.h"
@@ -99,7 +100,7 @@ int Reseau(const std::vector<std::string>& a) {
                                "        alvane-outils reseau creer RELAIS NOM [--reprise FICHIER]\n"
                                "        alvane-outils reseau rejoindre RELAIS CODE NOM\n";
     std::vector<std::string> positionnels;
-    int32_t port = PortParDefaut;
+    int32_t port = -1;
     std::string reprise;
     for (size_t n = 0; n < a.size(); ++n) {
         if (a[n] == "--port" && n + 1 < a.size()) {
@@ -142,6 +143,11 @@ int Reseau(const std::vector<std::string>& a) {
     static char nomProgramme[] = "alvane-outils";
     static char* argv[] = {nomProgramme, nullptr};
     QCoreApplication application(argc, argv);
+    // Sans --port : celui des réglages du jeu installé à côté de l'outil (4881 par défaut).
+    if (port < 0) {
+        DefinirDossierProgramme(QCoreApplication::applicationDirPath().toStdString());
+        port = ParametresFichierIni(CheminIni(), {}, [](const std::string&) { return true; }).Port;
+    }
     SemerHasardHorloge();
     ReinitialiserPartie();
 
