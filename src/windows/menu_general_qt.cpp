@@ -705,7 +705,9 @@ void TMenuGeneral::AfficherMessage(const QString& message) {
 }
 
 void TMenuGeneral::AfficherMessageDiffere(const QString& message) {
-    FMessageEnAttente = message;
+    // Une demande vide (seulement pour la suite, l'offre d'enregistrer) n'efface pas un
+    // message encore en attente : le départ de l'adversaire arrive parfois deux fois.
+    if (!message.isEmpty() || !FMessageDiffere.isActive()) FMessageEnAttente = message;
     FMessageDiffere.start();
 }
 

@@ -16,6 +16,8 @@
 #include <set>
 
 #include "attente.h"
+#include "network/joueur_outil.h"
+#include "network/identite_qt.h"
 #include "game/chat_qt.h"
 #include "game/fiche_qt.h"
 #include "game/partie.h"
@@ -405,5 +407,114 @@ TEST_F(PagesReseau, ExportDuScriptDuRelais) {
     pages->ExporterScriptRelais();
     EXPECT_TRUE(DernierMessage.isEmpty());
 }
+
+// --- Un match entier par TCP sur la boucle locale ---
+
+#ifdef ALVANE_OUTILS
+int PortLibre() {
+    QTcpServer essai;
+    essai.listen(QHostAddress::LocalHost, 0);
+    const int port = essai.serverPort();
+    essai.close();
+    return port;
+}
+
+TEST_F(PagesReseau, MatchParTCPAvecMessagesEtDeconnexions) {
+    Parametres.Port = PortLibre();
+    // La fenêtre d'informations répond seule : « OK » aux messages, « Non » à l'enregistrement.
+    std::vector<int32_t> modes;
+    QTimer repondeur;
+    QObject::connect(&repondeur, &QTimer::timeout, [&] {
+        if (!informations->isVisible()) return;
+        modes.push_back(informations->Tag);
+        informations->done(informations->Tag == 2 ? CmdNon : CmdOK);
+    });
+    repondeur.start(5);
+
+    menu->AfficherPage(13);
+    Cliquer(16); // « Lancer le serveur »
+    ASSERT_EQ(pages->EtatPageReseau, 2);
+    QElapsedTimer chrono;
+    chrono.start();
+    TJoueurOutil invite(chrono);
+    invite.Lancer(ALVANE_OUTILS, {"reseau", "client", "127.0.0.1", "Bruno", "--port", std::to_string(Parametres.Port)});
+    ASSERT_TRUE(Attendre([&] { return pages->EtatPageReseau == 3; }, 15000)) << invite.Tout();
+    EXPECT_EQ(pages->NomClient().text(), "Bruno");
+    EXPECT_TRUE(LigneVisible(18)); // « Jouer »
+    // L'hôte prend les rouges : l'invité reçoit les jaunes.
+    QTest::mouseClick(&pages->CouleurHote(), Qt::LeftButton);
+    EXPECT_EQ(pages->CouleurHote().NoImage, 1);
+    ASSERT_TRUE(Attendre([&] { return invite.Trouver("couleur 0") >= 0; }, 5000)) << invite.Tout();
+
+    bool plateauVu = false;
+    menu->MontrerFicheModale = [&] {
+        plateauVu = true;
+        fiche->show();
+        // L'hôte est à gauche, avec sa couleur ; ses messages aussi.
+        EXPECT_EQ(Reseau, 1);
+        EXPECT_EQ(Joueurs[Rouge].Nom, NomJoueurLocal());
+        EXPECT_EQ(Joueurs[Jaune].Nom, "Bruno");
+        TPanneauxChat& chat = pages->Chat();
+        EXPECT_TRUE(chat.LeMessage().isVisible());
+        EXPECT_EQ(chat.LeMessage().x(), 9);
+        EXPECT_EQ(chat.ChatGauche().palette().color(QPalette::Text), QColor(216, 60, 2));
+        chat.LeMessage().setText("Salut\tà 100%");
+        QTest::keyClick(&chat.LeMessage(), Qt::Key_Return);
+        EXPECT_TRUE(Attendre([&] { return invite.Trouver("message Salut\\tà 100%") >= 0; }, 5000)) << invite.Tout();
+        EXPECT_EQ(chat.ChatGauche().toPlainText(), "Salut\tà 100%\n");
+        invite.Ecrire("message Bonjour");
+        EXPECT_TRUE(Attendre([&] { return chat.ChatDroite().toPlainText() == "Bonjour\n"; }, 5000));
+        // Un coup de chaque côté.
+        for (int k = 0; k < 2; ++k) {
+            const int32_t n = NumeroPion;
+            if (fiche->Controleur().TourLocal()) {
+                ASSERT_TRUE(Attendre([&] { return fiche->Horloge().Actif() && fiche->Horloge().Tag == 0; }, 10000));
+                fiche->Controleur().ChangerColonne(4);
+                fiche->Controleur().Jouer();
+            } else {
+                ASSERT_TRUE(Attendre([&] { return invite.Trouver("partie") >= 0; }, 5000));
+                invite.Ecrire("coup 3");
+            }
+            ASSERT_TRUE(Attendre([&] { return NumeroPion > n; }, 10000)) << invite.Tout();
+        }
+        ASSERT_TRUE(Attendre([&] { return invite.Compter("pion 1 3") + invite.Compter("pion 2 3") == 1; }, 10000))
+            << invite.Tout();
+        // L'invité s'en va : le plateau se ferme.
+        invite.Ecrire("deconnexion");
+        EXPECT_TRUE(Attendre([&] { return !fiche->isVisible(); }, 10000));
+    };
+    Cliquer(18); // « Jouer »
+    ASSERT_TRUE(Attendre([&] { return plateauVu && !fiche->isVisible(); }, 30000)) << invite.Tout();
+    // Le message, puis l'offre d'enregistrer : une manche était entamée.
+    ASSERT_TRUE(Attendre([&] { return modes.size() >= 2; }, 5000)) << modes.size() << " " << NumeroPion << invite.Tout();
+    EXPECT_EQ(modes, (std::vector<int32_t>{5, 2}));
+    // Le serveur du réseau local attend un autre adversaire.
+    EXPECT_EQ(pages->EtatPageReseau, 2);
+    invite.FermerEntree();
+    invite.Termine(5000);
+
+    // Un second invité qui part aussitôt le match commencé : pas d'offre d'enregistrer.
+    modes.clear();
+    plateauVu = false;
+    TJoueurOutil second(chrono);
+    second.Lancer(ALVANE_OUTILS, {"reseau", "client", "127.0.0.1", "Claire", "--port", std::to_string(Parametres.Port)});
+    ASSERT_TRUE(Attendre([&] { return pages->EtatPageReseau == 3; }, 15000)) << second.Tout();
+    EXPECT_EQ(pages->NomClient().text(), "Claire");
+    menu->MontrerFicheModale = [&] {
+        plateauVu = true;
+        fiche->show();
+        ASSERT_TRUE(Attendre([&] { return second.Trouver("partie") >= 0; }, 5000));
+        second.Ecrire("deconnexion");
+        EXPECT_TRUE(Attendre([&] { return !fiche->isVisible(); }, 10000));
+    };
+    Cliquer(18);
+    ASSERT_TRUE(Attendre([&] { return plateauVu && !fiche->isVisible(); }, 30000)) << second.Tout();
+    ASSERT_TRUE(Attendre([&] { return !modes.empty(); }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(modes, (std::vector<int32_t>{5}));
+    second.FermerEntree();
+    second.Termine(5000);
+}
+#endif
 
 } // namespace
