@@ -330,6 +330,11 @@ TPagesReseau::~TPagesReseau() {
     FMenu.OnSauvegardeDiffereeReseau = nullptr;
     FMenu.OnEtatApresDeconnexion = nullptr;
     FReseau.reset();
+    // Le canal libéré part par la file d'appels : il doit partir maintenant, pendant que
+    // l'application existe encore (détruit par elle, il posterait sa propre destruction
+    // dans une file qu'elle tient verrouillée).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QLineEdit& TPagesReseau::AdresseServeur() { return *FAdresseServeur; }
