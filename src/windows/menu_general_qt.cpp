@@ -64,7 +64,8 @@ QPixmap ImageTransparente(const QImage& image, const QColor& cle) {
 const std::vector<QPixmap>& ImageListe() {
     static const std::vector<QPixmap> images = [] {
         std::vector<QPixmap> v;
-        for (const char* nom : {"SOURIS", "SOURIS_SURVOL", "CLAVIER", "CLAVIER_SURVOL", "MANETTE", "MANETTE_SURVOL"})
+        for (const char* nom :
+             {"SOURIS", "SOURIS_SURVOL", "CLAVIER", "CLAVIER_SURVOL", "MANETTE", "MANETTE_SURVOL"})
             v.push_back(QPixmap::fromImage(ImageRessource(QString::fromLatin1(nom))));
         return v;
     }();
@@ -74,9 +75,9 @@ const std::vector<QPixmap>& ImageListe() {
 const std::vector<QPixmap>& ImagePions() {
     static const std::vector<QPixmap> images = [] {
         std::vector<QPixmap> v;
-        for (const char* nom : {"PIONJAUNE", "PIONROUGE", "FLECHEGAUCHE", "FLECHEGAUCHE_SURVOL",
-                                "FLECHEGAUCHE_ENFONCEE", "FLECHEDROITE", "FLECHEDROITE_SURVOL",
-                                "FLECHEDROITE_ENFONCEE", "PIONGRIS"})
+        for (const char* nom :
+             {"PIONJAUNE", "PIONROUGE", "FLECHEGAUCHE", "FLECHEGAUCHE_SURVOL", "FLECHEGAUCHE_ENFONCEE",
+              "FLECHEDROITE", "FLECHEDROITE_SURVOL", "FLECHEDROITE_ENFONCEE", "PIONGRIS"})
             v.push_back(QPixmap::fromImage(ImageRessource(QString::fromLatin1(nom))));
         return v;
     }();
@@ -94,8 +95,6 @@ void DefinirCouleurChamp(QLineEdit* champ, QWidget* ellipse, const QColor& fond)
         e->update();
     }
 }
-
-QColor CouleurChamp(const QLineEdit* champ) { return champ->palette().color(QPalette::Base); }
 
 } // namespace
 
@@ -192,8 +191,9 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
     CreerControles();
 
     // Étape 8 : la fenêtre.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Alvane"));
     setFixedSize(LargeurMenu, HauteurMenu);
     Placer();
@@ -242,7 +242,8 @@ void TMenuGeneral::DessinerPartieIntro() {
     {
         QPainter peintre(&image);
         for (const TPionIntro& p : PartieIntro())
-            peintre.drawPixmap(XPionIntro(p.Colonne), YPionIntro(p.Ligne), p.Couleur == Jaune ? jaune : rouge);
+            peintre.drawPixmap(XPionIntro(p.Colonne), YPionIntro(p.Ligne),
+                               p.Couleur == Jaune ? jaune : rouge);
     }
     FTableau->setPixmap(image);
     FTableau->setGeometry(30, HauteurMenu - 30 - image.height(), image.width(), image.height());
@@ -408,7 +409,7 @@ void TMenuGeneral::AfficherPage(int32_t nb) {
     switch (nb) {
     case PageModeJeu:
         AfficherRoles(PageModeJeu, {QString::fromLatin1(JoueursVirtuels.empty() ? Roles::SansVirtuel
-                                                                                 : Roles::AvecVirtuel)});
+                                                                                : Roles::AvecVirtuel)});
         break;
     case PageDeuxJoueurs: {
         if (ChangementInterne) {
@@ -478,7 +479,8 @@ void TMenuGeneral::Fleche(int32_t pas) {
 void TMenuGeneral::OuvrirFichiersJoueurs() {
     JoueursVirtuels = LireJoueursVirtuels(FBackup, [](const std::string& octets) {
         QImage visage;
-        return visage.loadFromData(reinterpret_cast<const uchar*>(octets.data()), static_cast<int>(octets.size()));
+        return visage.loadFromData(reinterpret_cast<const uchar*>(octets.data()),
+                                   static_cast<int>(octets.size()));
     });
     if (JoueurVirtuelCourant > static_cast<int32_t>(JoueursVirtuels.size()))
         JoueurVirtuelCourant = JoueursVirtuels.empty() ? 0 : 1;
@@ -510,7 +512,8 @@ void TMenuGeneral::NomChange(QLineEdit* champ) {
         }
     }
     // Étape 3.
-    const bool permis = JouerDeuxJoueursPermis(FNomJoueur1->text().toStdString(), FNomJoueur2->text().toStdString());
+    const bool permis =
+        JouerDeuxJoueursPermis(FNomJoueur1->text().toStdString(), FNomJoueur2->text().toStdString());
     for (TLabels* l : ImagesLigne(this, LigneJouerDeuxJoueurs))
         l->setVisible(permis && EcranEnCours == PageDeuxJoueurs);
 }
@@ -803,7 +806,8 @@ bool TMenuGeneral::eventFilter(QObject* objet, QEvent* evenement) {
         break;
     }
     case QEvent::MouseButtonDblClick:
-        if (auto* champ = qobject_cast<QLineEdit*>(objet); champ && champ->property("selectionDoubleClic").toBool()) {
+        if (auto* champ = qobject_cast<QLineEdit*>(objet);
+            champ && champ->property("selectionDoubleClic").toBool()) {
             champ->selectAll();
             return true;
         }
@@ -812,7 +816,8 @@ bool TMenuGeneral::eventFilter(QObject* objet, QEvent* evenement) {
         if (objet == FNomJoueur1 || objet == FNomJoueur2) QuitterLibelleSurvole();
         break;
     case QEvent::ApplicationStateChange:
-        // Le programme revient : ses fenêtres ouvertes repassent devant, la fenêtre d'informations en dernier.
+        // Le programme revient : ses fenêtres ouvertes repassent devant, la fenêtre d'informations en
+        // dernier.
         if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
             for (QWidget* w : {static_cast<QWidget*>(FFiche), static_cast<QWidget*>(FParchemin),
                                static_cast<QWidget*>(FInformations)})
