@@ -49,8 +49,8 @@ std::string TexteDatePartie(double date) {
     char heure[16];
     std::snprintf(heure, sizeof heure, "%02dh%02d", static_cast<int>(minutes / 60),
                   static_cast<int>(minutes % 60));
-    return Capitaliser(nomJour) + " " + std::to_string(jour) + " " + NomsMois[static_cast<size_t>(mois - 1)] + " " +
-           std::to_string(annee) + " à " + heure;
+    return Capitaliser(nomJour) + " " + std::to_string(jour) + " " + NomsMois[static_cast<size_t>(mois - 1)] +
+           " " + std::to_string(annee) + " à " + heure;
 }
 
 std::string LigneModePartie(const TFichierPartie& f) {
@@ -81,7 +81,9 @@ std::vector<std::string> DescriptionPartie(const TFichierPartie& f) {
     return lignes;
 }
 
-std::string ElementPartie(const TFichierPartie& f) { return f.FichierCorrect ? f.NomPartie : NomPartieVide; }
+std::string ElementPartie(const TFichierPartie& f) {
+    return f.FichierCorrect ? f.NomPartie : NomPartieVide;
+}
 
 bool PartieChargeable(const TFichierPartie& f) {
     if (ElementPartie(f) == NomPartieVide) return false;
@@ -100,13 +102,16 @@ bool LigneAbsent(const std::string& ligne) {
 
 std::optional<std::string> NomPartiePendantFrappe(const std::string& texte) {
     std::string propre = NettoyerNom(texte);
-    if (!texte.empty() && texte.back() == ' ' && !propre.empty() && NombreCaracteres(propre) < LongueurNomPartie)
+    if (!texte.empty() && texte.back() == ' ' && !propre.empty() &&
+        NombreCaracteres(propre) < LongueurNomPartie)
         propre += ' ';
     if (propre == texte) return std::nullopt;
     return propre;
 }
 
-std::string NomPartieFinal(const std::string& texte) { return NettoyerNom(texte); }
+std::string NomPartieFinal(const std::string& texte) {
+    return NettoyerNom(texte);
+}
 
 void TListeParties::Lire(const std::function<TFichierPartie(int32_t)>& lire) {
     for (int32_t n = 1; n <= NbEmplacements; ++n) {
@@ -130,7 +135,8 @@ const std::vector<std::string>& TListeParties::Description(int32_t numero) const
 }
 
 const std::string& TListeParties::Element(int32_t numero) const {
-    if (numero < 1 || numero > NbEmplacements || FElements[static_cast<size_t>(numero)].empty()) return ElementVide;
+    if (numero < 1 || numero > NbEmplacements || FElements[static_cast<size_t>(numero)].empty())
+        return ElementVide;
     return FElements[static_cast<size_t>(numero)];
 }
 

@@ -41,7 +41,7 @@ inline const std::string AideCharger = "ouvrir.htm";
 // Un enregistrement raté n'efface rien, mais le joueur doit le savoir.
 inline const std::string MessageSauvegardeRatee = "La partie n'a pas pu être enregistrée.";
 
-inline constexpr std::array<const char*, 7> NomsJours = {"lundi", "mardi",    "mercredi", "jeudi",
+inline constexpr std::array<const char*, 7> NomsJours = {"lundi",    "mardi",  "mercredi", "jeudi",
                                                          "vendredi", "samedi", "dimanche"};
 
 // « Mardi 9 décembre 2025 à 14h05 » d'une date-heure en jours depuis le 30/12/1899 (≥ 0).
@@ -65,18 +65,28 @@ bool PartieChargeable(const TFichierPartie& f);
 bool SauvegardePermise(const std::string& nomTape);
 // La bulle de la liste sert pour un emplacement qui a une description (au moins 2 lignes) ;
 // la carte, pour une partie (plus de 3 lignes).
-inline bool BulleListe(size_t nbLignes) { return nbLignes >= 2; }
-inline bool ModeCarte(size_t nbLignes) { return nbLignes > 3; }
+inline bool BulleListe(size_t nbLignes) {
+    return nbLignes >= 2;
+}
+inline bool ModeCarte(size_t nbLignes) {
+    return nbLignes > 3;
+}
 // Ligne du mode en rouge sur la carte.
 bool LigneAbsent(const std::string& ligne);
 
 // Élément (1..) sous le pointeur, à l'ordonnée y de la liste : les lignes font 17 pixels.
 constexpr int32_t HauteurElementListe = 17;
-constexpr int32_t ElementSousPointeur(int32_t y) { return y / HauteurElementListe + 1; }
+constexpr int32_t ElementSousPointeur(int32_t y) {
+    return y / HauteurElementListe + 1;
+}
 
 // Coin haut gauche d'un petit pion dans l'aperçu.
-constexpr int32_t XPetitPion(int32_t colonne) { return colonne * 27 - 15; }
-constexpr int32_t YPetitPion(int32_t ligne) { return 181 - ligne * 29; }
+constexpr int32_t XPetitPion(int32_t colonne) {
+    return colonne * 27 - 15;
+}
+constexpr int32_t YPetitPion(int32_t ligne) {
+    return 181 - ligne * 29;
+}
 
 // Le nom tapé, tel que le champ doit le montrer pendant la frappe ; rien quand il l'est
 // déjà. C'est le nom nettoyé, mais un espace final est gardé tant qu'il peut être suivi

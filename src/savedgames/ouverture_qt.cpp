@@ -62,13 +62,16 @@ void Colorer(QWidget* w, QPalette::ColorRole role, const QColor& c) {
     w->setPalette(p);
 }
 
-QString Texte(const std::string& s) { return QString::fromStdString(s); }
+QString Texte(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
 // ---- Carte ----
 
-THint::THint(QWidget* parent) : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+THint::THint(QWidget* parent)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("Carte"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -216,7 +219,8 @@ void TOuverture::CreerControles() {
     const auto hauteurLigne = [](const QFont& police) {
         // Mesurée comme la liste mesure ses éléments.
         return QFontMetrics(police)
-            .boundingRect(PlaceListe, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("8. Sans Nom"))
+            .boundingRect(PlaceListe, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          QStringLiteral("8. Sans Nom"))
             .height();
     };
     while (hauteurLigne(policeListe) > HauteurElementListe && policeListe.pixelSize() > 8)
@@ -264,7 +268,8 @@ void TOuverture::showEvent(QShowEvent* e) {
     // La liste oublie ce qu'elle montrait : le prochain dessin refait l'aperçu.
     FDernierMontre = 0;
     FBulleActive = true;
-    const int32_t retenu = EmplacementChoisi >= 1 && EmplacementChoisi <= NbEmplacements ? EmplacementChoisi : 1;
+    const int32_t retenu =
+        EmplacementChoisi >= 1 && EmplacementChoisi <= NbEmplacements ? EmplacementChoisi : 1;
     TFenetreImage::showEvent(e);
     MettreAJour();
     FListe->DefinirCurentItem(retenu);
@@ -298,21 +303,29 @@ void TOuverture::MettreAJour() {
 }
 
 void TOuverture::MontrerCommandes(int32_t action, bool visible) {
-    const int32_t ligne = action == ResultatOuvertureCharger ? 106 : action == ResultatOuvertureSauver ? 107 : 108;
+    const int32_t ligne = action == ResultatOuvertureCharger  ? 106
+                          : action == ResultatOuvertureSauver ? 107
+                                                              : 108;
     for (TLabels* l : ImagesLigne(this, ligne))
         l->setVisible(visible);
 }
 
 bool TOuverture::CommandeVisible(int32_t action) {
-    const int32_t ligne = action == ResultatOuvertureCharger ? 106 : action == ResultatOuvertureSauver ? 107 : 108;
+    const int32_t ligne = action == ResultatOuvertureCharger  ? 106
+                          : action == ResultatOuvertureSauver ? 107
+                                                              : 108;
     for (TLabels* l : ImagesLigne(this, ligne))
         if (l->isVisibleTo(this)) return true;
     return false;
 }
 
-int32_t TOuverture::Emplacement() const { return FListe ? FListe->CurentItem() : 0; }
+int32_t TOuverture::Emplacement() const {
+    return FListe ? FListe->CurentItem() : 0;
+}
 
-std::string TOuverture::NomTape() const { return NomPartieFinal(FNom->text().toStdString()); }
+std::string TOuverture::NomTape() const {
+    return NomPartieFinal(FNom->text().toStdString());
+}
 
 void TOuverture::ListeChange() {
     // Étape 1 : seulement quand l'élément montré change.
@@ -390,12 +403,17 @@ void TOuverture::MontrerBulle(QPoint pointListe) {
         FCarte->Cacher();
         return;
     }
-    FCarte->ActivateHint(FListe->mapToGlobal(pointListe), Texte(FParties.Element(n)), FParties.Description(n));
+    FCarte->ActivateHint(FListe->mapToGlobal(pointListe), Texte(FParties.Element(n)),
+                         FParties.Description(n));
 }
 
-void TOuverture::ActiverLibelle(TLabels& libelle) { done(libelle.ActionPage); }
+void TOuverture::ActiverLibelle(TLabels& libelle) {
+    done(libelle.ActionPage);
+}
 
-void TOuverture::Aide() { AfficherAide(Tag == ModeOuvertureSauver ? AideSauver : AideCharger); }
+void TOuverture::Aide() {
+    AfficherAide(Tag == ModeOuvertureSauver ? AideSauver : AideCharger);
+}
 
 bool TOuverture::ToucheNom(QKeyEvent* e) {
     switch (e->key()) {
@@ -495,7 +513,9 @@ void TOuverture::closeEvent(QCloseEvent* e) {
     done(ResultatOuvertureAnnuler);
 }
 
-void TOuverture::reject() { done(ResultatOuvertureAnnuler); }
+void TOuverture::reject() {
+    done(ResultatOuvertureAnnuler);
+}
 
 void TOuverture::done(int resultat) {
     FCarte->Cacher();

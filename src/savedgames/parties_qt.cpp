@@ -7,7 +7,8 @@
 #include "windows/petites_fenetres_qt.h"
 #include "windows/regles_menu.h"
 
-TPartiesEcran::TPartiesEcran(TMenuGeneral& menu, TFiche& fiche, TOuverture& ouverture, TInformations& informations)
+TPartiesEcran::TPartiesEcran(TMenuGeneral& menu, TFiche& fiche, TOuverture& ouverture,
+                             TInformations& informations)
     : FMenu(menu), FFiche(fiche), FOuverture(ouverture), FInformations(informations) {
     FMenu.OnChargementPartie = [this] { ChargementDepuisMenu(); };
     FMenu.OnOuverture = [this](int32_t mode) { return Ouverture(mode); };
@@ -45,11 +46,14 @@ bool TPartiesEcran::ChargerPartieChoisie() {
     const int32_t numero = FOuverture.Emplacement();
     if (!PartieChargeable(fichier)) return false;
     // Le visage du joueur virtuel de la partie devient celui du menu (et du plateau).
-    if (fichier.NbJoueursHumains == 1 && fichier.TypeAffrontement == 2) FMenu.AfficherVisage(fichier.NoJoueurVirtuel);
+    if (fichier.NbJoueursHumains == 1 && fichier.TypeAffrontement == 2)
+        FMenu.AfficherVisage(fichier.NoJoueurVirtuel);
     return ChargerPartie(numero, fichier, FFiche.Controleur(), *this);
 }
 
-bool TPartiesEcran::FicheVisible() const { return FFiche.isVisible(); }
+bool TPartiesEcran::FicheVisible() const {
+    return FFiche.isVisible();
+}
 
 void TPartiesEcran::MontrerFiche() {
     if (FDepuisMenu)

@@ -186,9 +186,7 @@ TEST_F(AllerRetour, UnEnregistrementRateLeDitEtGardeLAncienEmplacement) {
     TRepondeur repondeur;
     QString message;
     int32_t resultat = 0;
-    FMenu->MontrerFicheModale = [&] {
-        resultat = FMenu->OnOuverture(ModeOuvertureSauver);
-    };
+    FMenu->MontrerFicheModale = [&] { resultat = FMenu->OnOuverture(ModeOuvertureSauver); };
     repondeur.Ajouter([](QWidget* w) {
         Navigateur(w).Choisir(1);
         Navigateur(w).done(ResultatOuvertureCharger);

@@ -235,7 +235,9 @@ TEST_F(Navigateur, ToucheEtResultats) {
         int32_t resultat;
     };
     const auto touche = [](Qt::Key k) {
-        return [k](TOuverture& o) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &o, k); };
+        return [k](TOuverture& o) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &o, k);
+        };
     };
     const Cas cas[] = {
         {"Échap en chargement", ModeOuvertureCharger, 1, touche(Qt::Key_Escape), ResultatOuvertureAnnuler},

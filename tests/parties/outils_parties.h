@@ -35,10 +35,11 @@ inline void EcrireEmplacement(int32_t numero, const std::string& texte) {
     ini.Enregistrer(CheminPartie(numero));
 }
 
-inline const std::string PartieADeux = "[Partie]\r\nNom=Revanche\r\nDate=46004,5854\r\nNombre de Joueurs=2\r\n"
-                                       "Premier Joueur=2\r\nJoueurAGauche=1\r\nPartie=44556321\r\n"
-                                       "[Jaune]\r\nGain=3\r\nNom=Anne\r\nDevice=1\r\n"
-                                       "[Rouge]\r\nGain=1\r\nNom=Bruno\r\nDevice=2\r\n";
+inline const std::string PartieADeux =
+    "[Partie]\r\nNom=Revanche\r\nDate=46004,5854\r\nNombre de Joueurs=2\r\n"
+    "Premier Joueur=2\r\nJoueurAGauche=1\r\nPartie=44556321\r\n"
+    "[Jaune]\r\nGain=3\r\nNom=Anne\r\nDevice=1\r\n"
+    "[Rouge]\r\nGain=1\r\nNom=Bruno\r\nDevice=2\r\n";
 inline const std::string PartieOrdinateur =
     "[Partie]\r\nNom=Contre Lui\r\nDate=46010,25\r\nNombre de Joueurs=1\r\nPremier Joueur=1\r\n"
     "Couleur du Joueur Machine=2\r\nAffrontement=1\r\nDifficulte=3\r\nPartie=4433\r\n"

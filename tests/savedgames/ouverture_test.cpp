@@ -19,9 +19,10 @@ const std::string DeuxJoueurs = "[Partie]\r\nNom=Revanche\r\nDate=46004,5854\r\n
 const std::string Ordinateur = "[Partie]\r\nNom=Contre Lui\r\nDate=46004,25\r\nNombre de Joueurs=1\r\n"
                                "Premier Joueur=1\r\nCouleur du Joueur Machine=1\r\nAffrontement=1\r\n"
                                "Difficulte=3\r\nPartie=\r\n[Jaune]\r\nGain=2\r\n[Rouge]\r\nGain=0\r\n";
-const std::string Virtuel = "[Partie]\r\nNom=Contre Zoe\r\nDate=46004,5\r\nNombre de Joueurs=1\r\n"
-                            "Premier Joueur=1\r\nCouleur du Joueur Machine=2\r\nAffrontement=2\r\nPartie=43\r\n"
-                            "[Jaune]\r\nGain=1\r\n[Rouge]\r\nGain=0\r\nNom=zoé\r\nID=38229,75\r\n";
+const std::string Virtuel =
+    "[Partie]\r\nNom=Contre Zoe\r\nDate=46004,5\r\nNombre de Joueurs=1\r\n"
+    "Premier Joueur=1\r\nCouleur du Joueur Machine=2\r\nAffrontement=2\r\nPartie=43\r\n"
+    "[Jaune]\r\nGain=1\r\n[Rouge]\r\nGain=0\r\nNom=zoé\r\nID=38229,75\r\n";
 // Le texte avec une clé de plus ou changée.
 std::string Avec(const std::string& texte, const std::string& section, const std::string& cle,
                  const std::string& valeur) {
@@ -88,8 +89,8 @@ TEST(Ouverture, DescriptionsParMode) {
           "0 point (Zoé)"}},
         {"joueur virtuel disparu",
          Lire(Virtuel),
-         {"", "Samedi 13 décembre 2025 à 12h00", "Seul contre un joueur virtuel absent (Zoé)", "1 point (Vous)",
-          "0 point (Zoé)"}},
+         {"", "Samedi 13 décembre 2025 à 12h00", "Seul contre un joueur virtuel absent (Zoé)",
+          "1 point (Vous)", "0 point (Zoé)"}},
         {"emplacement vide", Lire("[Partie]\r\nNom=Sans Nom\r\n"), {""}},
     };
     for (const Cas& c : cas) {
@@ -112,8 +113,8 @@ TEST(Ouverture, CommandesPermises) {
         const char* nom;
         bool permis;
     };
-    const Cas noms[] = {{"", false},      {"Sans Nom", false}, {"   ", false}, {"Sans Nom ", false},
-                        {"Revanche", true}, {"Ma ", true},     {"X", true}};
+    const Cas noms[] = {{"", false},        {"Sans Nom", false}, {"   ", false}, {"Sans Nom ", false},
+                        {"Revanche", true}, {"Ma ", true},       {"X", true}};
     for (const Cas& c : noms) {
         SCOPED_TRACE(c.nom);
         EXPECT_EQ(SauvegardePermise(c.nom), c.permis);

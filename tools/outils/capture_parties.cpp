@@ -15,9 +15,9 @@
 #include "kit/ressources.h"
 #include "players/listes.h"
 #include "savedgames/ouverture_qt.h"
-#include "windows/menu_general_qt.h"
 #include "shell/dossiers.h"
 #include "shell/ini.h"
+#include "windows/menu_general_qt.h"
 
 namespace {
 
