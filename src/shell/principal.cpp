@@ -12,6 +12,7 @@
 #include "shell/dossiers.h"
 #include "shell/exterieur.h"
 #include "windows/menu_general_qt.h"
+#include "windows/pages_reseau_qt.h"
 #include "windows/petites_fenetres_qt.h"
 
 int main(int argc, char* argv[]) {
@@ -46,6 +47,8 @@ int main(int argc, char* argv[]) {
     TLivret livret;
     menu.DefinirFenetres(&fiche, &parchemin, &informations, &livret);
     TPartiesEcran parties(menu, fiche, ouverture, informations);
+    TPagesReseau pagesReseau(menu, fiche);
+    parties.OnRepriseReseau = [&pagesReseau](const TFichierPartie& f) { pagesReseau.DefinirReprise(f); };
     instance.OnMontrer = [&menu] {
         if (menu.isMinimized()) menu.showNormal();
         menu.raise();

@@ -1,6 +1,7 @@
 #include "windows/menu_general_qt.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -132,6 +133,12 @@ public:
     void FermerCanal() override {
         if (FMenu.OnFermerCanal) FMenu.OnFermerCanal();
     }
+    void ProposerSauvegardeDifferee() override {
+        if (FMenu.OnSauvegardeDiffereeReseau) FMenu.OnSauvegardeDiffereeReseau();
+    }
+    void EtatReseauApresDeconnexion() override {
+        if (FMenu.OnEtatApresDeconnexion) FMenu.OnEtatApresDeconnexion();
+    }
 
 private:
     TMenuGeneral& FMenu;
@@ -198,6 +205,7 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
         const QString message = FMessageEnAttente;
         FMessageEnAttente.clear();
         if (!message.isEmpty()) AfficherMessage(message);
+        if (OnApresMessageDiffere) OnApresMessageDiffere();
     });
 
     // F1 partout, et le retour du programme au premier plan.
@@ -218,6 +226,12 @@ TMenuGeneral::~TMenuGeneral() {
 void TMenuGeneral::Marquer(QWidget* w, int32_t page) {
     w->setProperty(ProprietePage, page);
     FControlesPages.push_back(w);
+}
+
+void TMenuGeneral::MarquerControle(QWidget* w, int32_t page) {
+    if (std::find(FControlesPages.begin(), FControlesPages.end(), w) == FControlesPages.end())
+        FControlesPages.push_back(w);
+    w->setProperty(ProprietePage, page);
 }
 
 void TMenuGeneral::DessinerPartieIntro() {
@@ -431,6 +445,7 @@ void TMenuGeneral::AfficherPage(int32_t nb) {
     }
     // Étape 7.
     EcranEnCours = nb;
+    if (OnPageAffichee) OnPageAffichee(nb);
 }
 
 bool TMenuGeneral::LigneVisible(int32_t ligne) {
@@ -536,6 +551,7 @@ void TMenuGeneral::RafraichirSon() {
 // ---- Libellés et commandes ----
 
 void TMenuGeneral::ActiverLibelle(TLabels& libelle) {
+    if (OnAvantLibelle) OnAvantLibelle();
     if (libelle.ActionPage >= 0)
         AfficherPage(libelle.ActionPage);
     else
@@ -694,7 +710,9 @@ void TMenuGeneral::AfficherMessage(const QString& message) {
 }
 
 void TMenuGeneral::AfficherMessageDiffere(const QString& message) {
-    FMessageEnAttente = message;
+    // Une demande vide (seulement pour la suite, l'offre d'enregistrer) n'efface pas un
+    // message encore en attente : le départ de l'adversaire arrive parfois deux fois.
+    if (!message.isEmpty() || !FMessageDiffere.isActive()) FMessageEnAttente = message;
     FMessageDiffere.start();
 }
 

@@ -70,6 +70,19 @@ public:
     std::function<void()> OnFermerCanal;
     std::function<void(int32_t page)> OnPageReseau;
     std::function<void(int32_t commande)> OnCommandeReseau;
+    // La page vient d'être montrée (EcranEnCours est à jour) : les pages du réseau prennent
+    // leur état de départ, la ligne de reprise se montre ou se cache.
+    std::function<void(int32_t page)> OnPageAffichee;
+    // Avant l'action de tout libellé : le champ de l'adresse du relais est validé.
+    std::function<void()> OnAvantLibelle;
+    // Le message différé vient d'être montré (ou il était vide) : l'enregistrement proposé.
+    std::function<void()> OnApresMessageDiffere;
+    // « Déconnexion » du menu du jeu : l'enregistrement proposé après le message différé,
+    // puis la page du réseau remise au repos.
+    std::function<void()> OnSauvegardeDiffereeReseau;
+    std::function<void()> OnEtatApresDeconnexion;
+    // Un contrôle que le menu montre exactement sur cette page (changeable ensuite).
+    void MarquerControle(QWidget* w, int32_t page);
     // Les fenêtres d'aide qui sauraient dire le sujet (gestion, navigateur).
     std::function<bool()> GestionVisible;
     std::function<bool()> OuvertureVisible;

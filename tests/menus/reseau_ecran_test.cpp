@@ -1,0 +1,520 @@
+// Le jeu en réseau à l'écran, sans écran : les pages du réseau dans chacun de leurs états,
+// ce que l'on tape dans leurs champs, l'adresse de cet ordinateur, le champ du relais, les
+// panneaux de messages du plateau, l'export du script du relais, et un match entier entre
+// ce menu et un « alvane-outils reseau » par TCP sur la boucle locale.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <set>
+
+#include "attente.h"
+#include "network/joueur_outil.h"
+#include "network/identite_qt.h"
+#include "game/chat_qt.h"
+#include "game/fiche_qt.h"
+#include "game/partie.h"
+#include "kit/boite_message.h"
+#include "kit/controles.h"
+#include "kit/ressources.h"
+#include "network/adresse_relais.h"
+#include "shell/dossiers.h"
+#include "shell/hasard.h"
+#include "shell/ini.h"
+#include "windows/libelles_qt.h"
+#include "windows/menu_general_qt.h"
+#include "windows/pages_reseau_qt.h"
+#include "windows/petites_fenetres_qt.h"
+#include "windows/regles_menu.h"
+#include "windows/saisie_reseau.h"
+
+namespace {
+
+// --- Règles sans écran ---
+
+TEST(SaisieReseau, AdresseIPFiltreePendantLaFrappe) {
+    const std::pair<const char*, const char*> cas[] = {
+        {"192.168.1.10", "192.168.1.10"}, {"300", "30"},  {"1..2", "1.2"},         {".5", "5"},
+        {"1234", "123"},                  {"1.2.3.4.5", "1.2.3.45"}, {"25a6.x1", "25.1"}, {"255.256", "255.25"},
+        {"", ""},                         {"0.0.0.0", "0.0.0.0"},
+    };
+    for (const auto& [tape, garde] : cas)
+        EXPECT_EQ(FiltrerAdresseIP(tape), garde) << tape;
+    // « Contacter le serveur » : une fois le chiffre après le troisième point tapé.
+    EXPECT_FALSE(AdresseIPCommencee("192.168.1."));
+    EXPECT_TRUE(AdresseIPCommencee("192.168.1.1"));
+    EXPECT_FALSE(AdresseIPCommencee("192.168.11"));
+}
+
+TEST(SaisieReseau, CodeDeQuatreLettres) {
+    EXPECT_EQ(FiltrerCodePartie("abcd"), "ABCD");
+    EXPECT_EQ(FiltrerCodePartie("a1b-c d!e"), "ABCD");
+    EXPECT_EQ(FiltrerCodePartie("é12"), "");
+    EXPECT_TRUE(CodePartieComplet("ABCD"));
+    EXPECT_FALSE(CodePartieComplet("ABC"));
+    EXPECT_FALSE(CodePartieComplet("AB1D"));
+}
+
+TEST(SaisieReseau, BulleDeLAdresse) {
+    EXPECT_EQ(BulleAdresseIP({"10.0.0.2=Carte A"}, 0), "Carte réseau : Carte A");
+    EXPECT_EQ(BulleAdresseIP({"10.0.0.2=Carte A", "192.168.1.3=Carte B"}, 1),
+              "Carte réseau : Carte B\r\nCliquez sur l'adresse pour choisir une autre carte (2/2).");
+}
+
+// --- Le menu et les pages ---
+
+class PagesReseau : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReinitialiserPartie();
+        SemerHasard(7);
+        EcranEnCours = 0;
+        JoueursVirtuels.clear();
+        JoueurVirtuelCourant = 0;
+        Parametres = TParametres{};
+        DefinirDossierProgramme(FDossier.path().toStdString());
+        QFile ini(QString::fromStdString(DossierProgramme()) + QStringLiteral("Alvane.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Paramètres]\r\nSon=0\r\n");
+        ini.close();
+        menu = std::make_unique<TMenuGeneral>();
+        fiche = std::make_unique<TFiche>();
+        parchemin = std::make_unique<TMenuParchemin>(fiche->Images().Items.Find(QStringLiteral("Parchemin")).Picture());
+        informations = std::make_unique<TInformations>();
+        livret = std::make_unique<TLivret>();
+        menu->DefinirFenetres(fiche.get(), parchemin.get(), informations.get(), livret.get());
+        pages = std::make_unique<TPagesReseau>(*menu, *fiche);
+        pages->ListerAdresses = [this] { return Adresses; };
+        pages->AdresseRepli = [] { return std::string("10.1.2.3"); };
+        menu->show();
+    }
+
+    void TearDown() override {
+        OnBoiteMessage = nullptr;
+        if (fiche) fiche->close();
+        pages.reset();
+        livret.reset();
+        informations.reset();
+        parchemin.reset();
+        fiche.reset();
+        menu.reset();
+        Reseau = 0;
+    }
+
+    bool LigneVisible(int32_t ligne) { return menu->LigneVisible(ligne); }
+    void Cliquer(int32_t ligne) {
+        const auto images = ImagesLigne(menu.get(), ligne);
+        ASSERT_FALSE(images.empty()) << ligne;
+        images.front()->ActiverLibelle();
+    }
+    // Les rôles visibles parmi les libellés de la page qui en ont un.
+    std::set<std::string> RolesVisibles(int32_t page) {
+        std::set<std::string> r;
+        for (TLabels* l : ListeLabels)
+            if (l && l->Page == page && !l->Role.isEmpty() && l->parentWidget() == menu.get() &&
+                l->isVisibleTo(menu.get()))
+                r.insert(l->Role.toStdString());
+        return r;
+    }
+
+    std::vector<std::string> Adresses{"192.168.1.20=Carte Ethernet"};
+    QTemporaryDir FDossier;
+    std::unique_ptr<TMenuGeneral> menu;
+    std::unique_ptr<TFiche> fiche;
+    std::unique_ptr<TMenuParchemin> parchemin;
+    std::unique_ptr<TInformations> informations;
+    std::unique_ptr<TLivret> livret;
+    std::unique_ptr<TPagesReseau> pages;
+};
+
+TEST_F(PagesReseau, ChaqueEtatMontreSesLibellesEtSesChamps) {
+    struct TCas {
+        int32_t Page, Etat;
+        std::set<std::string> Roles;
+        bool IP, NomClient, CouleurHote, NoIP, NomServeur, CouleurClient, Adresse, Patience;
+    };
+    const TCas cas[] = {
+        {13, 1, {"LANCER", "PRECEDENT", "ADRESSE"}, true, false, false, false, false, false, false, false},
+        {13, 2, {"STOPPER", "ADRESSE", "ATTENTE"}, true, false, false, false, false, false, false, true},
+        {13, 3, {"JOUER", "PRECEDENT", "CONNECTE"}, false, true, true, false, false, false, false, false},
+        {14, 1, {"LANCER", "PRECEDENT", "INFO", "SERVEUR"}, false, false, false, false, false, false, true, false},
+        {14, 2, {"STOPPER", "CODE", "ATTENTE"}, true, false, false, false, false, false, false, true},
+        {14, 3, {"JOUER", "PRECEDENT", "CONNECTE"}, false, true, true, false, false, false, false, false},
+        {6, 4, {"PRECEDENT", "ADRESSE"}, false, false, false, true, false, false, false, false},
+        {6, 5, {"PRECEDENT", "ATTENTE"}, false, false, false, false, false, false, false, true},
+        {6, 6, {"PRECEDENT", "PATIENTER", "CONNECTE", "PIONS"}, false, false, false, false, true, true, false, true},
+        {15, 4, {"PRECEDENT", "LISTE", "SERVEUR", "GRISE"}, false, false, false, true, false, false, true, false},
+        {15, 5, {"PRECEDENT", "ATTENTE"}, false, false, false, false, false, false, false, true},
+        {15, 6, {"PRECEDENT", "PATIENTER", "CONNECTE", "PIONS"}, false, false, false, false, true, true, false, true},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(testing::Message() << "page " << c.Page << " état " << c.Etat);
+        menu->AfficherPage(c.Page);
+        pages->AfficherEtatReseau(c.Page, c.Etat);
+        EXPECT_EQ(pages->EtatPageReseau, c.Etat);
+        EXPECT_EQ(RolesVisibles(c.Page), c.Roles);
+        EXPECT_EQ(pages->IP().isVisible(), c.IP);
+        EXPECT_EQ(pages->NomClient().isVisible(), c.NomClient);
+        EXPECT_EQ(pages->CouleurHote().isVisible(), c.CouleurHote);
+        EXPECT_EQ(pages->NoIP().isVisible(), c.NoIP);
+        EXPECT_EQ(pages->NomServeur().isVisible(), c.NomServeur);
+        EXPECT_EQ(pages->CouleurClient().isVisible(), c.CouleurClient);
+        EXPECT_EQ(pages->AdresseServeur().isVisible(), c.Adresse);
+        EXPECT_EQ(pages->Patience().isActive(), c.Patience);
+        const TEtatPageAffiche a = EtatPageAffiche(c.Page, c.Etat);
+        EXPECT_EQ(std::set<std::string>(a.Roles.begin(), a.Roles.end()), c.Roles);
+    }
+    // Les champs partagés suivent la page : largeur, longueur et place du code sur la page 15.
+    menu->AfficherPage(15);
+    EXPECT_EQ(pages->NoIP().width(), 110);
+    EXPECT_EQ(pages->NoIP().maxLength(), 4);
+    EXPECT_EQ(pages->AdresseServeur().geometry().center().y(), 375);
+    menu->AfficherPage(6);
+    EXPECT_EQ(pages->NoIP().width(), 220);
+    EXPECT_EQ(pages->NoIP().maxLength(), 15);
+    EXPECT_EQ(pages->NoIP().x(), 790 - 110);
+    // Une page qui n'est pas montrée ne change rien, pas même l'état retenu.
+    pages->AfficherEtatReseau(13, 2);
+    EXPECT_EQ(pages->EtatPageReseau, 4);
+    EXPECT_FALSE(pages->Patience().isActive());
+    // Hors des pages du réseau, aucun de leurs contrôles ne reste.
+    menu->AfficherPage(1);
+    for (QWidget* w : {static_cast<QWidget*>(&pages->NoIP()), static_cast<QWidget*>(&pages->IP()),
+                       static_cast<QWidget*>(&pages->AdresseServeur()), static_cast<QWidget*>(&pages->InfoReprise())})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+}
+
+TEST_F(PagesReseau, LaLigneDAttenteClignote) {
+    menu->AfficherPage(13);
+    pages->AfficherEtatReseau(13, 2);
+    EXPECT_TRUE(LigneVisible(57));
+    pages->PatienceTimer(); // une seconde après : éteinte
+    EXPECT_FALSE(LigneVisible(57));
+    pages->PatienceTimer();
+    EXPECT_TRUE(LigneVisible(57));
+    pages->PatienceTimer();
+    EXPECT_FALSE(LigneVisible(57));
+}
+
+TEST_F(PagesReseau, LeCodeTapeSurLaPage15) {
+    menu->AfficherPage(15);
+    QLineEdit& code = pages->NoIP();
+    code.setFocus();
+    QTest::keyClicks(&code, "a1b-c");
+    EXPECT_EQ(code.text(), "ABC");
+    EXPECT_FALSE(LigneVisible(26));
+    EXPECT_TRUE(LigneVisible(82));
+    // Entrée sur un code incomplet : rien.
+    QTest::keyClick(&code, Qt::Key_Return);
+    EXPECT_EQ(pages->EtatPageReseau, 4);
+    QTest::keyClicks(&code, "d");
+    EXPECT_EQ(code.text(), "ABCD");
+    EXPECT_TRUE(LigneVisible(26));
+    EXPECT_FALSE(LigneVisible(82));
+    QTest::keyClick(&code, Qt::Key_Backspace);
+    EXPECT_FALSE(LigneVisible(26));
+    EXPECT_TRUE(LigneVisible(82));
+}
+
+TEST_F(PagesReseau, LAdresseTapeeSurLaPage6) {
+    menu->AfficherPage(6);
+    QLineEdit& ip = pages->NoIP();
+    QTest::keyClicks(&ip, "300..1");
+    EXPECT_EQ(ip.text(), "30.1");
+    ip.clear();
+    QTest::keyClicks(&ip, "192.168.1.");
+    EXPECT_FALSE(LigneVisible(20));
+    QTest::keyClick(&ip, Qt::Key_Return);
+    EXPECT_EQ(pages->EtatPageReseau, 4);
+    QTest::keyClicks(&ip, "1");
+    EXPECT_TRUE(LigneVisible(20));
+}
+
+TEST_F(PagesReseau, AdresseDeCetOrdinateur) {
+    // Une seule carte : son adresse, sa bulle, pas de main, et le clic ne fait rien.
+    menu->AfficherPage(13);
+    EXPECT_EQ(pages->IP().text(), "192.168.1.20");
+    EXPECT_EQ(pages->IP().toolTip(), "Carte réseau : Carte Ethernet");
+    EXPECT_NE(pages->IP().cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(&pages->IP(), Qt::LeftButton);
+    EXPECT_EQ(pages->IP().text(), "192.168.1.20");
+    // Deux cartes : la main, et chaque clic passe à la suivante.
+    Adresses = {"192.168.1.20=Carte Ethernet", "10.0.0.5=Carte sans fil"};
+    menu->AfficherPage(5);
+    menu->AfficherPage(13);
+    EXPECT_EQ(pages->IP().cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(&pages->IP(), Qt::LeftButton);
+    EXPECT_EQ(pages->IP().text(), "10.0.0.5");
+    EXPECT_NE(pages->IP().toolTip().indexOf("(2/2)"), -1);
+    // L'adresse choisie reste quand la page revient, même si l'ordre des cartes change.
+    Adresses = {"10.0.0.5=Carte sans fil", "192.168.1.20=Carte Ethernet"};
+    menu->AfficherPage(5);
+    menu->AfficherPage(13);
+    EXPECT_EQ(pages->IP().text(), "10.0.0.5");
+    // Aucune carte : l'adresse de repli, sans bulle.
+    Adresses.clear();
+    menu->AfficherPage(5);
+    menu->AfficherPage(13);
+    EXPECT_EQ(pages->IP().text(), "10.1.2.3");
+    EXPECT_TRUE(pages->IP().toolTip().isEmpty());
+}
+
+TEST_F(PagesReseau, AdresseDuRelaisValidee) {
+    menu->AfficherPage(14);
+    QLineEdit& champ = pages->AdresseServeur();
+    ASSERT_TRUE(champ.isVisible());
+    EXPECT_EQ(champ.text().toStdString(), AdresseRelaisParDefaut);
+    // Entrée : normalisée, enregistrée, tout sélectionné.
+    champ.setText("  relais.exemple.org/alvane ");
+    QTest::keyClick(&champ, Qt::Key_Return);
+    EXPECT_EQ(champ.text(), "https://relais.exemple.org/alvane/");
+    EXPECT_EQ(Parametres.Internet, "https://relais.exemple.org/alvane/");
+    EXPECT_EQ(TFichierIni(CheminIni()).LireChaine("Paramètres", "Adresse Internet", "?"),
+              "https://relais.exemple.org/alvane/");
+    EXPECT_TRUE(champ.hasSelectedText());
+    // Tapée puis laissée par le clic d'un libellé : validée avant que le libellé n'agisse.
+    champ.setText("http://127.0.0.1:8080/relais.php");
+    Cliquer(25); // « Précédent »
+    EXPECT_EQ(EcranEnCours, 5);
+    EXPECT_EQ(Parametres.Internet, "http://127.0.0.1:8080/relais.php");
+    // Vide : l'adresse d'origine.
+    menu->AfficherPage(15);
+    ASSERT_TRUE(champ.isVisible());
+    champ.clear();
+    QTest::keyClick(&champ, Qt::Key_Enter);
+    EXPECT_EQ(Parametres.Internet, AdresseRelaisParDefaut);
+}
+
+TEST_F(PagesReseau, LigneDeReprise) {
+    TFichierPartie partie;
+    partie.NomPartie = "Revanche";
+    pages->DefinirReprise(partie);
+    EXPECT_EQ(EcranEnCours, 5);
+    EXPECT_TRUE(pages->InfoReprise().isVisible());
+    EXPECT_EQ(pages->InfoReprise().text(), "Reprise de la partie « Revanche »");
+    menu->AfficherPage(14);
+    EXPECT_TRUE(pages->InfoReprise().isVisible());
+    // Rejoindre n'en a que faire : la reprise est abandonnée.
+    menu->AfficherPage(6);
+    EXPECT_FALSE(pages->InfoReprise().isVisible());
+    EXPECT_FALSE(pages->Reseau().RepriseEnAttente);
+}
+
+// --- Les panneaux de messages ---
+
+TEST_F(PagesReseau, PanneauxDeMessagesDeChaqueCote) {
+    std::vector<std::string> envoyes;
+    pages->Chat().OnEnvoyer = [&](const std::string& t) { envoyes.push_back(t); };
+    for (int32_t cote : {1, 2}) {
+        SCOPED_TRACE(cote);
+        envoyes.clear();
+        Reseau = static_cast<uint8_t>(cote);
+        fiche->show();
+        TPanneauxChat& chat = pages->Chat();
+        chat.Demarrer(cote, Rouge);
+        QLineEdit& ligne = chat.LeMessage();
+        QWidget& local = cote == 1 ? static_cast<QWidget&>(chat.ChatGauche()) : chat.ChatDroite();
+        EXPECT_TRUE(ligne.isVisible());
+        EXPECT_EQ(ligne.geometry(), QRect(local.x() + 2, 703, 153, 19));
+        EXPECT_EQ(chat.CadreMessage().geometry(), QRect(local.x() - 1, 700, 158, 25));
+        EXPECT_EQ(chat.CadreGauche().geometry(), QRect(1, 201, 168, 495));
+        EXPECT_EQ(ligne.maxLength(), 300);
+        // Entrée dans une ligne vide : rien.
+        QTest::keyClick(&ligne, Qt::Key_Return);
+        EXPECT_TRUE(envoyes.empty());
+        QTest::keyClicks(&ligne, "Salut <b>toi</b>");
+        QTest::keyClick(&ligne, Qt::Key_Return);
+        ASSERT_EQ(envoyes.size(), 1u);
+        EXPECT_EQ(envoyes[0], "Salut <b>toi</b>");
+        EXPECT_TRUE(ligne.text().isEmpty());
+        chat.AjouterMessageAdversaire("Bonjour");
+        TTransMemo& gauche = chat.ChatGauche();
+        TTransMemo& droite = chat.ChatDroite();
+        const QString attenduGauche = cote == 1 ? "Salut <b>toi</b>\n" : "Bonjour\n";
+        const QString attenduDroite = cote == 1 ? "Bonjour\n" : "Salut <b>toi</b>\n";
+        EXPECT_EQ(gauche.toPlainText(), attenduGauche);
+        EXPECT_EQ(droite.toPlainText(), attenduDroite);
+        // Le panneau de gauche a la couleur de la case gauche.
+        EXPECT_EQ(gauche.palette().color(QPalette::Text), QColor(216, 60, 2));
+        fiche->hide();
+        EXPECT_FALSE(ligne.isVisible());
+        EXPECT_FALSE(gauche.isVisible());
+    }
+}
+
+TEST_F(PagesReseau, ToucheDansLaLigneDeMessage) {
+    Reseau = 1;
+    fiche->Controleur().NouveauJeu(false);
+    fiche->Controleur().Initialiser(false);
+    fiche->show();
+    pages->Chat().Demarrer(1, Jaune);
+    int menus = 0;
+    fiche->OnMenu = [&] { ++menus; };
+    QLineEdit& ligne = pages->Chat().LeMessage();
+    // Fin de manche : taper un message ne lance pas la manche suivante.
+    FinDeManche = Vrai;
+    QTest::keyClicks(&ligne, "gg");
+    EXPECT_EQ(FinDeManche, Vrai);
+    EXPECT_EQ(ligne.text(), "gg");
+    // Échap ouvre le menu du jeu.
+    QTest::keyClick(&ligne, Qt::Key_Escape);
+    EXPECT_EQ(menus, 1);
+    FinDeManche = Faux;
+}
+
+// --- L'export du script du relais ---
+
+QString DernierMessage;
+int32_t RetenirMessage(QDialog& boite) {
+    DernierMessage.clear();
+    for (QLabel* l : boite.findChildren<QLabel*>())
+        if (l->text().size() > DernierMessage.size()) DernierMessage = l->text();
+    return ResultatOK;
+}
+
+TEST_F(PagesReseau, ExportDuScriptDuRelais) {
+    OnBoiteMessage = RetenirMessage;
+    QTemporaryDir cible;
+    const QString chemin = cible.filePath("index.php");
+    pages->ChoisirFichierScript = [&] { return chemin; };
+    QFile ancien(chemin);
+    ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+    ancien.write(QByteArray(100000, 'x')); // un fichier plus long, remplacé en entier
+    ancien.close();
+    menu->AfficherPage(14);
+    Cliquer(28);
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), RessourceBrute("RELAIS"));
+    EXPECT_TRUE(DernierMessage.startsWith("Le script du relais est enregistré :\r\n" +
+                                          QDir::toNativeSeparators(QFileInfo(chemin).absoluteFilePath()) +
+                                          "\r\n\r\nDéposez-le"))
+        << DernierMessage.toStdString();
+    // Un dossier où l'on ne peut pas écrire : le message français, rien d'écrit.
+    pages->ChoisirFichierScript = [&] { return cible.filePath("absent/index.php"); };
+    pages->ExporterScriptRelais();
+    EXPECT_EQ(DernierMessage, "Le script du relais n'a pas pu être enregistré :\r\nLe dossier n'existe pas.");
+    // Annulé : rien.
+    DernierMessage.clear();
+    pages->ChoisirFichierScript = [] { return QString(); };
+    pages->ExporterScriptRelais();
+    EXPECT_TRUE(DernierMessage.isEmpty());
+}
+
+// --- Un match entier par TCP sur la boucle locale ---
+
+#ifdef ALVANE_OUTILS
+int PortLibre() {
+    QTcpServer essai;
+    essai.listen(QHostAddress::LocalHost, 0);
+    const int port = essai.serverPort();
+    essai.close();
+    return port;
+}
+
+TEST_F(PagesReseau, MatchParTCPAvecMessagesEtDeconnexions) {
+    Parametres.Port = PortLibre();
+    // La fenêtre d'informations répond seule : « OK » aux messages, « Non » à l'enregistrement.
+    std::vector<int32_t> modes;
+    QTimer repondeur;
+    QObject::connect(&repondeur, &QTimer::timeout, [&] {
+        if (!informations->isVisible()) return;
+        modes.push_back(informations->Tag);
+        informations->done(informations->Tag == 2 ? CmdNon : CmdOK);
+    });
+    repondeur.start(5);
+
+    menu->AfficherPage(13);
+    Cliquer(16); // « Lancer le serveur »
+    ASSERT_EQ(pages->EtatPageReseau, 2);
+    QElapsedTimer chrono;
+    chrono.start();
+    TJoueurOutil invite(chrono);
+    invite.Lancer(ALVANE_OUTILS, {"reseau", "client", "127.0.0.1", "Bruno", "--port", std::to_string(Parametres.Port)});
+    ASSERT_TRUE(Attendre([&] { return pages->EtatPageReseau == 3; }, 15000)) << invite.Tout();
+    EXPECT_EQ(pages->NomClient().text(), "Bruno");
+    EXPECT_TRUE(LigneVisible(18)); // « Jouer »
+    // L'hôte prend les rouges : l'invité reçoit les jaunes.
+    QTest::mouseClick(&pages->CouleurHote(), Qt::LeftButton);
+    EXPECT_EQ(pages->CouleurHote().NoImage, 1);
+    ASSERT_TRUE(Attendre([&] { return invite.Trouver("couleur 0") >= 0; }, 5000)) << invite.Tout();
+
+    bool plateauVu = false;
+    menu->MontrerFicheModale = [&] {
+        plateauVu = true;
+        fiche->show();
+        // L'hôte est à gauche, avec sa couleur ; ses messages aussi.
+        EXPECT_EQ(Reseau, 1);
+        EXPECT_EQ(Joueurs[Rouge].Nom, NomJoueurLocal());
+        EXPECT_EQ(Joueurs[Jaune].Nom, "Bruno");
+        TPanneauxChat& chat = pages->Chat();
+        EXPECT_TRUE(chat.LeMessage().isVisible());
+        EXPECT_EQ(chat.LeMessage().x(), 9);
+        EXPECT_EQ(chat.ChatGauche().palette().color(QPalette::Text), QColor(216, 60, 2));
+        chat.LeMessage().setText("Salut\tà 100%");
+        QTest::keyClick(&chat.LeMessage(), Qt::Key_Return);
+        EXPECT_TRUE(Attendre([&] { return invite.Trouver("message Salut\\tà 100%") >= 0; }, 5000)) << invite.Tout();
+        EXPECT_EQ(chat.ChatGauche().toPlainText(), "Salut\tà 100%\n");
+        invite.Ecrire("message Bonjour");
+        EXPECT_TRUE(Attendre([&] { return chat.ChatDroite().toPlainText() == "Bonjour\n"; }, 5000));
+        // Un coup de chaque côté.
+        for (int k = 0; k < 2; ++k) {
+            const int32_t n = NumeroPion;
+            if (fiche->Controleur().TourLocal()) {
+                ASSERT_TRUE(Attendre([&] { return fiche->Horloge().Actif() && fiche->Horloge().Tag == 0; }, 10000));
+                fiche->Controleur().ChangerColonne(4);
+                fiche->Controleur().Jouer();
+            } else {
+                ASSERT_TRUE(Attendre([&] { return invite.Trouver("partie") >= 0; }, 5000));
+                invite.Ecrire("coup 3");
+            }
+            ASSERT_TRUE(Attendre([&] { return NumeroPion > n; }, 10000)) << invite.Tout();
+        }
+        ASSERT_TRUE(Attendre([&] { return invite.Compter("pion 1 3") + invite.Compter("pion 2 3") == 1; }, 10000))
+            << invite.Tout();
+        // L'invité s'en va : le plateau se ferme.
+        invite.Ecrire("deconnexion");
+        EXPECT_TRUE(Attendre([&] { return !fiche->isVisible(); }, 10000));
+    };
+    Cliquer(18); // « Jouer »
+    ASSERT_TRUE(Attendre([&] { return plateauVu && !fiche->isVisible(); }, 30000)) << invite.Tout();
+    // Le message, puis l'offre d'enregistrer : une manche était entamée.
+    ASSERT_TRUE(Attendre([&] { return modes.size() >= 2; }, 5000)) << modes.size() << " " << NumeroPion << invite.Tout();
+    EXPECT_EQ(modes, (std::vector<int32_t>{5, 2}));
+    // Le serveur du réseau local attend un autre adversaire.
+    EXPECT_EQ(pages->EtatPageReseau, 2);
+    invite.FermerEntree();
+    invite.Termine(5000);
+
+    // Un second invité qui part aussitôt le match commencé : pas d'offre d'enregistrer.
+    modes.clear();
+    plateauVu = false;
+    TJoueurOutil second(chrono);
+    second.Lancer(ALVANE_OUTILS, {"reseau", "client", "127.0.0.1", "Claire", "--port", std::to_string(Parametres.Port)});
+    ASSERT_TRUE(Attendre([&] { return pages->EtatPageReseau == 3; }, 15000)) << second.Tout();
+    EXPECT_EQ(pages->NomClient().text(), "Claire");
+    menu->MontrerFicheModale = [&] {
+        plateauVu = true;
+        fiche->show();
+        ASSERT_TRUE(Attendre([&] { return second.Trouver("partie") >= 0; }, 5000));
+        second.Ecrire("deconnexion");
+        EXPECT_TRUE(Attendre([&] { return !fiche->isVisible(); }, 10000));
+    };
+    Cliquer(18);
+    ASSERT_TRUE(Attendre([&] { return plateauVu && !fiche->isVisible(); }, 30000)) << second.Tout();
+    ASSERT_TRUE(Attendre([&] { return !modes.empty(); }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(modes, (std::vector<int32_t>{5}));
+    second.FermerEntree();
+    second.Termine(5000);
+}
+#endif
+
+} // namespace

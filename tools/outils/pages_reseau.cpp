@@ -1,0 +1,135 @@
+// alvane-outils pages-reseau : dessine sans écran les pages du jeu en réseau dans chacun de
+// leurs états, la ligne de reprise, et le plateau d'un match en réseau avec ses panneaux de
+// messages vu de l'hôte et de l'invité ; les enregistre en PNG.
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <iostream>
+
+#include "commandes.h"
+#include "game/chat_qt.h"
+#include "game/fiche_qt.h"
+#include "game/partie.h"
+#include "shell/demarrage_qt.h"
+#include "shell/dossiers.h"
+#include "shell/hasard.h"
+#include "windows/menu_general_qt.h"
+#include "windows/pages_reseau_qt.h"
+#include "windows/petites_fenetres_qt.h"
+#include "windows/regles_menu.h"
+
+namespace {
+
+bool Enregistrer(const QPixmap& image, const QDir& dossier, const QString& nom) {
+    const QString chemin = dossier.filePath(nom);
+    if (!image.save(chemin, "PNG")) {
+        std::cerr << "Impossible d'écrire " << chemin.toStdString() << "\n";
+        return false;
+    }
+    std::cout << chemin.toStdString() << "\n";
+    return true;
+}
+
+int PagesReseau(const std::vector<std::string>& arguments) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+    static int argc = 1;
+    static char nomProgramme[] = "alvane-outils";
+    static char* argv[] = {nomProgramme, nullptr};
+    QApplication application(argc, argv);
+    const QDir dossier(QString::fromStdString(arguments.empty() ? "." : arguments[0]));
+    if (!dossier.exists() && !QDir().mkpath(dossier.path())) {
+        std::cerr << "Dossier impossible à créer : " << dossier.path().toStdString() << "\n";
+        return 1;
+    }
+    QTemporaryDir programme;
+    DefinirDossierProgramme(programme.path().toStdString());
+    EnregistrerPolicePrivee();
+    QFile ini(programme.filePath(QStringLiteral("Alvane.ini")));
+    if (ini.open(QIODevice::WriteOnly)) ini.write("[Paramètres]\r\nSon=0\r\n");
+    ini.close();
+    SemerHasard(4);
+
+    TMenuGeneral menu;
+    TFiche fiche;
+    TMenuParchemin parchemin(fiche.Images().Items.Find(QStringLiteral("Parchemin")).Picture());
+    TInformations informations;
+    TLivret livret;
+    menu.DefinirFenetres(&fiche, &parchemin, &informations, &livret);
+    TPagesReseau pages(menu, fiche);
+    pages.ListerAdresses = [] {
+        return std::vector<std::string>{"192.168.1.20=Carte Ethernet", "10.0.0.5=Carte sans fil"};
+    };
+    menu.show();
+    TGestionReseau& r = pages.Reseau();
+    r.NomClient = "Bruno";
+    r.NomServeur = "Anne";
+    r.TexteIP = "KXPW";
+
+    bool ok = true;
+    auto capture = [&](const QString& nom) { ok = Enregistrer(menu.grab(), dossier, nom) && ok; };
+    menu.AfficherPage(PageReseau);
+    capture(QStringLiteral("reseau_5.png"));
+    for (int32_t page : {PageServeurLocal, PageServeurInternet}) {
+        for (int32_t etat : {1, 2, 3}) {
+            menu.AfficherPage(page);
+            if (etat == 3) r.ImageHote = 1;
+            pages.AfficherEtatReseau(page, etat);
+            pages.PageReseauModifiee();
+            if (etat == 2) pages.PatienceTimer(), pages.PatienceTimer(); // la ligne d'attente allumée
+            capture(QStringLiteral("reseau_%1_etat%2.png").arg(page).arg(etat));
+        }
+    }
+    for (int32_t page : {PageClientLocal, PageClientInternet}) {
+        for (int32_t etat : {4, 5, 6}) {
+            menu.AfficherPage(page);
+            pages.AfficherEtatReseau(page, etat);
+            pages.PageReseauModifiee();
+            if (etat == 4) pages.NoIP().setText(page == PageClientLocal ? QStringLiteral("192.168.1.2") : QStringLiteral("kxpw"));
+            if (etat == 5) pages.PatienceTimer(), pages.PatienceTimer();
+            capture(QStringLiteral("reseau_%1_etat%2.png").arg(page).arg(etat));
+        }
+    }
+    TFichierPartie reprise;
+    reprise.NomPartie = "Revanche du dimanche";
+    reprise.NomJoueur[1] = "Anne";
+    reprise.NomJoueur[2] = "Bruno";
+    pages.DefinirReprise(reprise);
+    capture(QStringLiteral("reseau_5_reprise.png"));
+
+    // Le plateau d'un match en réseau, vu de chaque côté.
+    for (int32_t cote : {1, 2}) {
+        ReinitialiserPartie();
+        Joueurs[Jaune].Nom = "Anne";
+        Joueurs[Rouge].Nom = "Bruno";
+        Trait = Jaune;
+        Reseau = static_cast<uint8_t>(cote);
+        ContreMachine = Faux;
+        fiche.Controleur().NouveauJeu(false);
+        fiche.Controleur().Initialiser(false);
+        fiche.Controleur().RejouerCoups("4453");
+        pages.Chat().Demarrer(cote, Jaune);
+        fiche.show();
+        pages.Chat().LeMessage().setText(QStringLiteral("Bien joué !"));
+        QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&pages.Chat().LeMessage(), &entree);
+        pages.Chat().AjouterMessageAdversaire("Bonjour ! On fait une revanche après celle-ci ?");
+        pages.Chat().AjouterMessageAdversaire("Attention à la colonne 5…");
+        pages.Chat().LeMessage().setText(QStringLiteral("D'accord"));
+        fiche.Rafraichir();
+        ok = Enregistrer(fiche.grab(), dossier, QStringLiteral("plateau_reseau_%1.png").arg(cote)) && ok;
+        fiche.hide();
+    }
+    Reseau = 0;
+    return ok ? 0 : 1;
+}
+
+TEnregistrementCommande enregistrement("pages-reseau",
+                                       "pages-reseau [DOSSIER] : images PNG des pages du jeu en réseau dans chaque "
+                                       "état et du plateau d'un match en réseau avec ses messages",
+                                       PagesReseau);
+
+} // namespace
