@@ -276,7 +276,9 @@ TResultatOperation ExecuterOperation(TBackupFile& archive, const std::string& ch
             r.NbRenforcement = Personnage.NbRenforcementInitial;
         }
         if (debutParties) debutParties(r.NbParties, r.NbRenforcement);
-        if (!Assimiler(r.NbParties, r.NbRenforcement) || Annulation) r.Issue = TIssueOperation::Annulee;
+        // Assimiler repart d'un drapeau baissé : une annulation déjà demandée se lit avant.
+        if (Annulation || !Assimiler(r.NbParties, r.NbRenforcement) || Annulation)
+            r.Issue = TIssueOperation::Annulee;
     }
     if (r.Issue == TIssueOperation::Reussie) {
         if (mode == TModeOperation::Entrainement) {

@@ -1,12 +1,14 @@
 // Point d'entrée du programme : le démarrage, dans son ordre, puis la boucle d'événements
 // jusqu'à la fermeture du menu principal.
 #include <QApplication>
+#include <memory>
 
 #include "game/fiche_qt.h"
 #include "kit/evenements.h"
 #include "opponents/personnage.h"
 #include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
+#include "windows/gerer_qt.h"
 #include "windows/menu_general_qt.h"
 #include "windows/petites_fenetres_qt.h"
 
@@ -37,6 +39,13 @@ int main(int argc, char* argv[]) {
     TInformations informations;
     TLivret livret;
     menu.DefinirFenetres(&fiche, &parchemin, &informations, &livret);
+    // La gestion des joueurs virtuels, créée au premier usage et gardée.
+    std::unique_ptr<TGerer> gerer;
+    menu.OnGestionJoueurs = [&menu, &gerer] {
+        if (!gerer) gerer = std::make_unique<TGerer>(&menu);
+        gerer->exec();
+    };
+    menu.GestionVisible = [&gerer] { return gerer && gerer->isVisible(); };
     instance.OnMontrer = [&menu] {
         if (menu.isMinimized()) menu.showNormal();
         menu.raise();

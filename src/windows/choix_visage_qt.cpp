@@ -46,6 +46,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        // Le trait autour de la case choisie prend la couleur de sélection : elle se voit de loin.
+        if (FChoix->FCase >= 0)
+            p.fillRect(Case(FChoix->FCase).adjusted(-TChoixVisage::Trait, -TChoixVisage::Trait, TChoixVisage::Trait,
+                                                    TChoixVisage::Trait),
+                       palette().color(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
         for (int32_t i = 0; i < TChoixVisage::Colonnes * TChoixVisage::Lignes; ++i) {
             const QRect r = Case(i);
             p.fillRect(r, BleuVisage);
@@ -55,11 +60,6 @@ protected:
             p.setBrush(Qt::NoBrush);
             p.drawRect(r.adjusted(0, 0, -1, -1));
             if (i == FChoix->FCase) p.drawRect(r.adjusted(1, 1, -2, -2));
-        }
-        if (hasFocus() && FChoix->FCase >= 0) {
-            QPen pointille(QColor(40, 40, 40), 1, Qt::DotLine);
-            p.setPen(pointille);
-            p.drawRect(Case(FChoix->FCase).adjusted(-3, -3, 2, 2));
         }
     }
     void mousePressEvent(QMouseEvent* e) override {

@@ -55,12 +55,12 @@ public:
     void AppliquerVisage(const QImage& portrait, const QString& fichier = {});
     // « Former » ou « Annuler ».
     void Former();
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent*) override;
     void closeEvent(QCloseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
-    void reject() override;
 
 private:
     void Initialiser();

@@ -85,10 +85,10 @@ TGerer::TGerer(QWidget* parent) : QDialog(parent) {
     FChoixParties->setGeometry(116, YBoutonEntrainer + 2, 80, 26);
     FChoixParties->setToolTip(TexteQt(BulleChoixParties));
     FEntrainer = CreerBouton(FGroupeEntrainement, QStringLiteral("Entraîner"), QStringLiteral("OK"),
-                             {210, YBoutonEntrainer, 116, HauteurBouton});
+                             {206, YBoutonEntrainer, 108, HauteurBouton});
     FEntrainer->setToolTip(TexteQt(BulleEntrainer));
     FNiveauBase = CreerBouton(FGroupeEntrainement, QStringLiteral("Niveau de base"), QStringLiteral("Revenir"),
-                              {334, YBoutonEntrainer, 124, HauteurBouton});
+                              {320, YBoutonEntrainer, 138, HauteurBouton});
     FNiveauBase->setToolTip(TexteQt(BulleNiveauBase));
     FBarre = new QProgressBar(FGroupeEntrainement);
     FBarre->setGeometry(14, 66, LargeurGroupe - 28, 14);
@@ -137,6 +137,7 @@ void TGerer::showEvent(QShowEvent* e) {
     if (e->spontaneous()) return;
     QDir().mkpath(QString::fromStdString(CheminTemporaire()));
     FAffiche = 1;
+    FInfos->clear();
     LireJoueurs();
     if (!FRangs.empty()) LireJoueur(1);
 }
@@ -154,11 +155,14 @@ void TGerer::LireJoueurs() {
     FEntrainer->setEnabled(avec);
     FNiveauBase->setEnabled(avec);
     FChoixParties->setEnabled(avec);
+    if (!avec) FInfos->clear();
 }
 
 void TGerer::LireJoueur(int32_t nb) {
     if (FRangs.empty()) return;
     nb = std::clamp(nb, 1, static_cast<int32_t>(FRangs.size()));
+    // L'état de la dernière opération ne vaut que pour son joueur.
+    if (nb != FAffiche) FInfos->clear();
     FAffiche = nb;
     FNoJoueur->setText(QString::fromStdString(LibelleNumeroJoueur(nb)));
     FPrec->setEnabled(FRangs.size() >= 2);
@@ -299,6 +303,7 @@ void TGerer::Supprimer() {
         return;
     FFormation->setEnabled(true);
     SupprimerJoueur(FRangs[static_cast<size_t>(FAffiche - 1)].NomFichier);
+    FInfos->clear();
     LireJoueurs();
     if (!FRangs.empty()) LireJoueur(std::min(FAffiche, static_cast<int32_t>(FRangs.size())));
 }
