@@ -58,10 +58,10 @@ int CaptureJoueurs(const std::vector<std::string>& arguments) {
         for (int i = 0; i < 16; ++i)
             gerer.Suivant();
         ok = Enregistrer(gerer, dossier, QStringLiteral("gestion.png")) && ok;
-        gerer.ChoixParties().setCurrentIndex(1);
+        gerer.ChoixParties().setCurrentIndex(3);
         bool prise = false;
         QTimer* instantane = new QTimer(&gerer);
-        instantane->setInterval(400);
+        instantane->setInterval(1200);
         QObject::connect(instantane, &QTimer::timeout, &gerer, [&] {
             if (!prise && gerer.EnCours() && gerer.BarreEntrainement().value() > 0) {
                 prise = true;
