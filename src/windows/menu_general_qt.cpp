@@ -480,7 +480,10 @@ void TMenuGeneral::NomChange(QLineEdit* champ) {
     // Étape 1 : le nom se nettoie pendant la frappe, le curseur restant où il était.
     if (!ChangementInterne) {
         if (const auto corrige = NomCorrige(champ->text().toStdString())) {
-            const int position = champ->cursorPosition();
+            // Les caractères retirés l'ont été là où l'on tapait : le curseur recule d'autant.
+            const int retires = static_cast<int>(champ->text().size()) -
+                                static_cast<int>(QString::fromStdString(*corrige).size());
+            const int position = std::max(0, champ->cursorPosition() - std::max(0, retires));
             ChangementInterne = Vrai;
             champ->setText(QString::fromStdString(*corrige));
             champ->setCursorPosition(std::min(position, static_cast<int>(champ->text().size())));
@@ -826,8 +829,8 @@ void TMenuGeneral::TerminerProgramme() {
     if (FLivret && !ArretDemande()) FLivret->Montrer();
     FFini = true;
     if (FFiche) FFiche->close();
+    // La dernière fenêtre fermée termine la boucle d'événements du programme.
     close();
-    QCoreApplication::exit(0);
 }
 
 void TMenuGeneral::closeEvent(QCloseEvent* e) {
@@ -843,5 +846,4 @@ void TMenuGeneral::closeEvent(QCloseEvent* e) {
     if (FLivret) FLivret->Montrer();
     FFini = true;
     e->accept();
-    QCoreApplication::exit(0);
 }

@@ -125,6 +125,9 @@ TInformations::TInformations(QWidget* parent)
 
 int32_t TInformations::Montrer(int32_t mode) {
     Tag = mode;
+    FAnnule = false;
+    // La mémoire du joueur précédent est vidée avant que la fenêtre n'accepte des touches.
+    if (mode == 1) ViderMemoire();
     return exec();
 }
 
@@ -147,7 +150,6 @@ void TInformations::showEvent(QShowEvent* e) {
 
     FImageGIF->setVisible(m.Animation);
     if (m.Animation) {
-        if (mode == 1) ViderMemoire();
         FHorloge.start();
         FImageGIF->DefinirFrameIndex(0);
         EtatChargement = ChargementAucun;
@@ -162,7 +164,9 @@ void TInformations::HorlogeTimer() {
     const TJoueurVirtuel* joueur = JoueurCourant ? JoueurCourant() : JoueurVirtuelChoisi();
     FTravail = true;
     if (Tag == 1) {
-        if (joueur)
+        if (FAnnule)
+            EtatChargement = ChargementAucun;
+        else if (joueur)
             ChargerJoueurVirtuel(FBackup, joueur->NomFichier);
         else
             EtatChargement = ChargementAucun;
@@ -179,7 +183,8 @@ void TInformations::HorlogeTimer() {
 }
 
 void TInformations::ImageChangee() {
-    if (Tag != 1) return;
+    // Remettre l'image 0 avant de montrer la fenêtre n'arrête rien : l'animation ne tourne pas.
+    if (Tag != 1 || !FImageGIF->Animate()) return;
     const TDecisionImage d = ::ImageChangee(FImageGIF->FrameIndex(), FImageGIF->Count(), FImageGIF->Tag,
                                             EtatChargement);
     FImageGIF->Tag = d.Tours;
@@ -195,12 +200,11 @@ void TInformations::AnimationArretee() {
 void TInformations::Annuler() {
     if (MatchVirtuelEnCours) return;
     EtatChargement = ChargementAucun;
-    if (FHorloge.isActive()) {
-        // Le chargement n'a pas commencé et ne commencera pas : l'animation, lancée tout de même,
-        // ferme la fenêtre à l'image suivante (sans elle, la fenêtre attendrait pour toujours).
-        FHorloge.stop();
-        FImageGIF->DefinirAnimate(true);
-    }
+    FAnnule = true;
+    FHorloge.stop();
+    // Un chargement pas encore commencé ne commencera pas ; l'animation, lancée tout de même,
+    // ferme la fenêtre à l'image suivante (sans elle, la fenêtre attendrait pour toujours).
+    if (!FImageGIF->Animate()) FImageGIF->DefinirAnimate(true);
 }
 
 void TInformations::ActiverLibelle(TLabels& libelle) {
@@ -254,13 +258,17 @@ TMenuParchemin::TMenuParchemin(const QImage& image, QWidget* parent)
 }
 
 int32_t TMenuParchemin::Montrer() {
+    Preparer();
+    const int r = exec();
+    FZone.stop();
+    return r;
+}
+
+void TMenuParchemin::Preparer() {
     const auto libelles = LibellesParchemin(FinDeManche != 0, Reseau != 0);
     for (size_t i = 0; i < libelles.size(); ++i)
         PlacerLigne(this, 99 + static_cast<int32_t>(i), std::nullopt, libelles[i].Haut, libelles[i].Visible);
     QuitterLibelleSurvole();
-    const int r = exec();
-    FZone.stop();
-    return r;
 }
 
 void TMenuParchemin::showEvent(QShowEvent* e) {

@@ -83,6 +83,7 @@ private:
     QString FTitreDonne;
     TBackupFile FBackup;
     bool FTravail = false; // chargement ou enregistrement en cours : la fenêtre ne se ferme pas
+    bool FAnnule = false;  // « Annuler » ou Échap pendant ce chargement
 };
 
 class TMenuParchemin : public TFenetreImage, public IProprietaireLibelles {
@@ -91,6 +92,8 @@ public:
     explicit TMenuParchemin(const QImage& image, QWidget* parent = nullptr);
     // Montre le menu selon l'état du match et rend la commande choisie.
     int32_t Montrer();
+    // Les libellés de l'état du match, sans montrer la fenêtre.
+    void Preparer();
     void ActiverLibelle(TLabels& libelle) override;
 
 protected:

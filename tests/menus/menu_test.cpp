@@ -1,0 +1,513 @@
+// Le menu principal et les petites fenêtres sous la plate-forme sans écran, dans un dossier
+// du programme à eux : pages, Échap, noms, couleurs, joueurs virtuels, fenêtre
+// d'informations, menu du jeu, et des matchs entiers lancés depuis le menu.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "attente.h"
+#include "game/fiche_qt.h"
+#include "game/partie.h"
+#include "kit/controles.h"
+#include "kit/ressources.h"
+#include "opponents/personnage.h"
+#include "players/listes.h"
+#include "shell/demarrage_qt.h"
+#include "shell/dossiers.h"
+#include "shell/hasard.h"
+#include "shell/ini.h"
+#include "windows/menu_general_qt.h"
+#include "windows/petites_fenetres_qt.h"
+
+namespace {
+
+// Agit sur la prochaine fenêtre modale de ce type, dès qu'elle est montrée.
+template <typename T> void SurModal(std::function<void(T&)> action) {
+    auto* sonde = new QTimer;
+    sonde->setInterval(5);
+    QObject::connect(sonde, &QTimer::timeout, [sonde, action] {
+        auto* w = dynamic_cast<T*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible()) return;
+        sonde->stop();
+        sonde->deleteLater();
+        action(*w);
+    });
+    sonde->start();
+}
+
+void Cliquer(QWidget* fenetre, int32_t ligne) {
+    const auto images = ImagesLigne(fenetre, ligne);
+    ASSERT_FALSE(images.empty()) << ligne;
+    images.front()->ActiverLibelle();
+}
+
+// Colonnes visibles et leurs abscisses, ligne par ligne.
+std::vector<std::pair<int32_t, int>> LignesVisibles(QWidget* fenetre, int32_t premiere, int32_t derniere) {
+    std::vector<std::pair<int32_t, int>> v;
+    for (int32_t ligne = premiere; ligne <= derniere; ++ligne) {
+        const auto images = ImagesLigne(fenetre, ligne);
+        if (!images.empty() && images.front()->isVisibleTo(fenetre)) v.emplace_back(ligne, images.front()->x());
+    }
+    return v;
+}
+
+class Menus : public ::testing::Test {
+protected:
+    // joueurs : nombre de joueurs fournis copiés dans "Joueurs" (−1 : aucun dossier).
+    void Creer(int joueurs = 20, bool son = false) {
+        ReinitialiserPartie();
+        SemerHasard(5);
+        EcranEnCours = 0;
+        JoueursVirtuels.clear();
+        JoueurVirtuelCourant = 0;
+        Parametres = TParametres{};
+        DefinirDossierProgramme(FDossier.path().toStdString());
+        if (joueurs >= 0) {
+            InstallerJoueurs(DossierProgramme(), RessourceBrute(QStringLiteral("JOUEURS")));
+            QDir dossier(QString::fromStdString(CheminJoueurs()));
+            const QStringList kvj = dossier.entryList({QStringLiteral("*.kvj")}, QDir::Files, QDir::Name);
+            for (int i = joueurs; i < kvj.size(); ++i)
+                dossier.remove(kvj[i]);
+        }
+        if (!son) {
+            QFile ini(QString::fromStdString(DossierProgramme()) + QStringLiteral("Alvane.ini"));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[Paramètres]\r\nSon=0\r\n");
+        }
+        menu = std::make_unique<TMenuGeneral>();
+        fiche = std::make_unique<TFiche>();
+        parchemin = std::make_unique<TMenuParchemin>(fiche->Images().Items.Find(QStringLiteral("Parchemin")).Picture());
+        informations = std::make_unique<TInformations>();
+        livret = std::make_unique<TLivret>();
+        menu->DefinirFenetres(fiche.get(), parchemin.get(), informations.get(), livret.get());
+        // Une animation de chargement rapide : deux tours en quelques dizaines de millisecondes.
+        informations->ImageGIF().ChargerRessource(QStringLiteral("PATIENTER"), NbImagesPatienter, {2});
+        menu->show();
+    }
+
+    void TearDown() override {
+        if (fiche) fiche->close();
+        livret.reset();
+        informations.reset();
+        parchemin.reset();
+        fiche.reset();
+        menu.reset();
+        SonCoupe = 0;
+    }
+
+    std::string Ini(const std::string& cle) {
+        return TFichierIni(CheminIni()).LireChaine("Paramètres", cle, "?");
+    }
+
+    QTemporaryDir FDossier;
+    std::unique_ptr<TMenuGeneral> menu;
+    std::unique_ptr<TFiche> fiche;
+    std::unique_ptr<TMenuParchemin> parchemin;
+    std::unique_ptr<TInformations> informations;
+    std::unique_ptr<TLivret> livret;
+};
+
+// Fait tomber un pion dans la colonne et attend qu'il soit posé.
+void Coup(TFiche& f, int32_t colonne) {
+    ASSERT_TRUE(Attendre([&] { return f.Horloge().Tag == 0 && !FinDeManche; }, 5000));
+    const int32_t n = NumeroPion;
+    f.Controleur().ChangerColonne(colonne);
+    f.Controleur().Jouer();
+    ASSERT_TRUE(Attendre([&] { return NumeroPion > n || FinDeManche; }, 5000));
+}
+
+// Passe l'annonce du joueur qui commence sans attendre ses tics.
+void FinirAnnonce(TFiche& f) {
+    while (f.Horloge().Tag < 0)
+        f.Controleur().HorlogeTimer();
+}
+
+} // namespace
+
+TEST_F(Menus, PagesEtEchap) {
+    Creer();
+    EXPECT_EQ(menu->size(), QSize(1024, 768));
+    EXPECT_EQ(EcranEnCours, 0);
+    EXPECT_TRUE(menu->LigneVisible(2));
+    EXPECT_FALSE(menu->LigneVisible(6));
+    EXPECT_TRUE(menu->Tableau().isVisible());
+    EXPECT_TRUE(menu->InterrupteurSon().isVisible());
+
+    Cliquer(menu.get(), 2); // « Nouvelle partie »
+    EXPECT_EQ(EcranEnCours, 1);
+    EXPECT_TRUE(menu->LigneVisible(7));
+    EXPECT_FALSE(menu->LigneVisible(44));
+    EXPECT_FALSE(menu->LigneVisible(2));
+
+    struct TCas {
+        int32_t Page;
+        int32_t Attendue;
+    };
+    for (const TCas c : {TCas{4, 1}, TCas{7, 1}, TCas{8, 1}, TCas{1, 0}}) {
+        SCOPED_TRACE(c.Page);
+        ChangementInterne = Vrai;
+        menu->AfficherPage(c.Page);
+        ChangementInterne = Faux;
+        // Échap arrive au contrôle qui a le focus : champ de nom, curseur ou fenêtre.
+        QWidget* cible = QApplication::focusWidget() ? QApplication::focusWidget() : menu.get();
+        QTest::keyClick(cible, Qt::Key_Escape);
+        EXPECT_EQ(EcranEnCours, c.Attendue);
+    }
+    EXPECT_TRUE(menu->Difficulte().isHidden() || !menu->Difficulte().isVisibleTo(menu.get()));
+
+    // Échap sur l'accueil : le livret, les réglages, la fin.
+    bool livretVu = false;
+    SurModal<TLivret>([&](TLivret& l) {
+        livretVu = true;
+        QTest::keyClick(&l, Qt::Key_Space);
+    });
+    QTest::keyClick(menu.get(), Qt::Key_Escape);
+    EXPECT_TRUE(livretVu);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(Ini("Son"), "0");
+}
+
+TEST_F(Menus, SansJoueurVirtuelLeChoixEstGrise) {
+    Creer(0);
+    menu->AfficherPage(1);
+    EXPECT_FALSE(menu->LigneVisible(7));
+    EXPECT_TRUE(menu->LigneVisible(44));
+}
+
+TEST_F(Menus, UnSeulJoueurVirtuelSansFleches) {
+    Creer(1);
+    menu->AfficherPage(1);
+    EXPECT_TRUE(menu->LigneVisible(7));
+    menu->AfficherPage(7);
+    EXPECT_FALSE(menu->FlechePrecedent().isVisible());
+    EXPECT_FALSE(menu->FlecheSuivant().isVisible());
+    EXPECT_EQ(menu->NomVisage().text(), QString::fromStdString(JoueursVirtuels[0].NomJoueur));
+    EXPECT_EQ(JoueurVirtuelCourant, 1);
+    EXPECT_FALSE(menu->Visage().pixmap().isNull());
+}
+
+TEST_F(Menus, FlechesEtTirageDeLaPage7) {
+    Creer();
+    ASSERT_EQ(JoueursVirtuels.size(), 20u);
+    menu->AfficherPage(7);
+    EXPECT_TRUE(menu->FlechePrecedent().isVisible());
+    EXPECT_TRUE(menu->FlecheSuivant().isVisible());
+    menu->AfficherVisage(20);
+    menu->FlecheSuivant().Cliquer();
+    EXPECT_EQ(JoueurVirtuelCourant, 1);
+    menu->FlechePrecedent().Cliquer();
+    EXPECT_EQ(JoueurVirtuelCourant, 20);
+    EXPECT_EQ(menu->NomVisage().text(), QString::fromStdString(JoueursVirtuels[19].NomJoueur));
+    // Chaque visite tire un adversaire au hasard, pas le dernier choisi.
+    std::set<int32_t> tires;
+    for (int i = 0; i < 10; ++i) {
+        menu->AfficherPage(1);
+        menu->AfficherPage(7);
+        tires.insert(JoueurVirtuelCourant);
+    }
+    EXPECT_GT(tires.size(), 1u);
+}
+
+TEST_F(Menus, NomsTapesSurLaPageDesDeuxJoueurs) {
+    Creer();
+    ChangementInterne = Vrai;
+    menu->AfficherPage(4);
+    ChangementInterne = Faux;
+    EXPECT_FALSE(menu->LigneVisible(29));
+    QLineEdit& n1 = menu->NomJoueur1();
+    QLineEdit& n2 = menu->NomJoueur2();
+    QTest::keyClicks(&n1, "vous");
+    EXPECT_EQ(n1.text(), QStringLiteral("Vous"));
+    // Un chiffre disparaît sitôt tapé, le curseur reste où il était.
+    n1.setCursorPosition(2);
+    QTest::keyClicks(&n1, "7");
+    EXPECT_EQ(n1.text(), QStringLiteral("Vous"));
+    EXPECT_EQ(n1.cursorPosition(), 2);
+
+    struct TCas {
+        const char* Premier;
+        const char* Second;
+        bool Jouer;
+    };
+    const TCas cas[] = {{"Vous", "Moi", false}, {"Moi", "Vous", true}, {"Anne", "Anne", false},
+                        {"Anne", "Bruno", true}, {"Anne", "", false}};
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(std::string(c.Premier) + "/" + c.Second);
+        n1.setText(QString::fromUtf8(c.Premier));
+        n2.setText(QString::fromUtf8(c.Second));
+        EXPECT_EQ(menu->LigneVisible(29), c.Jouer);
+    }
+    // Revenir sur la page par le menu vide les deux noms.
+    ChangementInterne = Vrai;
+    menu->AfficherPage(4);
+    ChangementInterne = Faux;
+    EXPECT_TRUE(n1.text().isEmpty());
+    EXPECT_TRUE(n2.text().isEmpty());
+}
+
+TEST_F(Menus, CouleursDeLaPage4EchangeesEtEnregistrees) {
+    Creer();
+    menu->AfficherPage(4);
+    TImageMouse& c1 = menu->ImageCouleur(1);
+    TImageMouse& c2 = menu->ImageCouleur(2);
+    EXPECT_EQ(c1.NoImage, 0);
+    EXPECT_EQ(c2.NoImage, 1);
+    const QColor fond1 = menu->NomJoueur1().palette().color(QPalette::Base);
+    const QColor fond2 = menu->NomJoueur2().palette().color(QPalette::Base);
+    c1.Cliquer();
+    EXPECT_EQ(c1.NoImage, 1);
+    EXPECT_EQ(c2.NoImage, 0);
+    EXPECT_EQ(menu->NomJoueur1().palette().color(QPalette::Base), fond2);
+    EXPECT_EQ(menu->NomJoueur2().palette().color(QPalette::Base), fond1);
+    menu->ImageDevice(1).Cliquer();
+    menu->ImageDevice(1).Cliquer();
+    menu->CouleurOrdinateur().Cliquer();
+    menu->SauverFichierIni();
+    EXPECT_EQ(Ini("Couleur joueur 1"), "2");
+    EXPECT_EQ(Ini("Device joueur 1"), "4");
+    EXPECT_EQ(Ini("Couleur joueur contre ordinateur"), "2");
+}
+
+TEST_F(Menus, InterrupteurDuSon) {
+    Creer();
+    EXPECT_EQ(SonCoupe, Vrai);
+    menu->InterrupteurSon().Cliquer();
+    EXPECT_EQ(SonCoupe, Faux);
+    EXPECT_EQ(Ini("Son"), "1");
+    menu->InterrupteurSon().Cliquer();
+    EXPECT_EQ(Ini("Son"), "0");
+}
+
+TEST_F(Menus, ModesDeLaFenetreDInformations) {
+    Creer();
+    struct TCas {
+        int32_t Mode;
+        std::vector<std::pair<int32_t, int>> Lignes;
+        const char* Debut;
+    };
+    JoueurVirtuelCourant = 1;
+    informations->PartieChoisie = [] { return QStringLiteral("3. Revanche"); };
+    informations->DefinirTitre(QStringLiteral("Partie enregistrée."));
+    const TCas cas[] = {
+        {2, {{110, 60}, {111, 135}, {113, 210}}, "Enregistrer la partie ?"},
+        {4, {{110, 60}, {111, 135}, {113, 210}}, "Sauvegarder la mémoire"},
+        {5, {{112, 150}}, "Partie enregistrée."},
+        {6, {{110, 118}, {111, 201}}, "Supprimer la partie\n\"3. Revanche\" ?"},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Mode);
+        std::vector<std::pair<int32_t, int>> lignes;
+        QString titre;
+        SurModal<TInformations>([&](TInformations& f) {
+            lignes = LignesVisibles(&f, 109, 113);
+            titre = f.Titre().text();
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        EXPECT_EQ(informations->Montrer(c.Mode), CmdAnnuler);
+        EXPECT_EQ(lignes, c.Lignes);
+        EXPECT_TRUE(titre.startsWith(QString::fromUtf8(c.Debut))) << titre.toStdString();
+        EXPECT_EQ(informations->Tag, 0);
+    }
+    // « OK » du message rend −9, Échap −15.
+    SurModal<TInformations>([](TInformations& f) { Cliquer(&f, 112); });
+    EXPECT_EQ(informations->Montrer(5), CmdOK);
+    SurModal<TInformations>([](TInformations& f) { Cliquer(&f, 111); });
+    EXPECT_EQ(informations->Montrer(6), CmdNon);
+}
+
+TEST_F(Menus, ChargementDUnJoueurVirtuel) {
+    Creer();
+    menu->AfficherVisage(3);
+    int images = 0;
+    informations->ImageGIF().OnStart = [&] { images = 0; };
+    auto avant = informations->ImageGIF().OnFrameChanged;
+    informations->ImageGIF().OnFrameChanged = [&, avant] {
+        ++images;
+        avant();
+    };
+    EXPECT_EQ(informations->Montrer(1), CmdJouer);
+    EXPECT_EQ(Personnage.Nom, JoueursVirtuels[2].NomJoueur);
+    // Deux tours complets, même pour un chargement presque immédiat.
+    EXPECT_EQ(images, 2 * NbImagesPatienter);
+    EXPECT_EQ(informations->ImageGIF().FrameIndex(), 0);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(CheminTemporaire())) &&
+                 !QDir(QString::fromStdString(CheminTemporaire())).isEmpty());
+
+    // Échap avant le début : rien n'est chargé, la fenêtre se ferme d'elle-même.
+    SurModal<TInformations>([](TInformations& f) { QTest::keyClick(&f, Qt::Key_Escape); });
+    EXPECT_EQ(informations->Montrer(1), ResultatChargementRate);
+    EXPECT_EQ(NombreEtats(), 0);
+
+    // Pendant un match contre un joueur virtuel, le chargement ne s'annule pas.
+    MatchVirtuelEnCours = Vrai;
+    std::vector<std::pair<int32_t, int>> lignes{{0, 0}};
+    SurModal<TInformations>([&](TInformations& f) {
+        lignes = LignesVisibles(&f, 109, 113);
+        QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(informations->Montrer(1), CmdJouer);
+    EXPECT_TRUE(lignes.empty());
+    MatchVirtuelEnCours = Faux;
+}
+
+TEST_F(Menus, MenuDuJeuSelonLEtatDuMatch) {
+    Creer();
+    struct TCas {
+        bool Fin;
+        uint8_t Reseau;
+        std::vector<int32_t> Lignes; // lignes visibles de haut en bas
+    };
+    const TCas cas[] = {
+        {false, 0, {99, 102, 103, 104, 105}},
+        {true, 0, {100, 102, 103, 104, 105}},
+        {false, 1, {99, 103, 101, 105}},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Lignes.front());
+        FinDeManche = c.Fin ? Vrai : Faux;
+        Reseau = c.Reseau;
+        std::vector<std::pair<int, int32_t>> parHaut;
+        SurModal<TMenuParchemin>([&](TMenuParchemin& f) {
+            for (int32_t ligne = 99; ligne <= 105; ++ligne) {
+                const auto images = ImagesLigne(&f, ligne);
+                if (images.front()->isVisibleTo(&f)) parHaut.emplace_back(images.front()->y(), ligne);
+            }
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        EXPECT_EQ(parchemin->Montrer(), CmdReprendre);
+        std::sort(parHaut.begin(), parHaut.end());
+        std::vector<int32_t> lignes;
+        for (const auto& [haut, ligne] : parHaut)
+            lignes.push_back(ligne);
+        EXPECT_EQ(lignes, c.Lignes);
+    }
+    Reseau = 0;
+    FinDeManche = Faux;
+}
+
+TEST_F(Menus, EchapPendantUneChuteGeleLePion) {
+    Creer();
+    menu->MontrerFicheModale = [this] { fiche->show(); };
+    ChangementInterne = Vrai;
+    menu->AfficherPage(4);
+    ChangementInterne = Faux;
+    menu->NomJoueur1().setText(QStringLiteral("Anne"));
+    menu->NomJoueur2().setText(QStringLiteral("Bruno"));
+    menu->Commande(CmdJouer);
+    ASSERT_TRUE(fiche->isVisible());
+    FinirAnnonce(*fiche);
+    fiche->Controleur().ChangerColonne(4);
+    fiche->Controleur().Jouer();
+    const int32_t n = NumeroPion;
+    ASSERT_TRUE(Attendre([&] { return Pions[n].Y > 150; }, 5000));
+
+    int32_t yGele = -1, yApres = -2;
+    SurModal<TMenuParchemin>([&](TMenuParchemin& f) {
+        yGele = Pions[n].Y;
+        QTest::qWait(200);
+        yApres = Pions[n].Y;
+        QTest::keyClick(&f, Qt::Key_Escape); // « Reprendre »
+    });
+    QTest::keyClick(&fiche->DXDraw(), Qt::Key_Escape);
+    EXPECT_EQ(yGele, yApres);
+    EXPECT_LT(yGele, YPionPose(1));
+    // Reprise : le pion finit sa chute.
+    EXPECT_TRUE(Attendre([&] { return NumeroPion == n + 1; }, 5000));
+    EXPECT_EQ(Pions[n].Y, YPionPose(1));
+    EXPECT_EQ(Plateau[4][1], Trait == Jaune ? Rouge : Jaune);
+}
+
+TEST_F(Menus, MatchADeuxDuMenuJusquAuLivret) {
+    Creer();
+    ChangementInterne = Vrai;
+    menu->AfficherPage(4);
+    ChangementInterne = Faux;
+    QTest::keyClicks(&menu->NomJoueur1(), "anne");
+    QTest::keyClicks(&menu->NomJoueur2(), "bruno");
+    ASSERT_TRUE(menu->LigneVisible(29));
+
+    std::vector<std::string> etapes;
+    SurModal<TFiche>([&](TFiche& f) {
+        etapes.push_back("plateau");
+        EXPECT_EQ(f.Controleur().Affichage().NomGauche, "Anne");
+        EXPECT_EQ(f.Controleur().Affichage().NomDroite, "Bruno");
+        FinirAnnonce(f);
+        // Celui qui commence aligne quatre pions dans la colonne 1, l'autre joue en 2.
+        for (int i = 0; i < 3; ++i) {
+            Coup(f, 1);
+            Coup(f, 2);
+        }
+        Coup(f, 1);
+        EXPECT_EQ(FinDeManche, Vrai);
+        EXPECT_GT(Joueurs[1].Points + Joueurs[2].Points, 0);
+        SurModal<TMenuParchemin>([&](TMenuParchemin& p) {
+            etapes.push_back("menu");
+            Cliquer(&p, 105); // « Quitter »
+        });
+        SurModal<TInformations>([&](TInformations& i) {
+            etapes.push_back("question " + std::to_string(i.Tag));
+            Cliquer(&i, 111); // « Non » : sans enregistrer
+        });
+        SurModal<TLivret>([&](TLivret& l) {
+            etapes.push_back("livret");
+            QTest::mouseClick(&l, Qt::LeftButton);
+        });
+        QTest::keyClick(&f.DXDraw(), Qt::Key_Escape);
+    });
+    Cliquer(menu.get(), 29); // « Jouer »
+    EXPECT_EQ(etapes, (std::vector<std::string>{"plateau", "menu", "question 2", "livret"}));
+    EXPECT_FALSE(fiche->isVisible());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(Ini("Couleur joueur 1"), "1");
+}
+
+TEST_F(Menus, ContreLOrdinateurPuisRetourAuMenu) {
+    Creer();
+    menu->AfficherPage(8);
+    Cliquer(menu.get(), 35); // « Facile »
+    EXPECT_EQ(menu->Difficulte().Value(), 1);
+    bool machineAJoue = false;
+    SurModal<TFiche>([&](TFiche& f) {
+        EXPECT_EQ(f.Controleur().Difficulte, 1);
+        FinirAnnonce(f);
+        // La personne joue si elle a la main ; la machine répond d'elle-même.
+        if (!TourMachine) Coup(f, 4);
+        machineAJoue = Attendre([] { return NumeroPion >= 2 && !TourMachine && Reflexion == 0; }, 10000);
+        SurModal<TMenuParchemin>([](TMenuParchemin& p) { Cliquer(&p, 104); }); // « Retour au menu »
+        SurModal<TInformations>([](TInformations& i) { Cliquer(&i, 111); });
+        QTest::keyClick(&f.DXDraw(), Qt::Key_Escape);
+    });
+    Cliquer(menu.get(), 36); // « Jouer »
+    EXPECT_TRUE(machineAJoue);
+    EXPECT_FALSE(fiche->isVisible());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(EcranEnCours, 8);
+}
+
+TEST_F(Menus, ContreUnJoueurVirtuel) {
+    Creer();
+    menu->AfficherPage(7);
+    const int32_t choisi = JoueurVirtuelCourant;
+    ASSERT_GE(choisi, 1);
+    bool vu = false;
+    SurModal<TFiche>([&](TFiche& f) {
+        vu = true;
+        EXPECT_EQ(f.Controleur().Affichage().NomDroite, JoueursVirtuels[static_cast<size_t>(choisi - 1)].NomJoueur);
+        EXPECT_EQ(MatchVirtuelEnCours, Vrai);
+        EXPECT_EQ(Personnage.Nom, JoueursVirtuels[static_cast<size_t>(choisi - 1)].NomJoueur);
+        SurModal<TMenuParchemin>([](TMenuParchemin& p) { Cliquer(&p, 104); });
+        QTest::keyClick(&f.DXDraw(), Qt::Key_Escape);
+    });
+    Cliquer(menu.get(), 31);
+    EXPECT_TRUE(vu);
+    // Après le match, la mémoire du joueur est vidée.
+    EXPECT_EQ(MatchVirtuelEnCours, Faux);
+    EXPECT_EQ(NombreEtats(), 0);
+}

@@ -1,0 +1,116 @@
+// alvane-outils menus : dessine sans écran les pages du menu principal et les petites
+// fenêtres (informations dans ses six modes, menu du jeu, livret) posées sur le menu, et
+// les enregistre en PNG pour juger l'aspect comme un joueur le verrait.
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <iostream>
+
+#include "commandes.h"
+#include "game/fiche_qt.h"
+#include "game/partie.h"
+#include "kit/ressources.h"
+#include "shell/demarrage_qt.h"
+#include "shell/dossiers.h"
+#include "shell/hasard.h"
+#include "windows/menu_general_qt.h"
+#include "windows/petites_fenetres_qt.h"
+
+namespace {
+
+bool Enregistrer(const QPixmap& image, const QDir& dossier, const QString& nom) {
+    const QString chemin = dossier.filePath(nom);
+    if (!image.save(chemin, "PNG")) {
+        std::cerr << "Impossible d'écrire " << chemin.toStdString() << "\n";
+        return false;
+    }
+    std::cout << chemin.toStdString() << "\n";
+    return true;
+}
+
+// La petite fenêtre posée au centre du fond, découpée par sa forme.
+QPixmap Composer(const QPixmap& fond, QWidget& fenetre) {
+    QPixmap image = fond;
+    const QPixmap petite = fenetre.grab();
+    const QPoint coin((fond.width() - petite.width()) / 2, (fond.height() - petite.height()) / 2);
+    QPainter peintre(&image);
+    if (!fenetre.mask().isEmpty()) peintre.setClipRegion(fenetre.mask().translated(coin));
+    peintre.drawPixmap(coin, petite);
+    return image;
+}
+
+int Menus(const std::vector<std::string>& arguments) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+    static int argc = 1;
+    static char nomProgramme[] = "alvane-outils";
+    static char* argv[] = {nomProgramme, nullptr};
+    QApplication application(argc, argv);
+    const QDir dossier(QString::fromStdString(arguments.empty() ? "." : arguments[0]));
+    if (!dossier.exists() && !QDir().mkpath(dossier.path())) {
+        std::cerr << "Dossier impossible à créer : " << dossier.path().toStdString() << "\n";
+        return 1;
+    }
+    // Un dossier du programme neuf, avec les joueurs fournis, sans son.
+    QTemporaryDir programme;
+    DefinirDossierProgramme(programme.path().toStdString());
+    EnregistrerPolicePrivee();
+    InstallerJoueursFournis(DossierProgramme());
+    QFile ini(programme.filePath(QStringLiteral("Alvane.ini")));
+    if (ini.open(QIODevice::WriteOnly)) ini.write("[Paramètres]\r\nSon=0\r\n");
+    ini.close();
+    SemerHasard(4);
+
+    TMenuGeneral menu;
+    TFiche fiche;
+    TMenuParchemin parchemin(fiche.Images().Items.Find(QStringLiteral("Parchemin")).Picture());
+    TInformations informations;
+    TLivret livret;
+    menu.DefinirFenetres(&fiche, &parchemin, &informations, &livret);
+    menu.show();
+
+    bool ok = true;
+    ChangementInterne = Vrai;
+    for (int32_t page : {0, 1, 4, 7, 8}) {
+        menu.AfficherPage(page);
+        if (page == 4) {
+            menu.NomJoueur1().setText(QStringLiteral("Anne"));
+            menu.NomJoueur2().setText(QStringLiteral("Bruno"));
+        }
+        ok = Enregistrer(menu.grab(), dossier, QStringLiteral("menu_page_%1.png").arg(page)) && ok;
+    }
+    ChangementInterne = Faux;
+
+    menu.AfficherPage(1);
+    const QPixmap fond = menu.grab();
+    informations.DefinirTitre(QStringLiteral("Impossible d'ouvrir la partie enregistrée."));
+    informations.PartieChoisie = [] { return QStringLiteral("3. Revanche"); };
+    for (int32_t mode = 1; mode <= 6; ++mode) {
+        informations.Tag = mode;
+        informations.show();
+        ok = Enregistrer(Composer(fond, informations), dossier, QStringLiteral("informations_%1.png").arg(mode)) &&
+             ok;
+        informations.done(0);
+    }
+    for (const auto& [fin, reseau] : {std::pair{false, 0}, std::pair{true, 0}, std::pair{false, 1}}) {
+        FinDeManche = fin ? Vrai : Faux;
+        Reseau = static_cast<uint8_t>(reseau);
+        parchemin.Preparer();
+        ok = Enregistrer(Composer(fond, parchemin), dossier,
+                         QStringLiteral("parchemin_%1%2.png").arg(fin ? "fin" : "jeu").arg(reseau ? "_reseau" : "")) &&
+             ok;
+    }
+    Reseau = 0;
+    ok = Enregistrer(Composer(fond, livret), dossier, QStringLiteral("livret.png")) && ok;
+    return ok ? 0 : 1;
+}
+
+TEnregistrementCommande enregistrement("menus",
+                                       "menus [DOSSIER] : images PNG des pages du menu principal et des petites "
+                                       "fenêtres (informations, menu du jeu, livret)",
+                                       Menus);
+
+} // namespace
