@@ -15,6 +15,7 @@
 
 #include <zlib.h>
 
+#include "opponents/personnage.h"
 #include "shell/texte.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +100,8 @@ bool EcrireBlocs(int fd, std::ostream& cible) {
                 cible.write(bloc.data(), lus);
             }
         }
+        // Un joueur entraîné pèse quelques mégaoctets : l'interface respire entre deux blocs.
+        LaisserInterfaceRespirer();
         if (lus < TBackupFile::TailleBloc) break;
     }
     EcrireEntier32(cible, 0);
