@@ -20,6 +20,7 @@
 #include "windows/choix_visage_qt.h"
 #include "windows/former_qt.h"
 #include "windows/gerer_qt.h"
+#include "windows/menu_general_qt.h"
 #include "windows/visage_qt.h"
 
 namespace fs = std::filesystem;
@@ -465,4 +466,31 @@ TEST_F(FenetresJoueurs, ChoixDuVisage) {
         choix.BoutonAnnuler().click();
     });
     EXPECT_EQ(choix.exec(), QDialog::Rejected);
+}
+
+// ---- Depuis le menu principal ----
+
+TEST_F(FenetresJoueurs, LeMenuPrincipalRelitSesJoueursEnsuite) {
+    Fabriquer("Anne", 40000);
+    Fabriquer("Bruno", 40001);
+    JoueursVirtuels.clear();
+    JoueurVirtuelCourant = 0;
+    TMenuGeneral menu;
+    menu.show();
+    ASSERT_EQ(JoueursVirtuels.size(), 2u);
+    // Comme le programme le branche : la gestion, puis le menu relit le dossier.
+    menu.OnGestionJoueurs = [&] {
+        TGerer g(&menu);
+        QTimer::singleShot(0, &g, [&] {
+            Reponses = {ResultatOui};
+            g.BoutonSupprimer().click();
+            g.Quitter().click();
+        });
+        g.exec();
+    };
+    menu.Commande(CmdJoueursVirtuels);
+    ASSERT_EQ(JoueursVirtuels.size(), 1u);
+    EXPECT_EQ(JoueursVirtuels[0].NomJoueur, "Bruno");
+    JoueursVirtuels.clear();
+    JoueurVirtuelCourant = 0;
 }
