@@ -44,7 +44,9 @@ constexpr int32_t BitOui = 0, BitNon = 1, BitOK = 2, BitAnnuler = 3, BitFermer =
 constexpr int LargeurBouton = 110, HauteurBouton = 30, EcartBoutons = 10, HauteurPanneau = 54;
 constexpr int LargeurTexteMax = 420;
 
-bool Contient(TBoutonsMessage boutons, int32_t bit) { return (boutons >> bit) & 1u; }
+bool Contient(TBoutonsMessage boutons, int32_t bit) {
+    return (boutons >> bit) & 1u;
+}
 
 // La fenêtre : Entrée passe au bouton par défaut (Qt), Échap au bouton d'annulation quand
 // il y en a un ; la case de fermeture rend « Annuler » (corrigé ensuite).
@@ -67,11 +69,16 @@ protected:
 QIcon IconeType(TTypeMessage type) {
     QStyle* style = QApplication::style();
     switch (type) {
-    case TTypeMessage::Avertissement: return style->standardIcon(QStyle::SP_MessageBoxWarning);
-    case TTypeMessage::Erreur: return style->standardIcon(QStyle::SP_MessageBoxCritical);
-    case TTypeMessage::Information: return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case TTypeMessage::Confirmation: return style->standardIcon(QStyle::SP_MessageBoxQuestion);
-    case TTypeMessage::Aucun: break;
+    case TTypeMessage::Avertissement:
+        return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case TTypeMessage::Erreur:
+        return style->standardIcon(QStyle::SP_MessageBoxCritical);
+    case TTypeMessage::Information:
+        return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case TTypeMessage::Confirmation:
+        return style->standardIcon(QStyle::SP_MessageBoxQuestion);
+    case TTypeMessage::Aucun:
+        break;
     }
     return {};
 }
@@ -84,8 +91,12 @@ QFont PoliceMessage() {
 
 } // namespace
 
-QString LegendeBouton(int32_t bit) { return QString::fromUtf8(BoutonsMessage.at(static_cast<size_t>(bit)).Legende); }
-int32_t CodeBouton(int32_t bit) { return BoutonsMessage.at(static_cast<size_t>(bit)).Code; }
+QString LegendeBouton(int32_t bit) {
+    return QString::fromUtf8(BoutonsMessage.at(static_cast<size_t>(bit)).Legende);
+}
+int32_t CodeBouton(int32_t bit) {
+    return BoutonsMessage.at(static_cast<size_t>(bit)).Code;
+}
 
 TDispositionMessage DispositionMessage(TBoutonsMessage boutons) {
     TDispositionMessage d;
@@ -113,11 +124,12 @@ int32_t ResultatFinal(const TDispositionMessage& d, int32_t resultatFenetre) {
     return resultatFenetre;
 }
 
-int32_t BoiteMessage(const QString& texte, TTypeMessage type, TBoutonsMessage boutons, int32_t /*contexteAide*/) {
+int32_t BoiteMessage(const QString& texte, TTypeMessage type, TBoutonsMessage boutons,
+                     int32_t /*contexteAide*/) {
     const TDispositionMessage disposition = DispositionMessage(boutons);
     TFenetreMessage fenetre(QApplication::activeWindow());
-    fenetre.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint);
+    fenetre.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     fenetre.setWindowTitle(QStringLiteral("Alvane"));
     fenetre.setObjectName(QStringLiteral("BoiteMessage"));
     QPalette palette = fenetre.palette();
@@ -174,7 +186,8 @@ int32_t BoiteMessage(const QString& texte, TTypeMessage type, TBoutonsMessage bo
         bouton->ModalResult = CodeBouton(bit);
         bouton->setGeometry(x, 12, LargeurBouton, HauteurBouton);
         bouton->setFont(PoliceMessage());
-        if (const char* mot = BoutonsMessage[static_cast<size_t>(bit)].Icone) IconeBouton(bouton, QString::fromUtf8(mot));
+        if (const char* mot = BoutonsMessage[static_cast<size_t>(bit)].Icone)
+            IconeBouton(bouton, QString::fromUtf8(mot));
         bouton->setAutoDefault(true);
         if (bit == disposition.BoutonParDefaut) {
             bouton->setDefault(true);

@@ -12,7 +12,13 @@
 
 class QDialog;
 
-enum class TTypeMessage : int32_t { Avertissement = 0, Erreur = 1, Information = 2, Confirmation = 3, Aucun = 4 };
+enum class TTypeMessage : int32_t {
+    Avertissement = 0,
+    Erreur = 1,
+    Information = 2,
+    Confirmation = 3,
+    Aucun = 4
+};
 
 // Les boutons : un bit chacun, dans l'ordre de la rangée.
 using TBoutonsMessage = uint32_t;
@@ -47,13 +53,14 @@ constexpr int32_t ResultatNonATous = 13;
 constexpr int32_t ResultatOuiATous = 14;
 
 // Rend le code du bouton choisi. contexteAide est ignoré (il n'y a pas de bouton d'aide).
-int32_t BoiteMessage(const QString& texte, TTypeMessage type, TBoutonsMessage boutons, int32_t contexteAide = 0);
+int32_t BoiteMessage(const QString& texte, TTypeMessage type, TBoutonsMessage boutons,
+                     int32_t contexteAide = 0);
 
 // Ce que la boîte décide avant de s'ouvrir, calculable sans fenêtre.
 struct TDispositionMessage {
-    TBoutonsMessage Boutons = 0;     // l'aide retirée, {OK} quand vide
-    int32_t BoutonParDefaut = -1;     // bit du premier bouton
-    int32_t BoutonAnnulation = -1;    // bit du bouton d'Échap, ou −1
+    TBoutonsMessage Boutons = 0;   // l'aide retirée, {OK} quand vide
+    int32_t BoutonParDefaut = -1;  // bit du premier bouton
+    int32_t BoutonAnnulation = -1; // bit du bouton d'Échap, ou −1
 };
 TDispositionMessage DispositionMessage(TBoutonsMessage boutons);
 // Le code rendu quand la fenêtre est fermée par sa case de fermeture ou par Échap sans

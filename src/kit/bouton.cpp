@@ -24,8 +24,9 @@ TCouleursBouton CouleursBouton(const TEtatBouton& etat, const std::optional<QCol
         c = teinte ? TCouleursBouton{MelangerCouleurs(*teinte, noir, 12), MelangerCouleurs(*teinte, noir, 55)}
                    : TCouleursBouton{QColor(0xCC, 0xE4, 0xF7), QColor(0x00, 0x54, 0x99)};
     } else if (etat.Actif && etat.Survol) {
-        c = teinte ? TCouleursBouton{MelangerCouleurs(*teinte, blanc, 45), MelangerCouleurs(*teinte, noir, 50)}
-                   : TCouleursBouton{QColor(0xE5, 0xF1, 0xFB), QColor(0x00, 0x78, 0xD7)};
+        c = teinte
+                ? TCouleursBouton{MelangerCouleurs(*teinte, blanc, 45), MelangerCouleurs(*teinte, noir, 50)}
+                : TCouleursBouton{QColor(0xE5, 0xF1, 0xFB), QColor(0x00, 0x78, 0xD7)};
     } else {
         c = teinte ? TCouleursBouton{*teinte, MelangerCouleurs(*teinte, noir, 35)}
                    : TCouleursBouton{QColor(0xFD, 0xFD, 0xFD), QColor(0xAD, 0xAD, 0xAD)};
@@ -169,7 +170,8 @@ void TSocleBouton::paintEvent(QPaintEvent*) {
     const QWidget* parent = parentWidget();
     const QColor couleurParent =
         parent ? parent->palette().color(parent->backgroundRole()) : palette().color(QPalette::Button);
-    const TCouleursBouton c = CouleursBouton(etat, FTeinte, couleurParent, palette().color(QPalette::Highlight));
+    const TCouleursBouton c =
+        CouleursBouton(etat, FTeinte, couleurParent, palette().color(QPalette::Highlight));
 
     // 1-2. Le socle : un rectangle arrondi sur la couleur du parent.
     p.fillRect(r, couleurParent);
@@ -197,7 +199,8 @@ void TSocleBouton::paintEvent(QPaintEvent*) {
     const int drapeaux = Qt::TextWordWrap | Qt::AlignCenter | Qt::TextShowMnemonic;
     const QString legende = text();
     QSize t(0, 0);
-    if (!legende.isEmpty()) t = p.fontMetrics().boundingRect(QRect(0, 0, largeurTexte, 0), drapeaux, legende).size();
+    if (!legende.isEmpty())
+        t = p.fontMetrics().boundingRect(QRect(0, 0, largeurTexte, 0), drapeaux, legende).size();
     const int tw = t.width(), th = t.height();
     const int contenu = iw + tw + (iw > 0 && tw > 0 ? 8 : 0);
     int x = r.left() + (W - contenu) / 2 + FDecalageIcone;

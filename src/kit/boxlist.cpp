@@ -51,7 +51,8 @@ void TCustomBoxList::Dessiner() {
     for (int32_t i = 1; i <= static_cast<int32_t>(FItems.size()); ++i) {
         const QString& item = FItems[i - 1];
         const QString texte = FNumbers ? QString::number(i) + QStringLiteral(". ") + item : item;
-        const int32_t h = p.fontMetrics().boundingRect(QRect(gauche, y, largeurTexte, 0), drapeaux, texte).height();
+        const int32_t h =
+            p.fontMetrics().boundingRect(QRect(gauche, y, largeurTexte, 0), drapeaux, texte).height();
         if (i == FCurentItem && isEnabled()) {
             if (!FSelTransparent) p.fillRect(QRect(gauche, y, largeurTexte, h), FBackground);
             p.setPen(FSelection);
@@ -84,7 +85,8 @@ void TCustomBoxList::resizeEvent(QResizeEvent* e) {
 
 void TCustomBoxList::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::EnabledChange || e->type() == QEvent::PaletteChange)
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::EnabledChange ||
+        e->type() == QEvent::PaletteChange)
         Rafraichir();
 }
 
@@ -111,7 +113,8 @@ void TCustomBoxList::mousePressEvent(QMouseEvent* e) {
 
 void TCustomBoxList::MoveDown() {
     if (!isEnabled() || FItems.isEmpty()) return;
-    FCurentItem = FCurentItem <= 0 ? 1 : std::min<int32_t>(FCurentItem + 1, static_cast<int32_t>(FItems.size()));
+    FCurentItem =
+        FCurentItem <= 0 ? 1 : std::min<int32_t>(FCurentItem + 1, static_cast<int32_t>(FItems.size()));
     MontrerSelection();
 }
 

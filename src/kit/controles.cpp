@@ -1,11 +1,13 @@
 #include "kit/controles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
@@ -15,9 +17,15 @@
 #include "shell/hasard.h"
 
 std::function<bool()> LivretVisible;
+std::function<void(const QString&)> SonControles = [](const QString& nom) { JouerSon(nom); };
 
 namespace {
-bool LivretMontre() { return LivretVisible && LivretVisible(); }
+bool LivretMontre() {
+    return LivretVisible && LivretVisible();
+}
+void Son(const char* nom) {
+    if (SonControles) SonControles(QString::fromLatin1(nom));
+}
 } // namespace
 
 // --- TCurseurDifficulte -----------------------------------------------------------------
@@ -25,7 +33,7 @@ bool LivretMontre() { return LivretVisible && LivretVisible(); }
 TCurseurDifficulte::TCurseurDifficulte(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    Color = palette().color(QPalette::Window);
+    Color = QColor(0xF0, 0xF0, 0xF0); // la face des boutons, comme tout contrôle neuf
     resize(33, 170);
 }
 
@@ -58,17 +66,20 @@ int32_t TCurseurDifficulte::PositionValeur(int32_t v) const {
 int32_t TCurseurDifficulte::ValeurPosition(int32_t y) const {
     const int32_t h = height();
     if (h <= 20) return FValeur;
-    const int32_t v = FMax - static_cast<int32_t>(Arrondir(static_cast<double>(y - 10) / (h - 20) * (FMax - FMin)));
+    const int32_t v =
+        FMax - static_cast<int32_t>(Arrondir(static_cast<double>(y - 10) / (h - 20) * (FMax - FMin)));
     return std::clamp(v, FMin, std::max(FMin, FMax));
 }
 
 void TCurseurDifficulte::mousePressEvent(QMouseEvent* e) {
     if (focusPolicy() != Qt::NoFocus) setFocus(Qt::MouseFocusReason);
-    if (e->button() == Qt::LeftButton && FMin < FMax) DefinirValue(ValeurPosition(e->position().toPoint().y()));
+    if (e->button() == Qt::LeftButton && FMin < FMax)
+        DefinirValue(ValeurPosition(e->position().toPoint().y()));
 }
 
 void TCurseurDifficulte::mouseMoveEvent(QMouseEvent* e) {
-    if ((e->buttons() & Qt::LeftButton) && FMin < FMax) DefinirValue(ValeurPosition(e->position().toPoint().y()));
+    if ((e->buttons() & Qt::LeftButton) && FMin < FMax)
+        DefinirValue(ValeurPosition(e->position().toPoint().y()));
     if (OnMouseMove) OnMouseMove(e);
 }
 
@@ -77,13 +88,23 @@ void TCurseurDifficulte::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Up:
     case Qt::Key_Right:
-    case Qt::Key_PageUp: DefinirValue(FValeur + 1); break;
+    case Qt::Key_PageUp:
+        DefinirValue(FValeur + 1);
+        break;
     case Qt::Key_Down:
     case Qt::Key_Left:
-    case Qt::Key_PageDown: DefinirValue(FValeur - 1); break;
-    case Qt::Key_Home: DefinirValue(FMax); break;
-    case Qt::Key_End: DefinirValue(FMin); break;
-    default: QWidget::keyPressEvent(e); return;
+    case Qt::Key_PageDown:
+        DefinirValue(FValeur - 1);
+        break;
+    case Qt::Key_Home:
+        DefinirValue(FMax);
+        break;
+    case Qt::Key_End:
+        DefinirValue(FMin);
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+        return;
     }
     e->accept();
 }
@@ -114,7 +135,9 @@ void TCurseurDifficulte::paintEvent(QPaintEvent*) {
     p.setBrush(face);
     p.drawPolygon(pouce, 5);
     p.setPen(blanc);
-    p.drawPolyline(std::array<QPoint, 4>{QPoint(3, w + 4), QPoint(3, w - 4), QPoint(20, w - 4), QPoint(24, w)}.data(), 4);
+    p.drawPolyline(
+        std::array<QPoint, 4>{QPoint(3, w + 4), QPoint(3, w - 4), QPoint(20, w - 4), QPoint(24, w)}.data(),
+        4);
     p.setPen(noir);
     p.drawPolyline(std::array<QPoint, 3>{QPoint(3, w + 5), QPoint(20, w + 5), QPoint(25, w)}.data(), 3);
     p.setPen(gris);
@@ -130,6 +153,9 @@ void TCurseurDifficulte::paintEvent(QPaintEvent*) {
 
 bool MettreALaCorbeille(const QString& chemin) {
     if (chemin.isEmpty() || !QFile::exists(chemin)) return false;
+    // Sans dossier de données de l'utilisateur, Qt range la corbeille à un chemin relatif
+    // (le dossier courant) : le dossier est créé d'abord.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     return QFile::moveToTrash(chemin);
 }
 
@@ -144,17 +170,26 @@ void TImageMouse::MontrerImage(int32_t index) {
 
 void TImageMouse::Actualiser() {
     switch (Style) {
-    case 1: MontrerImage(NoImage + (EstSurvole ? 1 : 0)); break;
+    case 1:
+        MontrerImage(NoImage + (EstSurvole ? 1 : 0));
+        break;
     case 2: {
         const QString nom = QString::fromLatin1(SonCoupe ? "SON_COUPE" : "SON_ACTIF") +
                             QString::fromLatin1(EstSurvole ? "_SURVOL" : "");
         setPixmap(QPixmap::fromImage(ImageRessource(nom)));
         break;
     }
-    case 3: MontrerImage(NoImage); break;
-    case 4: MontrerImage(EstSurvole ? 1 : 0); break;
-    case 5: MontrerImage(NoImage + (FEnfonce ? 2 : EstSurvole ? 1 : 0)); break;
-    default: break;
+    case 3:
+        MontrerImage(NoImage);
+        break;
+    case 4:
+        MontrerImage(EstSurvole ? 1 : 0);
+        break;
+    case 5:
+        MontrerImage(NoImage + (FEnfonce ? 2 : EstSurvole ? 1 : 0));
+        break;
+    default:
+        break;
     }
 }
 
@@ -197,12 +232,17 @@ void TImageMouse::Cliquer() {
     switch (Style) {
     case 1:
         NoImage = (NoImage + 2) % 6;
-        JouerSon(QStringLiteral("SELECTION"));
+        Son("SELECTION");
         break;
     case 3:
-    case 5: JouerSon(QStringLiteral("SELECTION")); break;
-    case 4: SupprimerPartie(); return;
-    default: break;
+    case 5:
+        Son("SELECTION");
+        break;
+    case 4:
+        SupprimerPartie();
+        return;
+    default:
+        break;
     }
     if (OnClic) OnClic(*this);
     Actualiser();
@@ -214,7 +254,7 @@ void TImageMouse::SupprimerPartie() {
     if (!CheminASupprimer || !MettreALaCorbeille(CheminASupprimer())) return;
     EstSurvole = false;
     hide();
-    JouerSon(QStringLiteral("POUBELLE"));
+    Son("POUBELLE");
     if (OnSupprime) OnSupprime();
 }
 
@@ -282,7 +322,8 @@ QRect RectangleEllipse(const QRect& champ, const QFont& police, int32_t mx, int3
     const QFontMetrics m(police);
     const int32_t hauteur = champ.height();
     // c : la ligne qui passe au milieu des capitales, depuis le haut du champ.
-    const int32_t capitales = m.capHeight() > 0 ? m.capHeight() : m.ascent() - (m.height() - m.ascent() - m.descent());
+    const int32_t capitales =
+        m.capHeight() > 0 ? m.capHeight() : m.ascent() - (m.height() - m.ascent() - m.descent());
     const int32_t c = std::clamp(hautTexte + m.ascent() - capitales / 2, 0, hauteur);
     const double a = champ.width() / 2.0 + mx;
     const double d = a > 0 ? (champ.width() / 2.0) / a : 1.0;

@@ -5,8 +5,8 @@
 //
 //   auto* curseur = new TCurseurDifficulte(page);
 //   curseur->OnChange = [=] { Parametres.Difficulte = curseur->Value(); };
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTextEdit>
 #include <QWidget>
@@ -16,6 +16,8 @@
 
 // Le livret est montré : les survols des contrôles et des libellés ne changent rien.
 extern std::function<bool()> LivretVisible;
+// Les sons des contrôles et des libellés (JouerSon ; les tests l'écoutent).
+extern std::function<void(const QString&)> SonControles;
 
 // Curseur vertical à crans : le maximum en haut, à 10 pixels du bord.
 class TCurseurDifficulte : public QWidget {
@@ -138,5 +140,6 @@ protected:
 // Rectangle de l'ellipse autour d'un champ : elle contient ses coins et se centre sur le
 // milieu de ses capitales ; mx, my : marges horizontale et verticale ; hautTexte : haut
 // de la ligne de texte dans le champ.
-QRect RectangleEllipse(const QRect& champ, const QFont& police, int32_t mx, int32_t my, int32_t hautTexte = 0);
+QRect RectangleEllipse(const QRect& champ, const QFont& police, int32_t mx, int32_t my,
+                       int32_t hautTexte = 0);
 void AjusterEllipse(QWidget* ellipse, const QWidget* champ, int32_t mx, int32_t my);

@@ -2,4 +2,6 @@
 
 #include "shell/hasard.h"
 
-int32_t TaillePolice(int32_t points) { return static_cast<int32_t>(Arrondir(points * 96.0 / 72.0)); }
+int32_t TaillePolice(int32_t points) {
+    return static_cast<int32_t>(Arrondir(points * 96.0 / 72.0));
+}

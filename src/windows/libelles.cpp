@@ -124,19 +124,27 @@ const std::array<TListeLabel, NombreLibelles> ListeLibelles = {{
 
 TProprietaireLibelle ProprietaireLibelle(int32_t page) {
     switch (page) {
-    case PageParchemin: return TProprietaireLibelle::MenuParchemin;
-    case PageOuverture: return TProprietaireLibelle::Ouverture;
-    case PageInformations: return TProprietaireLibelle::Informations;
-    default: return TProprietaireLibelle::MenuGeneral;
+    case PageParchemin:
+        return TProprietaireLibelle::MenuParchemin;
+    case PageOuverture:
+        return TProprietaireLibelle::Ouverture;
+    case PageInformations:
+        return TProprietaireLibelle::Informations;
+    default:
+        return TProprietaireLibelle::MenuGeneral;
     }
 }
 
 TPlageLibelles PlageLibelles(TProprietaireLibelle proprietaire) {
     switch (proprietaire) {
-    case TProprietaireLibelle::MenuGeneral: return {1, 98};
-    case TProprietaireLibelle::MenuParchemin: return {99, 105};
-    case TProprietaireLibelle::Ouverture: return {106, 108};
-    case TProprietaireLibelle::Informations: return {109, 113};
+    case TProprietaireLibelle::MenuGeneral:
+        return {1, 98};
+    case TProprietaireLibelle::MenuParchemin:
+        return {99, 105};
+    case TProprietaireLibelle::Ouverture:
+        return {106, 108};
+    case TProprietaireLibelle::Informations:
+        return {109, 113};
     }
     return {1, 0};
 }

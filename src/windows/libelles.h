@@ -99,9 +99,9 @@ struct TInfosProgramme {
     int32_t Annee = 2000;
 };
 
-inline constexpr std::array<const char*, 12> NomsMois = {
-    "janvier", "février", "mars", "avril", "mai", "juin",
-    "juillet", "août", "septembre", "octobre", "novembre", "décembre"};
+inline constexpr std::array<const char*, 12> NomsMois = {"janvier",   "février", "mars",     "avril",
+                                                         "mai",       "juin",    "juillet",  "août",
+                                                         "septembre", "octobre", "novembre", "décembre"};
 
 // Texte final : port à la place du premier "%s", "Version x.y", la date du programme,
 // un blanc de chaque côté sauf pour les libellés soulignés.
@@ -111,6 +111,8 @@ int32_t DecalageOmbre(int32_t taille);
 // Couleur de l'ombre : chaque composante baissée de 100, au moins 0.
 uint32_t CouleurOmbre(uint32_t couleur);
 // Nombre d'images du libellé : 3 quand il est cliquable, sinon 1.
-inline int32_t NombreImages(const TListeLabel& ligne) { return ligne.Clic ? 3 : 1; }
+inline int32_t NombreImages(const TListeLabel& ligne) {
+    return ligne.Clic ? 3 : 1;
+}
 // Gauche de l'image selon Hz (moitiés entières).
 int32_t GaucheLibelle(int32_t hz, int32_t largeurFenetre, int32_t largeurImage);

@@ -7,10 +7,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <algorithm>
 
 #include "kit/police.h"
-#include "kit/son.h"
 #include "shell/parametres.h"
 
 std::vector<TLabels*> ListeLabels;
@@ -18,9 +18,13 @@ TLibelleSurvole LibelleSurvole;
 
 namespace {
 
-bool LivretMontre() { return LivretVisible && LivretVisible(); }
+bool LivretMontre() {
+    return LivretVisible && LivretVisible();
+}
 
-QColor CouleurRgb(uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
+QColor CouleurRgb(uint32_t rgb) {
+    return QColor::fromRgb(static_cast<QRgb>(rgb));
+}
 
 } // namespace
 
@@ -97,7 +101,8 @@ TLabels::~TLabels() {
 
 TLabels* TLabels::ImageDuLibelle(int32_t n) const {
     const int32_t i = Numero + (n - NoImage);
-    if (n < 1 || n > (GestionClic ? 3 : 1) || i < 0 || i >= static_cast<int32_t>(ListeLabels.size())) return nullptr;
+    if (n < 1 || n > (GestionClic ? 3 : 1) || i < 0 || i >= static_cast<int32_t>(ListeLabels.size()))
+        return nullptr;
     return ListeLabels[static_cast<size_t>(i)];
 }
 
@@ -115,7 +120,8 @@ void TLabels::Entrer() {
 
 void TLabels::Quitter() {
     if (Etat != 1) return;
-    if (LibelleSurvole.Image && LibelleSurvole.Image->Numero - LibelleSurvole.Image->NoImage == Numero - NoImage)
+    if (LibelleSurvole.Image &&
+        LibelleSurvole.Image->Numero - LibelleSurvole.Image->NoImage == Numero - NoImage)
         LibelleSurvole.Actif = false;
     DefinirEtat(0);
 }
@@ -133,8 +139,18 @@ void TLabels::enterEvent(QEnterEvent* e) {
 
 void TLabels::leaveEvent(QEvent* e) {
     QLabel::leaveEvent(e);
-    if (LivretMontre() || NoImage != 2) return;
-    Quitter();
+    if (LivretMontre()) return;
+    if (NoImage == 2) {
+        Quitter();
+    } else if (NoImage == 1 && Etat == 1) {
+        // L'image survolée vient d'être mise devant sous une souris immobile : Qt ne la
+        // saura sous la souris qu'au mouvement suivant. Si ce mouvement sort déjà du
+        // libellé, c'est cette image-ci qui est quittée ; le survol ne doit pas rester.
+        QTimer::singleShot(0, this, [this] {
+            const TLabels* survolee = ImageDuLibelle(2);
+            if (Etat == 1 && !underMouse() && !(survolee && survolee->underMouse())) Quitter();
+        });
+    }
 }
 
 void TLabels::mouseMoveEvent(QMouseEvent* e) {
@@ -150,13 +166,16 @@ void TLabels::mousePressEvent(QMouseEvent* e) {
     if (NoImage != 2 || Etat != 1) return;
     FBoutonEnfonce = true;
     DefinirEtat(2);
-    if (ActionPage == CommandeFacile || ActionPage == CommandeIntermediaire || ActionPage == CommandeDifficile)
+    if (ActionPage == CommandeFacile || ActionPage == CommandeIntermediaire ||
+        ActionPage == CommandeDifficile)
         ActiverLibelle();
     else if (ActionPage != CommandeQuitter)
-        JouerSon(QStringLiteral("CLIC"));
+        if (SonControles) SonControles(QStringLiteral("CLIC"));
 }
 
-void TLabels::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+void TLabels::mouseDoubleClickEvent(QMouseEvent* e) {
+    mousePressEvent(e);
+}
 
 void TLabels::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || !FBoutonEnfonce) return;
@@ -183,7 +202,8 @@ TLabels* CreerLibelle(const TListeLabel& ligne, QWidget* proprietaire, const TIn
     const int32_t numeroLigne = static_cast<int32_t>(&ligne - ListeLibelles.data()) + 1;
     TLabels* premiere = nullptr;
     for (int32_t i = 1; i <= NombreImages(ligne); ++i) {
-        const QImage image = ImageLibelle(texte, police, CouleurRgb(ligne.Couleur[static_cast<size_t>(i - 1)]), d);
+        const QImage image =
+            ImageLibelle(texte, police, CouleurRgb(ligne.Couleur[static_cast<size_t>(i - 1)]), d);
         auto* l = new TLabels(proprietaire);
         l->Page = ligne.Page;
         l->Ligne = numeroLigne >= 1 && numeroLigne <= NombreLibelles ? numeroLigne : 0;

@@ -40,8 +40,8 @@ public:
     QString Role;
     bool GestionClic = false;
     int32_t NoImage = 1; // 1 normale, 2 survolée, 3 enfoncée
-    int32_t Page = 0;     // marque de page : changement de page et rôles
-    int32_t Ligne = 0;    // numéro de la ligne de la table (1..113)
+    int32_t Page = 0;    // marque de page : changement de page et rôles
+    int32_t Ligne = 0;   // numéro de la ligne de la table (1..113)
 
     // L'image n (1..3) du même libellé, ou nulle.
     TLabels* ImageDuLibelle(int32_t n) const;

@@ -249,7 +249,8 @@ void TMenuGeneral::CreerControles() {
     FDifficulte->Color = Qt::black;
     FDifficulte->DefinirMinValue(1);
     FDifficulte->DefinirMaxValue(3);
-    FDifficulte->DefinirValue(2);
+    // La difficulté enregistrée se retrouve d'une session à l'autre.
+    FDifficulte->DefinirValue(Parametres.Difficulte);
     FDifficulte->OnChange = [] {
         if (!ChangementInterne) JouerSon(QStringLiteral("SELECTION"));
     };

@@ -61,7 +61,7 @@ std::vector<std::pair<int32_t, int>> LignesVisibles(QWidget* fenetre, int32_t pr
 class Menus : public ::testing::Test {
 protected:
     // joueurs : nombre de joueurs fournis copiés dans "Joueurs" (−1 : aucun dossier).
-    void Creer(int joueurs = 20, bool son = false) {
+    void Creer(int joueurs = 20, bool son = false, bool garderIni = false) {
         ReinitialiserPartie();
         SemerHasard(5);
         EcranEnCours = 0;
@@ -69,14 +69,14 @@ protected:
         JoueurVirtuelCourant = 0;
         Parametres = TParametres{};
         DefinirDossierProgramme(FDossier.path().toStdString());
-        if (joueurs >= 0) {
+        if (joueurs >= 0 && !garderIni) {
             InstallerJoueurs(DossierProgramme(), RessourceBrute(QStringLiteral("JOUEURS")));
             QDir dossier(QString::fromStdString(CheminJoueurs()));
             const QStringList kvj = dossier.entryList({QStringLiteral("*.kvj")}, QDir::Files, QDir::Name);
             for (int i = joueurs; i < kvj.size(); ++i)
                 dossier.remove(kvj[i]);
         }
-        if (!son) {
+        if (!son && !garderIni) {
             QFile ini(QString::fromStdString(DossierProgramme()) + QStringLiteral("Alvane.ini"));
             ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
             ini.write("[Paramètres]\r\nSon=0\r\n");
@@ -273,6 +273,28 @@ TEST_F(Menus, CouleursDeLaPage4EchangeesEtEnregistrees) {
     EXPECT_EQ(Ini("Couleur joueur 1"), "2");
     EXPECT_EQ(Ini("Device joueur 1"), "4");
     EXPECT_EQ(Ini("Couleur joueur contre ordinateur"), "2");
+}
+
+TEST_F(Menus, ReglagesRetrouvesAuDemarrageSuivant) {
+    Creer();
+    menu->AfficherPage(8);
+    menu->Commande(CmdDifficile);
+    menu->CouleurOrdinateur().Cliquer();
+    menu->CouleurVirtuel().Cliquer();
+    menu->ImageDevice(2).Cliquer();
+    menu->AfficherVisage(7);
+    const double date = JoueursVirtuels[6].Date;
+    menu->SauverFichierIni();
+    TearDown();
+    Creer(20, false, true);
+    EXPECT_EQ(menu->Difficulte().Value(), 3);
+    EXPECT_EQ(menu->CouleurOrdinateur().NoImage, 1);
+    EXPECT_EQ(menu->CouleurVirtuel().NoImage, 1);
+    EXPECT_EQ(menu->ImageDevice(2).NoImage, 2);
+    EXPECT_EQ(menu->ImageDevice(1).NoImage, 0);
+    EXPECT_EQ(JoueurVirtuelCourant, 7);
+    EXPECT_EQ(JoueursVirtuels[6].Date, date);
+    EXPECT_EQ(SonCoupe, Vrai);
 }
 
 TEST_F(Menus, InterrupteurDuSon) {

@@ -1,0 +1,96 @@
+// Démarrage : les fenêtres créées dans leur ordre jusqu'à la première image du menu
+// principal (avec les 20 joueurs fournis à lire), et la lecture d'un dossier de 50 joueurs.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "game/fiche_qt.h"
+#include "kit/ressources.h"
+#include "opponents/personnage.h"
+#include "players/joueur.h"
+#include "players/listes.h"
+#include "shell/demarrage_qt.h"
+#include "shell/dossiers.h"
+#include "windows/menu_general_qt.h"
+#include "windows/petites_fenetres_qt.h"
+
+namespace {
+
+bool VisageLisible(const std::string& octets) {
+    QImage visage;
+    return visage.loadFromData(reinterpret_cast<const uchar*>(octets.data()), static_cast<int>(octets.size()));
+}
+
+// Un dossier du programme avec les joueurs fournis, et « copies » joueurs de plus (ID distincts).
+struct TDossierJoueurs {
+    explicit TDossierJoueurs(int copies) {
+        DefinirDossierProgramme(Dossier.path().toStdString());
+        InstallerJoueursFournis(DossierProgramme());
+        const auto fournis = ListerFichiers(CheminJoueurs(), "*.kvj");
+        TBackupFile archive;
+        const std::string travail = CheminTemporaire();
+        for (int i = 0; i < copies; ++i) {
+            SupprimerDossier(travail);
+            archive.Restore(fournis[static_cast<size_t>(i) % fournis.size()], travail);
+            auto texte = LireFichierEntier(travail + NomFichierJoueur, TailleJoueurMaximale).value_or("");
+            // La deuxième ligne est l'ID : une copie est un autre joueur.
+            const size_t debut = texte.find("\r\n") + 2;
+            const size_t fin = texte.find("\r\n", debut);
+            texte.replace(debut, fin - debut, TexteID(50000.0 + i));
+            EcrireFichierEntier(travail + NomFichierJoueur, texte);
+            archive.Backup({travail + NomFichierJoueur, travail + NomFichierEtats, travail + NomFichierVisage},
+                           CheminJoueurs() + "Copie" + std::to_string(i) + ".kvj");
+        }
+        SupprimerDossier(travail);
+    }
+    QTemporaryDir Dossier;
+};
+
+void BM_ListeDe50Joueurs(benchmark::State& state) {
+    TDossierJoueurs dossier(30);
+    TBackupFile archive;
+    size_t n = 0;
+    for (auto _ : state)
+        n = LireJoueursVirtuels(archive, VisageLisible).size();
+    state.counters["joueurs"] = static_cast<double>(n);
+}
+BENCHMARK(BM_ListeDe50Joueurs)->Unit(benchmark::kMillisecond);
+
+// Ce que fait le programme entre la création de l'application et la première image du menu.
+void BM_MenuJusquALaPremiereImage(benchmark::State& state) {
+    TDossierJoueurs dossier(0);
+    for (auto _ : state) {
+        TMenuGeneral menu;
+        TFiche fiche;
+        TMenuParchemin parchemin(fiche.Images().Items.Find(QStringLiteral("Parchemin")).Picture());
+        TInformations informations;
+        TLivret livret;
+        menu.DefinirFenetres(&fiche, &parchemin, &informations, &livret);
+        menu.show();
+        // La première image : le menu peint dans son tampon, comme à l'écran.
+        QPixmap image = menu.grab();
+        benchmark::DoNotOptimize(image);
+        state.PauseTiming();
+        menu.hide();
+        ListeLabels.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MenuJusquALaPremiereImage)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QApplication application(argc, argv);
+    EnregistrerPolicePrivee();
+    SonCoupe = -1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
