@@ -87,6 +87,13 @@ int CaptureJoueurs(const std::vector<std::string>& arguments) {
                 choix->reject();
             });
             choix->exec();
+            // Pendant la création : la barre, l'état et le temps restant, puis Échap.
+            QTimer::singleShot(1200, former, [&, former] {
+                ok = Enregistrer(*former, dossier, QStringLiteral("creation_en_cours.png")) && ok;
+                former->reject();
+            });
+            former->Formation().click();
+            ok = Enregistrer(*former, dossier, QStringLiteral("creation_annulee.png")) && ok;
             former->reject();
         });
         former->exec();
