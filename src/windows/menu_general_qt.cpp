@@ -400,15 +400,19 @@ void TMenuGeneral::AfficherPage(int32_t nb) {
         AfficherRoles(PageModeJeu, {QString::fromLatin1(JoueursVirtuels.empty() ? Roles::SansVirtuel
                                                                                  : Roles::AvecVirtuel)});
         break;
-    case PageDeuxJoueurs:
-        for (TLabels* l : ImagesLigne(this, LigneJouerDeuxJoueurs))
-            l->hide();
+    case PageDeuxJoueurs: {
         if (ChangementInterne) {
             FNomJoueur1->clear();
             FNomJoueur2->clear();
         }
+        // Des noms gardés d'une visite précédente (après un match) permettent de rejouer aussitôt.
+        const bool permis =
+            JouerDeuxJoueursPermis(FNomJoueur1->text().toStdString(), FNomJoueur2->text().toStdString());
+        for (TLabels* l : ImagesLigne(this, LigneJouerDeuxJoueurs))
+            l->setVisible(permis);
         FNomJoueur1->setFocus();
         break;
+    }
     case PageVirtuel: {
         const int32_t n = static_cast<int32_t>(JoueursVirtuels.size());
         // Un adversaire tiré au hasard à chaque visite : on découvre les autres joueurs.

@@ -244,12 +244,18 @@ TEST_F(Menus, NomsTapesSurLaPageDesDeuxJoueurs) {
         n2.setText(QString::fromUtf8(c.Second));
         EXPECT_EQ(menu->LigneVisible(29), c.Jouer);
     }
+    // Revenir sur la page d'un clic garde les noms, et « Jouer » avec eux.
+    n2.setText(QStringLiteral("Bruno"));
+    menu->AfficherPage(1);
+    menu->AfficherPage(4);
+    EXPECT_TRUE(menu->LigneVisible(29));
     // Revenir sur la page par le menu vide les deux noms.
     ChangementInterne = Vrai;
     menu->AfficherPage(4);
     ChangementInterne = Faux;
     EXPECT_TRUE(n1.text().isEmpty());
     EXPECT_TRUE(n2.text().isEmpty());
+    EXPECT_FALSE(menu->LigneVisible(29));
 }
 
 TEST_F(Menus, CouleursDeLaPage4EchangeesEtEnregistrees) {
