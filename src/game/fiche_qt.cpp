@@ -10,6 +10,7 @@
 #include "game/partie.h"
 #include "kit/erreurs.h"
 #include "kit/evenements.h"
+#include "kit/police.h"
 #include "kit/ressources.h"
 #include "opponents/adversaires.h"
 #include "opponents/personnage.h"
@@ -74,11 +75,9 @@ const TSonPlateau SonsPlateau[] = {
     {"Descente2", "JEUDESCENTE2", true}, {"Descente3", "JEUDESCENTE3", true},
 };
 
-QFont PolicePlateau(int pixels, bool gras) {
-    QFont police(QString::fromStdString(PoliceParDefaut));
-    police.setPixelSize(pixels);
-    police.setBold(gras);
-    return police;
+// Hauteur d'une étiquette de texte : une ligne et la place du halo dessous.
+int HauteurEtiquette(int taille) {
+    return QFontMetrics(PolicePortee(taille, true)).height() + MargeHalo;
 }
 
 void Colorer(QLabel* label, const QColor& couleur) {
@@ -134,9 +133,9 @@ TFiche::~TFiche() {
 }
 
 QLabel* TFiche::NouvelleEtiquette(const char* nom, int pixels, bool gras) {
-    auto* label = new QLabel(this);
+    auto* label = new TEtiquetteHalo(this);
     label->setObjectName(QString::fromLatin1(nom));
-    label->setFont(PolicePlateau(pixels, gras));
+    label->setFont(PolicePortee(pixels, gras));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // Un clic sur une étiquette est un clic sur la fenêtre.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -165,18 +164,18 @@ void TFiche::CreerControles() {
     FImage1->setGeometry(48, 65, 76, 76);
     FImage2 = NouvelleEtiquette("Image2", 16, false);
     FImage2->setGeometry(900, 65, 76, 76);
-    const int hauteurNom = QFontMetrics(PolicePlateau(16, true)).height() + 4;
+    const int hauteurNom = HauteurEtiquette(16);
     FLabel1 = NouvelleEtiquette("Label1", 16, true);
     FLabel1->setGeometry(0, 25, 172, hauteurNom);
     FLabel2 = NouvelleEtiquette("Label2", 16, true);
     FLabel2->setGeometry(852, 25, 172, hauteurNom);
-    const int hauteurPoints = QFontMetrics(PolicePlateau(35, true)).height() + 4;
+    const int hauteurPoints = HauteurEtiquette(35);
     FPoints1 = NouvelleEtiquette("Points1", 35, true);
     FPoints1->setGeometry(0, 151, 172, hauteurPoints);
     FPoints2 = NouvelleEtiquette("Points2", 35, true);
     FPoints2->setGeometry(852, 151, 172, hauteurPoints);
     FLabel3 = NouvelleEtiquette("Label3", 24, true);
-    FLabel3->setGeometry(0, 25, LargeurFiche, QFontMetrics(PolicePlateau(24, true)).height() + 4);
+    FLabel3->setGeometry(0, 25, LargeurFiche, HauteurEtiquette(24));
     FLabel3->hide();
     FNiveau = NouvelleEtiquette("Niveau", 16, true);
     Colorer(FNiveau, CouleurNiveau);
@@ -332,6 +331,7 @@ void TFiche::AffichageModifie() {
     // Les retours chariot du texte du niveau sont des sauts de ligne.
     FNiveau->setText(QString::fromStdString(a.Niveau).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     FNiveau->adjustSize();
+    FNiveau->resize(FNiveau->width() + 2 * MargeHalo, FNiveau->height() + MargeHalo); // place du halo
     FNiveau->move(CentreNiveau - FNiveau->width() / 2, 365);
     FNiveau->setVisible(a.NiveauVisible);
     FVisage->setVisible(a.VisageVisible && FVisage->pixmap().width() > 0);

@@ -9,6 +9,7 @@
 #include "attente.h"
 #include "game/fiche_qt.h"
 #include "game/partie.h"
+#include "kit/police.h"
 #include "shell/hasard.h"
 
 namespace {
@@ -86,9 +87,10 @@ TEST_F(Fiche, DispositionDeLaFenetre) {
         EXPECT_EQ(f.Etiquette(nom).width(), std::string(nom) == "Label3" ? 1024 : 172);
         EXPECT_TRUE(f.Etiquette(nom).alignment() & Qt::AlignHCenter);
     }
-    EXPECT_EQ(f.Etiquette("Label1").font().pixelSize(), 16);
-    EXPECT_EQ(f.Etiquette("Points1").font().pixelSize(), 35);
-    EXPECT_EQ(f.Etiquette("Label3").font().pixelSize(), 24);
+    // Les tailles du dessin passent par la conversion commune (hauteur des lettres).
+    EXPECT_EQ(f.Etiquette("Label1").font().pixelSize(), TaillePolice(16));
+    EXPECT_EQ(f.Etiquette("Points1").font().pixelSize(), TaillePolice(35));
+    EXPECT_EQ(f.Etiquette("Label3").font().pixelSize(), TaillePolice(24));
     EXPECT_EQ(f.Etiquette("IconeSon").toolTip(), "Couper / remettre le son");
     // Les images gardent leur position même quand une ressource manque.
     const char* noms[] = {"Motif",  "Jaune",  "Rouge",  "Jaune1", "Rouge1", "Jaune2",

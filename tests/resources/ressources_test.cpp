@@ -9,10 +9,12 @@
 
 #include <zip.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -282,6 +284,60 @@ TEST(Ressources, LeFondSeRaccordeSansCouture) {
     }
     EXPECT_LT(bordX, 1.5 * dedansX + l);
     EXPECT_LT(bordY, 1.5 * dedansY + h);
+}
+
+// Les quatre montants du cadre se raccordent sans marche, entre eux et avec le fond de
+// la fenêtre qui les entoure (le plateau en (172, 60 + 85) de la fenêtre) : aux jointures,
+// l'écart entre deux colonnes (ou lignes) voisines n'est pas plus fort qu'à l'intérieur.
+TEST(Ressources, LesMontantsDuCadreSeJoignentSansMarche) {
+    const QImage gauche = ImageRessource("JEUGAUCHE"), droite = ImageRessource("JEUDROITE"),
+                 haut = ImageRessource("JEUHAUT"), bas = ImageRessource("JEUBAS"), fond = ImageRessource("FOND");
+    ASSERT_FALSE(gauche.isNull() || droite.isNull() || haut.isNull() || bas.isNull() || fond.isNull());
+    auto ecart = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    };
+    auto pixelFond = [&](int x, int y) { return fond.pixel(x % fond.width(), y % fond.height()); };
+    struct TJointure {
+        const char* Nom;
+        int Longueur;
+        // Les deux pixels de part et d'autre de la jointure, puis deux voisins de l'intérieur.
+        std::function<std::array<QRgb, 4>(int)> Pixels;
+    } jointures[] = {
+        {"gauche | haut", 11,
+         [&](int i) { return std::array{gauche.pixel(23, i), haut.pixel(0, i), haut.pixel(0, i), haut.pixel(1, i)}; }},
+        {"haut | droite", 11,
+         [&](int i) { return std::array{haut.pixel(631, i), droite.pixel(0, i), haut.pixel(630, i), haut.pixel(631, i)}; }},
+        {"gauche | bas", 11,
+         [&](int i) { return std::array{gauche.pixel(23, 589 + i), bas.pixel(0, i), bas.pixel(0, i), bas.pixel(1, i)}; }},
+        {"bas | droite", 11,
+         [&](int i) { return std::array{bas.pixel(631, i), droite.pixel(0, 589 + i), bas.pixel(630, i), bas.pixel(631, i)}; }},
+        {"fond | gauche", 600,
+         [&](int i) {
+             return std::array{pixelFond(171, 145 + i), gauche.pixel(0, i), pixelFond(170, 145 + i), pixelFond(171, 145 + i)};
+         }},
+        {"droite | fond", 600,
+         [&](int i) {
+             return std::array{droite.pixel(23, i), pixelFond(852, 145 + i), pixelFond(852, 145 + i), pixelFond(853, 145 + i)};
+         }},
+        {"fond / haut", 632,
+         [&](int i) {
+             return std::array{pixelFond(196 + i, 144), haut.pixel(i, 0), pixelFond(196 + i, 143), pixelFond(196 + i, 144)};
+         }},
+        {"bas / fond", 632,
+         [&](int i) {
+             return std::array{bas.pixel(i, 10), pixelFond(196 + i, 745), pixelFond(196 + i, 745), pixelFond(196 + i, 746)};
+         }},
+    };
+    for (const TJointure& j : jointures) {
+        SCOPED_TRACE(j.Nom);
+        double aLaJointure = 0, aCote = 0;
+        for (int i = 0; i < j.Longueur; ++i) {
+            const auto p = j.Pixels(i);
+            aLaJointure += ecart(p[0], p[1]);
+            aCote += ecart(p[2], p[3]);
+        }
+        EXPECT_LE(aLaJointure, 1.5 * aCote + 6.0 * j.Longueur);
+    }
 }
 
 TEST(Ressources, LAttenteEstUneBandeDeNeufVuesQuiBougent) {

@@ -12,7 +12,7 @@ namespace {
 const QColor Parchemin(120, 82, 42);
 const QColor ParcheminClair(166, 120, 64);
 const QColor Brule(46, 26, 12);
-const QColor FondMoyen(44, 27, 18);
+const QColor FondMoyen(80, 42, 26);
 
 double Lisse(double a, double b, double x) {
     double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
@@ -227,48 +227,47 @@ QImage Livret() {
     return AvecCle(dessin, 0xFF85FFEC, FondMoyen);
 }
 
-// Neuf vues d'un petit plateau qui se remplit ; la dernière, tenue plus longtemps,
-// montre l'alignement gagnant, puis tout recommence sur un plateau vide.
+// Neuf vues d'un pion du jeu qui tourne sur lui-même, jaune d'un côté, rouge de l'autre :
+// un tour complet en neuf pas de 40°, sa tranche dorée visible quand il se présente de profil,
+// son ombre posée sur le parchemin.
 QImage Patienter() {
     const int cote = 100, nb = 9;
     QImage bande = NouvelleImage(cote * nb, cote);
-    const int coups[7][2] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}, {4, 1}};
+    const double rayon = 36, epaisseur = 9;
+    const QColor tranche(196, 132, 30);
     for (int vue = 0; vue < nb; ++vue) {
         QPainter p(&bande);
         Antialiase(p);
         p.translate(vue * cote, 0);
-        QRectF plateau(10, 8, 80, 80);
-        p.setPen(QPen(QColor(12, 34, 92), 1.5));
-        p.setBrush(QColor(18, 52, 130));
-        p.drawRect(QRectF(16, 86, 10, 10));
-        p.drawRect(QRectF(74, 86, 10, 10));
-        QLinearGradient g(plateau.topLeft(), plateau.bottomRight());
-        g.setColorAt(0, QColor(40, 92, 196));
-        g.setColorAt(1, QColor(20, 60, 150));
+        const double angle = vue * 40.0 * M_PI / 180.0;
+        const double largeur = std::cos(angle), profil = std::sin(angle);
+        const QPointF centre(50, 46);
+        // Ombre sur le parchemin, plus large quand le pion est de face.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(60, 36, 14, 120));
+        p.drawEllipse(QPointF(50, 91), 10 + 26 * std::abs(largeur) + epaisseur * std::abs(profil) / 2, 4.2);
+        // La tranche : un cylindre vu de biais, entre les deux faces.
+        const double decalage = epaisseur * profil / 2;
+        const double demi = rayon * std::abs(largeur);
+        QPainterPath bordure;
+        bordure.addEllipse(centre + QPointF(-decalage, 0), demi, rayon);
+        bordure.addEllipse(centre + QPointF(decalage, 0), demi, rayon);
+        bordure.addRect(QRectF(centre.x() - std::abs(decalage), centre.y() - rayon, 2 * std::abs(decalage), 2 * rayon));
+        bordure.setFillRule(Qt::WindingFill);
+        QLinearGradient g(0, centre.y() - rayon, 0, centre.y() + rayon);
+        g.setColorAt(0, Eclaircir(tranche, 0.35));
+        g.setColorAt(0.5, tranche);
+        g.setColorAt(1, Assombrir(tranche, 0.45));
         p.setBrush(g);
-        p.drawRoundedRect(plateau, 6, 6);
-        int poses = std::min(vue, 7);
-        for (int c = 1; c <= 4; ++c)
-            for (int r = 1; r <= 4; ++r) {
-                QPointF centre(plateau.left() + 10 + (c - 1) * 20, plateau.bottom() - 10 - (r - 1) * 20);
-                int indice = -1;
-                for (int k = 0; k < poses; ++k)
-                    if (coups[k][0] == c && coups[k][1] == r) indice = k;
-                if (indice < 0) {
-                    p.setPen(Qt::NoPen);
-                    p.setBrush(QColor(10, 22, 56));
-                    p.drawEllipse(centre, 7.5, 7.5);
-                } else {
-                    bool jaune = indice % 2 == 0;
-                    TLook look = (vue == 8 && jaune) ? TLook::Gagnant2 : TLook::Normal;
-                    DessinerPion(p, centre, 8.6, jaune ? CouleurJaune : CouleurRouge, look);
-                }
-            }
-        if (vue == 8) {
-            // Trait lumineux sur la ligne gagnante.
-            QColor lueur(255, 236, 140, 200);
-            p.setPen(QPen(lueur, 2.5, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(plateau.left() + 4, plateau.bottom() - 10), QPointF(plateau.right() - 4, plateau.bottom() - 10));
+        p.setPen(QPen(Assombrir(tranche, 0.6), 1.0));
+        p.drawPath(bordure.simplified());
+        // La face tournée vers nous, à sa largeur apparente.
+        if (demi > 1.0) {
+            p.save();
+            p.translate(centre + QPointF(decalage, 0));
+            p.scale(std::abs(largeur), 1.0);
+            DessinerPion(p, QPointF(0, 0), rayon, largeur >= 0 ? CouleurJaune : CouleurRouge);
+            p.restore();
         }
     }
     return AvecCle(bande, 0xFFFF00FF, Parchemin);

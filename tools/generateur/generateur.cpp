@@ -33,14 +33,12 @@ double ValeurNoeud(int i, int j, std::uint32_t graine) {
 
 double Lisser(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
-double Interpoler(double x, double y, std::uint32_t graine, int periode) {
+double Interpoler(double x, double y, std::uint32_t graine, int periodeX, int periodeY) {
     int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     double fx = Lisser(x - x0), fy = Lisser(y - y0);
     auto v = [&](int i, int j) {
-        if (periode > 0) {
-            i = ((i % periode) + periode) % periode;
-            j = ((j % periode) + periode) % periode;
-        }
+        if (periodeX > 0) i = ((i % periodeX) + periodeX) % periodeX;
+        if (periodeY > 0) j = ((j % periodeY) + periodeY) % periodeY;
         return ValeurNoeud(i, j, graine);
     };
     double a = v(x0, y0), b = v(x0 + 1, y0), c = v(x0, y0 + 1), d = v(x0 + 1, y0 + 1);
@@ -52,10 +50,21 @@ QString g_famille;
 } // namespace
 
 double BruitPeriodique(double x, double y, int periode, std::uint32_t graine) {
-    return Interpoler(x, y, graine, periode);
+    return Interpoler(x, y, graine, periode, periode);
 }
 
-double Bruit(double x, double y, std::uint32_t graine) { return Interpoler(x, y, graine, 0); }
+double Bruit(double x, double y, std::uint32_t graine) { return Interpoler(x, y, graine, 0, 0); }
+
+double BruitTore(double x, double y, int periodeX, int periodeY, int octaves, std::uint32_t graine) {
+    double somme = 0, poids = 0, amplitude = 1, echelle = 1;
+    for (int o = 0; o < octaves; ++o) {
+        somme += amplitude * Interpoler(x * echelle, y * echelle, graine + o * 1013, periodeX << o, periodeY << o);
+        poids += amplitude;
+        amplitude *= 0.5;
+        echelle *= 2;
+    }
+    return somme / poids;
+}
 
 double BruitFractal(double x, double y, int periodeDeBase, int octaves, std::uint32_t graine) {
     double somme = 0, poids = 0, amplitude = 1;

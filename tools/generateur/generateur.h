@@ -34,6 +34,8 @@ private:
 double BruitPeriodique(double x, double y, int periode, std::uint32_t graine);
 // Somme de plusieurs octaves ; résultat dans [0, 1] environ.
 double BruitFractal(double x, double y, int periodeDeBase, int octaves, std::uint32_t graine);
+// Bruit fractal périodique de `periodeX` × `periodeY` cellules (une tuile rectangulaire).
+double BruitTore(double x, double y, int periodeX, int periodeY, int octaves, std::uint32_t graine);
 // Bruit de valeurs non périodique.
 double Bruit(double x, double y, std::uint32_t graine);
 

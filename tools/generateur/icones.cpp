@@ -251,51 +251,84 @@ void Lueur(QPainter& p, const QPointF& c, double r, const QColor& couleur) {
     p.drawEllipse(c, r, r);
 }
 
+// Un médaillon de cuir sombre cerclé de laiton, le haut-parleur ivoire net au centre ;
+// au survol, le cercle s'allume et l'ivoire se réchauffe (rien de flou autour).
 QImage Son(bool actif, bool survol) {
     QImage image = NouvelleImage(44, 44);
     QPainter p(&image);
     Antialiase(p);
-    if (survol) Lueur(p, QPointF(22, 22), 22, Or);
-    QColor corps = survol ? QColor(255, 236, 170) : Ivoire;
-    QColor trait(50, 32, 16);
+    const QPointF c(22, 22);
+    // Ombre portée du médaillon.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 90));
+    p.drawEllipse(c + QPointF(0.8, 1.2), 20.2, 20.2);
+    // Cercle de laiton, éclairé du haut à gauche.
+    QLinearGradient laiton(4, 4, 40, 40);
+    laiton.setColorAt(0, survol ? QColor(255, 238, 160) : QColor(232, 196, 110));
+    laiton.setColorAt(0.5, survol ? QColor(226, 172, 62) : QColor(176, 128, 52));
+    laiton.setColorAt(1, survol ? QColor(150, 98, 26) : QColor(98, 64, 24));
+    p.setBrush(laiton);
+    p.drawEllipse(c, 20, 20);
+    // Fond de cuir bombé.
+    QRadialGradient cuir(c + QPointF(-5, -6), 22);
+    cuir.setColorAt(0, survol ? QColor(150, 88, 46) : QColor(92, 50, 30));
+    cuir.setColorAt(1, survol ? QColor(70, 36, 16) : QColor(36, 18, 10));
+    p.setBrush(cuir);
+    p.drawEllipse(c, 17.2, 17.2);
+    // Liseré sombre entre le laiton et le cuir.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(30, 14, 6, 200), 0.9));
+    p.drawEllipse(c, 17.4, 17.4);
+
+    const QColor ivoire = survol ? QColor(255, 240, 190) : Ivoire;
+    const QColor trait(28, 16, 8);
+    // Le haut-parleur, sur la grille des pixels.
     QPainterPath hp;
-    hp.moveTo(7.5, 17.5);
-    hp.lineTo(14.5, 17.5);
-    hp.lineTo(23.5, 9.5);
-    hp.lineTo(23.5, 34.5);
-    hp.lineTo(14.5, 26.5);
-    hp.lineTo(7.5, 26.5);
+    hp.moveTo(10.5, 18.5);
+    hp.lineTo(15.5, 18.5);
+    hp.lineTo(21.5, 12.5);
+    hp.lineTo(21.5, 31.5);
+    hp.lineTo(15.5, 25.5);
+    hp.lineTo(10.5, 25.5);
     hp.closeSubpath();
-    QLinearGradient g(0, 9, 0, 35);
-    g.setColorAt(0, Eclaircir(corps, 0.3));
-    g.setColorAt(1, Assombrir(corps, 0.25));
-    p.setPen(Contour(trait, 1.6));
+    hp.translate(actif ? 0 : 1, 0);
+    QLinearGradient g(0, 12, 0, 32);
+    g.setColorAt(0, Eclaircir(ivoire, 0.4));
+    g.setColorAt(1, Assombrir(ivoire, 0.18));
+    p.setPen(Contour(trait, 1.4));
     p.setBrush(g);
     p.drawPath(hp);
+    p.setBrush(Qt::NoBrush);
     if (actif) {
-        for (int k = 0; k < 3; ++k) {
-            double r = 6 + 5 * k;
-            QRectF cercle(20 - r, 22 - r, 2 * r, 2 * r);
+        // Deux ondes, cernées de sombre pour rester nettes sur le cuir.
+        for (double r : {5.5, 10.5}) {
+            QRectF cercle(20.5 - r, 22 - r, 2 * r, 2 * r);
             QPainterPath onde;
-            onde.arcMoveTo(cercle, -45);
-            onde.arcTo(cercle, -45, 90);
-            p.setBrush(Qt::NoBrush);
+            onde.arcMoveTo(cercle, -48);
+            onde.arcTo(cercle, -48, 96);
             p.setPen(Contour(trait, 3.6));
             p.drawPath(onde);
-            p.setPen(Contour(survol ? QColor(255, 236, 170) : QColor(236, 226, 200), 2.0));
+            p.setPen(Contour(ivoire, 1.9));
             p.drawPath(onde);
         }
     } else {
         QPainterPath croix;
-        croix.moveTo(28.5, 16.5);
-        croix.lineTo(38.5, 27.5);
-        croix.moveTo(38.5, 16.5);
-        croix.lineTo(28.5, 27.5);
-        p.setPen(Contour(QColor(70, 10, 6), 4.6));
+        croix.moveTo(25.5, 17.5);
+        croix.lineTo(32.5, 26.5);
+        croix.moveTo(32.5, 17.5);
+        croix.lineTo(25.5, 26.5);
+        p.setPen(Contour(QColor(60, 8, 4), 4.4));
         p.drawPath(croix);
-        p.setPen(Contour(survol ? QColor(255, 90, 60) : QColor(220, 50, 36), 2.6));
+        p.setPen(Contour(survol ? QColor(255, 96, 64) : QColor(224, 52, 36), 2.4));
         p.drawPath(croix);
     }
+    // Reflet du vernis sur le haut du médaillon.
+    QLinearGradient reflet(0, 5, 0, 22);
+    reflet.setColorAt(0, QColor(255, 255, 240, 46));
+    reflet.setColorAt(1, QColor(255, 255, 240, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(reflet);
+    p.drawEllipse(QRectF(9, 5.5, 26, 15));
     return image;
 }
 

@@ -12,7 +12,7 @@ const QColor Bleu(26, 74, 178);
 const QColor BleuSombre(12, 34, 92);
 const QColor CreuxTrou(8, 18, 48);
 // Couleur moyenne du fond en tuile : les bords antialiasés des images à clé s'y posent.
-const QColor FondMoyen(44, 27, 18);
+const QColor FondMoyen(80, 42, 26);
 
 QPolygonF Etoile(const QPointF& c, double rExt, double rInt) {
     QPolygonF poly;
@@ -130,8 +130,9 @@ QImage PionAvecCle(int taille, const QColor& couleur, TLook look, QRgb cle, cons
     return AvecCle(dessin, cle, bord);
 }
 
-// Une case de la façade : 91 × 98, trou centré là où le pion se pose (47, 48).
-QImage Motif() {
+// Une case de la façade : 91 × 98, trou centré là où le pion se pose (47, 48) ;
+// le trou est transparent.
+QImage MotifDessin() {
     QImage dessin = NouvelleImage(91, 98);
     QPainter p(&dessin);
     Antialiase(p);
@@ -163,158 +164,196 @@ QImage Motif() {
     p.setBrush(Qt::black);
     p.drawEllipse(centre, 34.2, 34.2);
     p.end();
-    return AvecCle(dessin, 0xFFFFFFFF, CreuxTrou, 128);
+    return dessin;
 }
 
-QImage Montant(bool gauche) {
-    QImage image(24, 600, QImage::Format_RGB32);
-    QPainter p(&image);
-    Antialiase(p);
-    QLinearGradient g(0, 0, 24, 0);
-    g.setColorAt(0, Assombrir(Bleu, 0.35));
-    g.setColorAt(0.28, Eclaircir(Bleu, 0.38));
-    g.setColorAt(0.55, Bleu);
-    g.setColorAt(1, Assombrir(Bleu, 0.5));
-    p.fillRect(image.rect(), g);
-    // Tête du montant arrondie, pied plus sombre.
-    QLinearGradient tete(0, 0, 0, 8);
-    tete.setColorAt(0, QColor(255, 255, 255, 70));
-    tete.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillRect(QRect(0, 0, 24, 8), tete);
-    QLinearGradient pied(0, 588, 0, 600);
-    pied.setColorAt(0, QColor(0, 0, 0, 0));
-    pied.setColorAt(1, QColor(0, 0, 0, 110));
-    p.fillRect(QRect(0, 588, 24, 12), pied);
-    // Fine rainure verticale côté intérieur.
-    int x = gauche ? 19 : 4;
-    p.setPen(QPen(QColor(0, 0, 0, 60), 1));
-    p.drawLine(QPointF(x + 0.5, 8), QPointF(x + 0.5, 592));
-    p.end();
-    return image;
+QImage Motif() {
+    return AvecCle(MotifDessin(), 0xFFFFFFFF, CreuxTrou, 128);
 }
 
-QImage Traverse(bool haut) {
-    QImage image(632, 11, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, 0, 11);
-    if (haut) {
-        g.setColorAt(0, Eclaircir(Bleu, 0.42));
-        g.setColorAt(0.35, Eclaircir(Bleu, 0.12));
-        g.setColorAt(1, Assombrir(Bleu, 0.2));
-    } else {
-        g.setColorAt(0, Assombrir(Bleu, 0.1));
-        g.setColorAt(1, Assombrir(Bleu, 0.55));
-    }
-    p.fillRect(image.rect(), g);
-    p.end();
-    return image;
+// Le fond couvre toute la fenêtre de 1024 × 768 d'un seul tenant : aucune répétition
+// ne s'y voit, et il se raccorde encore à lui-même si une fenêtre plus grande le répète.
+constexpr int LargeurFond = 1024, HauteurFond = 768;
+// Le plateau (ses montants) dans la fenêtre : la surface est en (172, 60), le cadre en y 85.
+constexpr int CadreX = 172, CadreY = 60 + 85, CadreL = 680, CadreH = 600;
+
+double Lisse(double a, double b, double t) {
+    t = std::clamp((t - a) / (b - a), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
 }
 
-// Cuir sombre et chaud, gaufré en losanges, clous de laiton aux croisements.
+// Cuir pleine fleur brun-rouge : grandes marbrures douces, grain fin, pores, plus
+// clair au centre où se tient le plateau, assombri vers les bords ; un filet gaufré à
+// froid suit le bord de la fenêtre. Pas de clou ni de motif sous les libellés.
 QImage Fond() {
-    const int taille = 256, pas = 64;
-    QImage image(taille, taille, QImage::Format_RGB32);
-    const QColor base(62, 37, 24);
-    for (int y = 0; y < taille; ++y) {
+    QImage image(LargeurFond, HauteurFond, QImage::Format_RGB32);
+    const QColor sombre(30, 15, 10), moyen(86, 44, 26), clair(132, 78, 44);
+    for (int y = 0; y < HauteurFond; ++y) {
         QRgb* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < taille; ++x) {
-            double v = BruitFractal(x / 32.0, y / 32.0, 8, 4, 11);
-            double grain = BruitPeriodique(x / 2.0, y / 2.0, 128, 29) - 0.5;
-            double f = 0.7 + 0.55 * v + 0.12 * grain;
-            auto distanceLigne = [&](int u) {
-                int m = ((u % pas) + pas) % pas;
-                return std::min(m, pas - m);
-            };
-            double d1 = distanceLigne(x + y), d2 = distanceLigne(x - y);
-            double sillon = std::exp(-d1 * d1 / 3.0) + std::exp(-d2 * d2 / 3.0);
-            // Reflet du bourrelet sous chaque sillon (lumière venue d'en haut).
-            double ecart1 = ((x + y) % pas + pas) % pas, ecart2 = ((x - y) % pas + pas) % pas;
-            double bourrelet = std::exp(-std::pow(ecart1 - 3.0, 2) / 3.0) + std::exp(-std::pow(pas - ecart2 - 3.0, 2) / 3.0);
-            f *= 1.0 - 0.32 * std::min(1.0, sillon);
-            f *= 1.0 + 0.1 * std::min(1.0, bourrelet);
-            ligne[x] = qRgb(std::clamp(int(base.red() * f), 0, 255), std::clamp(int(base.green() * f), 0, 255),
-                            std::clamp(int(base.blue() * f), 0, 255));
+        for (int x = 0; x < LargeurFond; ++x) {
+            // Cellules de 128 px : 8 × 6 sur la fenêtre, tuile exacte.
+            // Deux couches décalées d'une demi-cellule : les alignements du bruit s'effacent.
+            const double marbre = 0.5 * (BruitTore(x / 128.0, y / 128.0, 8, 6, 4, 11) +
+                                         BruitTore((x + 64) / 128.0, (y + 64) / 128.0, 8, 6, 4, 17));
+            const double grain = BruitTore(x / 4.0, y / 4.0, 256, 192, 2, 29) - 0.5;
+            const double pore = BruitTore(x / 1.6, y / 1.6, 640, 480, 1, 41);
+            // Éclairage périodique : nul aux bords, plein au centre.
+            const double vx = 0.5 - 0.5 * std::cos(2 * M_PI * x / LargeurFond);
+            const double vy = 0.5 - 0.5 * std::cos(2 * M_PI * (y + 40) / HauteurFond);
+            const double lumiere = std::pow(vx * vy, 0.45);
+            double f = 0.34 + 0.34 * lumiere + 0.48 * (marbre - 0.5) + 0.05 * grain;
+            f -= 0.10 * Lisse(0.72, 0.95, pore);
+            f = std::clamp(f, 0.0, 1.0);
+            QColor c = f < 0.5 ? Melange(sombre, moyen, f / 0.5) : Melange(moyen, clair, (f - 0.5) / 0.5);
+            // Les parties claires tirent vers le fauve, les sombres vers le bordeaux.
+            c = Melange(c, QColor(96, 30, 24), 0.18 * (1 - marbre));
+            ligne[x] = c.rgb();
         }
     }
+    // Filet gaufré à froid : un sillon sombre et son bord éclairé.
     QPainter p(&image);
     Antialiase(p);
-    // Clous aux croisements des sillons, recopiés de l'autre côté des bords.
-    for (int a = -1; a <= taille / 32 + 1; ++a) {
-        for (int b = -1; b <= taille / 32 + 1; ++b) {
-            if ((a + b) % 2) continue;
-            QPointF c(32.0 * a, 32.0 * b);
-            for (int dx : {-taille, 0, taille})
-                for (int dy : {-taille, 0, taille}) {
-                    QPointF q = c + QPointF(dx, dy);
-                    if (q.x() < -6 || q.y() < -6 || q.x() > taille + 6 || q.y() > taille + 6) continue;
-                    QRadialGradient clou(q + QPointF(-0.8, -0.8), 3.2);
-                    clou.setColorAt(0, QColor(236, 200, 120));
-                    clou.setColorAt(0.6, QColor(150, 105, 45));
-                    clou.setColorAt(1, QColor(70, 45, 20));
-                    p.setPen(Qt::NoPen);
-                    p.setBrush(QColor(0, 0, 0, 90));
-                    p.drawEllipse(q + QPointF(0.8, 1.0), 3.0, 3.0);
-                    p.setBrush(clou);
-                    p.drawEllipse(q, 2.6, 2.6);
-                }
-        }
+    p.setBrush(Qt::NoBrush);
+    for (double retrait : {9.5, 14.5}) {
+        QRectF r(retrait, retrait, LargeurFond - 2 * retrait, HauteurFond - 2 * retrait);
+        p.setPen(QPen(QColor(0, 0, 0, 80), 1.2));
+        p.drawRoundedRect(r, 6, 6);
+        p.setPen(QPen(QColor(255, 210, 160, 26), 1.0));
+        p.drawRoundedRect(r.translated(0.9, 0.9), 6, 6);
     }
     p.end();
     return image;
 }
 
-// Plateau décoratif du menu : pions de 60 posés en x = 68c − 42, y = 458 − 74r.
+// Distance signée à un rectangle arrondi (négative dedans) et normale sortante.
+double DistanceRectangle(double x, double y, const QRectF& r, double rayon, double* nx = nullptr, double* ny = nullptr) {
+    const double cx = r.center().x(), cy = r.center().y();
+    const double qx = std::abs(x - cx) - (r.width() / 2 - rayon), qy = std::abs(y - cy) - (r.height() / 2 - rayon);
+    const double ax = std::max(qx, 0.0), ay = std::max(qy, 0.0);
+    const double dehors = std::hypot(ax, ay);
+    const double d = dehors + std::min(std::max(qx, qy), 0.0) - rayon;
+    if (nx && ny) {
+        double gx, gy;
+        if (dehors > 0) {
+            gx = ax / dehors;
+            gy = ay / dehors;
+        } else if (qx > qy) {
+            gx = 1;
+            gy = 0;
+        } else {
+            gx = 0;
+            gy = 1;
+        }
+        *nx = x < cx ? -gx : gx;
+        *ny = y < cy ? -gy : gy;
+    }
+    return d;
+}
+
+// Le cadre du plateau, 680 × 600 (repère des montants) : un jonc bleu plein, arrondi,
+// éclairé du haut à gauche, qui fait le tour de la façade. Transparent autour.
+const QRectF BordCadre(6, 2, 668, 595);
+constexpr double RayonCadre = 14;
+// Le bord de la façade (les cases) : le jonc va du bord du cadre jusqu'à lui, de toute
+// sa largeur sur chaque côté, si bien que son arrondi se voit en entier partout.
+const QRectF BordFacade(21, 8, 637, 588);
+
+QImage CadreSeul() {
+    QImage image(CadreL, CadreH, QImage::Format_ARGB32_Premultiplied);
+    // Lumière venue du haut à gauche, un peu de face.
+    const double lx = -0.45, ly = -0.6, lz = 0.66;
+    for (int y = 0; y < CadreH; ++y) {
+        QRgb* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < CadreL; ++x) {
+            double nx, ny;
+            const double d = DistanceRectangle(x + 0.5, y + 0.5, BordCadre, RayonCadre, &nx, &ny);
+            const double couverture = std::clamp(0.5 - d, 0.0, 1.0);
+            if (couverture <= 0) {
+                ligne[x] = 0;
+                continue;
+            }
+            // Profil du jonc : demi-rond du bord du cadre au bord de la façade.
+            const double versFacade = std::max(0.0, DistanceRectangle(x + 0.5, y + 0.5, BordFacade, 1.0));
+            const double t = std::clamp(-d / std::max(1e-6, -d + versFacade), 0.0, 1.0);
+            const double pente = t < 1 ? std::cos(M_PI * t) * 1.25 : 0.0;
+            double sx = nx * pente, sy = ny * pente, sz = 1.0;
+            const double n = std::sqrt(sx * sx + sy * sy + sz * sz);
+            sx /= n, sy /= n, sz /= n;
+            const double diffus = std::max(0.0, sx * lx + sy * ly + sz * lz);
+            // Reflet : demi-vecteur entre la lumière et l'œil (de face).
+            double hx = lx, hy = ly, hz = lz + 1;
+            const double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
+            const double spec = std::pow(std::max(0.0, (sx * hx + sy * hy + sz * hz) / hn), 40);
+            QColor c = Melange(Assombrir(Bleu, 0.72), Eclaircir(Bleu, 0.22), std::clamp(diffus * 1.05, 0.0, 1.0));
+            c = Melange(c, QColor(235, 242, 255), 0.55 * spec);
+            // Sillon où le jonc rejoint la façade.
+            c = Melange(c, BleuSombre, 0.6 * Lisse(0.78, 1.0, t));
+            const double a = couverture;
+            ligne[x] = qRgba(qRound(c.red() * a), qRound(c.green() * a), qRound(c.blue() * a), qRound(255 * a));
+        }
+    }
+    return image;
+}
+
+// Les quatre montants découpés dans un seul dessin : le cadre posé sur le fond de la
+// fenêtre à sa place, avec son ombre portée vers le bas à droite. Ils se raccordent
+// donc au pixel près, entre eux et avec le fond qui les entoure.
+QImage CadreSurFond(const QImage& fond) {
+    QImage image = fond.copy(CadreX, CadreY, CadreL, CadreH).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    QImage ombre(CadreL, CadreH, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < CadreH; ++y) {
+        QRgb* ligne = reinterpret_cast<QRgb*>(ombre.scanLine(y));
+        for (int x = 0; x < CadreL; ++x) {
+            const double d = DistanceRectangle(x + 0.5 - 2.5, y + 0.5 - 2.0, BordCadre, RayonCadre);
+            // Nulle au bord des montants : le fond de la fenêtre reprend sans marche.
+            const double bord = Lisse(0.5, 3.5, CadreL - 0.5 - x) * Lisse(0.5, 2.5, CadreH - 0.5 - y);
+            const double a = 0.62 * std::pow(1.0 - Lisse(-1.5, 4.0, d), 1.6) * bord;
+            ligne[x] = qRgba(0, 0, 0, qRound(255 * a));
+        }
+    }
+    p.drawImage(0, 0, ombre);
+    p.drawImage(0, 0, CadreSeul());
+    p.end();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// Plateau décoratif du menu : le plateau du jeu vu plus petit (pions de 60 posés en
+// x = 68c − 42, y = 458 − 74r), les trous sombres puisque les pions s'y posent par-dessus.
 QImage Tableau() {
     const int largeur = 520, hauteur = 476;
+    // Le plateau entier à la taille du jeu, dans le repère des montants.
+    QImage plateau(CadreL, CadreH, QImage::Format_ARGB32_Premultiplied);
+    plateau.fill(Qt::transparent);
+    {
+        QPainter p(&plateau);
+        Antialiase(p);
+        p.drawImage(0, 0, CadreSeul());
+        // Le creux des trous, sous la façade.
+        for (int i = 1; i <= 7; ++i)
+            for (int j = 1; j <= 6; ++j) {
+                QPointF centre((i - 1) * 91 + 21 + 47, (j - 1) * 98 + 8 + 48);
+                QRadialGradient creux(centre + QPointF(8, 9), 40);
+                creux.setColorAt(0, QColor(20, 32, 66));
+                creux.setColorAt(0.75, CreuxTrou);
+                creux.setColorAt(1, QColor(4, 8, 24));
+                p.setPen(Qt::NoPen);
+                p.setBrush(creux);
+                p.drawEllipse(centre, 36, 36);
+            }
+        QImage motif = MotifDessin();
+        for (int i = 1; i <= 7; ++i)
+            for (int j = 1; j <= 6; ++j) p.drawImage((i - 1) * 91 + 21, (j - 1) * 98 + 8, motif);
+    }
+    // Même place des trous que dans le jeu, à l'échelle du menu : le centre d'un trou en
+    // (91c − 23, 644 − 98r) va en (68c − 12, 488 − 74r).
     QImage dessin = NouvelleImage(largeur, hauteur);
     QPainter p(&dessin);
     Antialiase(p);
-    // Pieds.
-    for (double x : {28.0, 432.0}) {
-        QPainterPath pied;
-        pied.moveTo(x + 12, 440);
-        pied.lineTo(x + 48, 440);
-        pied.lineTo(x + 60, hauteur - 1);
-        pied.lineTo(x, hauteur - 1);
-        pied.closeSubpath();
-        QLinearGradient g(x, 0, x + 60, 0);
-        g.setColorAt(0, Eclaircir(BleuSombre, 0.2));
-        g.setColorAt(0.3, Eclaircir(Bleu, 0.15));
-        g.setColorAt(1, BleuSombre);
-        p.setPen(QPen(Assombrir(BleuSombre, 0.4), 1));
-        p.setBrush(g);
-        p.drawPath(pied);
-    }
-    QRectF corps(1, 1, largeur - 2, 456);
-    QLinearGradient g(0, 0, largeur, 456);
-    g.setColorAt(0, Eclaircir(Bleu, 0.12));
-    g.setColorAt(1, Assombrir(Bleu, 0.2));
-    p.setPen(QPen(Assombrir(BleuSombre, 0.3), 2));
-    p.setBrush(g);
-    p.drawRoundedRect(corps, 16, 16);
-    QLinearGradient lisere(0, 0, largeur, 456);
-    lisere.setColorAt(0, Eclaircir(Bleu, 0.5));
-    lisere.setColorAt(1, Assombrir(Bleu, 0.45));
-    p.setPen(QPen(QBrush(lisere), 3));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(corps.adjusted(4, 4, -4, -4), 12, 12);
-    for (int c = 1; c <= 7; ++c)
-        for (int r = 1; r <= 6; ++r) {
-            QPointF centre(68 * c - 42 + 30, 458 - 74 * r + 30);
-            QLinearGradient lev(centre - QPointF(30, 30), centre + QPointF(30, 30));
-            lev.setColorAt(0, Eclaircir(Bleu, 0.4));
-            lev.setColorAt(1, Assombrir(Bleu, 0.45));
-            p.setPen(QPen(QBrush(lev), 3));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(centre, 29.5, 29.5);
-            QRadialGradient creux(centre + QPointF(6, 7), 30);
-            creux.setColorAt(0, QColor(30, 52, 110));
-            creux.setColorAt(0.8, CreuxTrou);
-            creux.setColorAt(1, QColor(4, 8, 24));
-            p.setPen(Qt::NoPen);
-            p.setBrush(creux);
-            p.drawEllipse(centre, 27.5, 27.5);
-        }
+    const double ex = 68.0 / 91.0, ey = 74.0 / 98.0;
+    p.translate(-12 + 23 * ex, 488 - 644 * ey);
+    p.scale(ex, ey);
+    p.drawImage(0, 0, plateau);
     p.end();
     return AvecCle(dessin, CleVerte, FondMoyen);
 }
@@ -357,11 +396,13 @@ void GenererPlateau(TSortie& sortie) {
     sortie.Image("JEUROUGE1", PionAvecCle(76, CouleurRouge, TLook::Gagnant1, 0xFFFFFFFF, bordPion));
     sortie.Image("JEUJAUNE2", PionAvecCle(76, CouleurJaune, TLook::Gagnant2, 0xFFFFFFFF, bordPion));
     sortie.Image("JEUROUGE2", PionAvecCle(76, CouleurRouge, TLook::Gagnant2, 0xFFFFFFFF, bordPion));
-    sortie.Image("JEUGAUCHE", Montant(true));
-    sortie.Image("JEUDROITE", Montant(false));
-    sortie.Image("JEUHAUT", Traverse(true));
-    sortie.Image("JEUBAS", Traverse(false));
-    sortie.Image("FOND", Fond());
+    const QImage fond = Fond();
+    const QImage cadre = CadreSurFond(fond);
+    sortie.Image("JEUGAUCHE", cadre.copy(0, 0, 24, CadreH));
+    sortie.Image("JEUDROITE", cadre.copy(CadreL - 24, 0, 24, CadreH));
+    sortie.Image("JEUHAUT", cadre.copy(24, 0, CadreL - 48, 11));
+    sortie.Image("JEUBAS", cadre.copy(24, CadreH - 11, CadreL - 48, 11));
+    sortie.Image("FOND", fond);
     sortie.Image("TABLEAU", Tableau());
     sortie.Image("JAUNE", PionAvecCle(60, CouleurJaune, TLook::Normal, CleVerte, BleuSombre));
     sortie.Image("ROUGE", PionAvecCle(60, CouleurRouge, TLook::Normal, CleVerte, BleuSombre));

@@ -3,6 +3,7 @@
 // (raccords des cases, bords des pions, lisibilité) ; elles ne sont pas des ressources.
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainterPath>
 
 #include "generateur.h"
@@ -85,14 +86,24 @@ void GenererScenes(const QString& dossier, const QString& cible) {
     }
     PoserAvecCle(p, Lire(dossier, "JEUJAUNE"), 48, 65, 0xFFFFFFFF);
     PoserAvecCle(p, Lire(dossier, "JEUROUGE"), 900, 65, 0xFFFFFFFF);
-    QFont police(FamillePolice(), 16);
-    police.setPixelSize(16);
+    // Les noms comme le jeu les montre : 16 du dessin (21 pixels de la police portée),
+    // cernés de noir (le halo du jeu, en plus simple).
+    QFont police(FamillePolice(), 21);
+    police.setPixelSize(21);
     police.setBold(true);
-    p.setFont(police);
-    p.setPen(CouleurJaune);
-    p.drawText(QRect(0, 25, 172, 30), Qt::AlignHCenter, "Anne");
-    p.setPen(CouleurRouge);
-    p.drawText(QRect(852, 25, 172, 30), Qt::AlignHCenter, "Vous");
+    auto nom = [&](int x, const QString& texte, const QColor& couleur) {
+        const QFontMetricsF mesures(police);
+        QPainterPath chemin;
+        chemin.addText(x + (172 - mesures.horizontalAdvance(texte)) / 2, 25 + mesures.ascent(), police, texte);
+        p.setPen(QPen(QColor(0, 0, 0), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(chemin);
+        p.setPen(Qt::NoPen);
+        p.setBrush(couleur);
+        p.drawPath(chemin);
+    };
+    nom(0, "Anne", CouleurJaune);
+    nom(852, "Vous", CouleurRouge);
     QImage parchemin = Lire(dossier, "JEUPARCHEMIN");
     if (!parchemin.isNull()) PoserAvecCle(p, parchemin, 1024 - 340, 768 - 540, 0xFF00FF00);
 

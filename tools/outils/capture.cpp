@@ -2,31 +2,15 @@
 // choisis d'une manche, et l'enregistre en PNG pour juger l'aspect sans lancer le jeu.
 #include <QApplication>
 #include <QDir>
-#include <QFontDatabase>
 #include <QPixmap>
 #include <iostream>
 
 #include "commandes.h"
+#include "scenario_capture.h"
 #include "game/fiche_qt.h"
-#include "game/partie.h"
-#include "kit/ressources.h"
-#include "shell/hasard.h"
+#include "kit/police.h"
 
 namespace {
-
-// Donne les tics à la main : l'image ne dépend pas de la vitesse de la machine.
-void Tics(TFiche& f, int n) {
-    for (int i = 0; i < n && f.Horloge().Tag > 0; ++i) {
-        f.Controleur().HorlogeTimer();
-        f.DXTimerTimer();
-    }
-}
-
-void Coup(TFiche& f, int32_t colonne) {
-    f.Controleur().ChangerColonne(colonne);
-    f.Controleur().Jouer();
-    Tics(f, 100);
-}
 
 bool Enregistrer(TFiche& f, const QDir& dossier, const QString& nom) {
     const QString chemin = dossier.filePath(nom);
@@ -45,48 +29,18 @@ int Capture(const std::vector<std::string>& arguments) {
     static char nomProgramme[] = "alvane-outils";
     static char* argv[] = {nomProgramme, nullptr};
     QApplication application(argc, argv);
-    if (RessourceExiste(QStringLiteral("POLICE")))
-        QFontDatabase::addApplicationFontFromData(RessourceBrute(QStringLiteral("POLICE")));
+    ChargerPolicePortee();
     const QDir dossier(QString::fromStdString(arguments.empty() ? "." : arguments[0]));
     if (!dossier.exists() && !QDir().mkpath(dossier.path())) {
         std::cerr << "Dossier impossible à créer : " << dossier.path().toStdString() << "\n";
         return 1;
     }
 
-    SonCoupe = Vrai;
-    SemerHasard(1);
-    ReinitialiserPartie();
-    Joueurs[Jaune] = {Jaune, DeviceSouris, 0, "Anne"};
-    Joueurs[Rouge] = {Rouge, DeviceSouris, 2, "Bruno"};
-    Trait = Jaune;
+    PreparerScenarioCapture();
     TFiche fiche;
     fiche.show();
-    TControleurPartie& c = fiche.Controleur();
-    c.NouveauJeu(false); // le premier joueur est tiré avec la graine fixée plus haut
-    c.Initialiser(false);
-    fiche.Rafraichir();
-    // 1. L'annonce du premier joueur sur le plateau vide.
-    bool ok = Enregistrer(fiche, dossier, QStringLiteral("plateau_annonce.png"));
-    while (fiche.Horloge().Tag < 0)
-        c.HorlogeTimer();
-    c.ChangerColonne(4);
-    fiche.Rafraichir();
-    ok = Enregistrer(fiche, dossier, QStringLiteral("plateau_vide.png")) && ok;
-    // 2. Un pion à mi-chute, derrière la façade.
-    for (int32_t colonne : {4, 3, 4, 3, 5, 2})
-        Coup(fiche, colonne);
-    c.ChangerColonne(4);
-    c.Jouer();
-    Tics(fiche, 12);
-    ok = Enregistrer(fiche, dossier, QStringLiteral("plateau_chute.png")) && ok;
-    // 3. Le premier joueur aligne la colonne 4 : la ligne clignote.
-    Tics(fiche, 100);
-    Coup(fiche, 2);
-    Coup(fiche, 4);
-    fiche.DXTimerTimer();
-    ok = Enregistrer(fiche, dossier, QStringLiteral("plateau_gain_1.png")) && ok;
-    fiche.DXTimerTimer();
-    ok = Enregistrer(fiche, dossier, QStringLiteral("plateau_gain_2.png")) && ok;
+    const bool ok =
+        JouerScenarioCapture(fiche, [&](const QString& nom) { return Enregistrer(fiche, dossier, nom); });
     for (const QString& manquante : fiche.ImagesManquantes())
         std::cerr << "Image absente des ressources : " << manquante.toStdString() << "\n";
     fiche.close();
