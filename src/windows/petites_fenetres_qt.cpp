@@ -292,6 +292,11 @@ TLivret::TLivret(QWidget* parent) : TFenetreImage(ImageRessource(QStringLiteral(
     LivretVisible = [this] { return isVisible(); };
 }
 
+TLivret::~TLivret() {
+    // Les libellés et les images ne doivent plus interroger un livret disparu.
+    LivretVisible = nullptr;
+}
+
 void TLivret::showEvent(QShowEvent* e) {
     TFenetreImage::showEvent(e);
     FHorloge.start();

@@ -107,6 +107,7 @@ private:
 class TLivret : public TFenetreImage {
 public:
     explicit TLivret(QWidget* parent = nullptr);
+    ~TLivret() override;
     QTimer& Horloge() { return FHorloge; }
     int32_t Montrer() { return exec(); }
     void done(int resultat) override;
