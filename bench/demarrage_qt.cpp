@@ -22,7 +22,8 @@ namespace {
 
 bool VisageLisible(const std::string& octets) {
     QImage visage;
-    return visage.loadFromData(reinterpret_cast<const uchar*>(octets.data()), static_cast<int>(octets.size()));
+    return visage.loadFromData(reinterpret_cast<const uchar*>(octets.data()),
+                               static_cast<int>(octets.size()));
 }
 
 // Un dossier du programme avec les joueurs fournis, et « copies » joueurs de plus (ID distincts).
@@ -42,8 +43,9 @@ struct TDossierJoueurs {
             const size_t fin = texte.find("\r\n", debut);
             texte.replace(debut, fin - debut, TexteID(50000.0 + i));
             EcrireFichierEntier(travail + NomFichierJoueur, texte);
-            archive.Backup({travail + NomFichierJoueur, travail + NomFichierEtats, travail + NomFichierVisage},
-                           CheminJoueurs() + "Copie" + std::to_string(i) + ".kvj");
+            archive.Backup(
+                {travail + NomFichierJoueur, travail + NomFichierEtats, travail + NomFichierVisage},
+                CheminJoueurs() + "Copie" + std::to_string(i) + ".kvj");
         }
         SupprimerDossier(travail);
     }

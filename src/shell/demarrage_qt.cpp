@@ -88,8 +88,8 @@ bool NomEntreeSur(const QByteArray& nom) {
 int ExtraireZip(const QByteArray& octets, const QString& dossier, qint64 tailleMaximale) {
     zip_error_t erreur;
     zip_error_init(&erreur);
-    zip_source_t* source = zip_source_buffer_create(octets.constData(), static_cast<zip_uint64_t>(octets.size()),
-                                                    0, &erreur);
+    zip_source_t* source =
+        zip_source_buffer_create(octets.constData(), static_cast<zip_uint64_t>(octets.size()), 0, &erreur);
     if (!source) {
         zip_error_fini(&erreur);
         return -1;
@@ -260,4 +260,6 @@ void InstallerSignauxArret() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-bool ArretDemande() { return SignalRecu != 0; }
+bool ArretDemande() {
+    return SignalRecu != 0;
+}

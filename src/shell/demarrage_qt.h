@@ -53,7 +53,8 @@ bool NomEntreeSur(const QByteArray& nom);
 // Extrait à la racine du dossier (créé avec ses parents) chaque entrée sûre de l'archive ZIP ;
 // les entrées dangereuses sont sautées, et l'extraction s'arrête avant de dépasser la taille
 // totale permise. Rend le nombre de fichiers écrits, −1 quand l'archive est illisible.
-int ExtraireZip(const QByteArray& zip, const QString& dossier, qint64 tailleMaximale = TailleExtractionMaximale);
+int ExtraireZip(const QByteArray& zip, const QString& dossier,
+                qint64 tailleMaximale = TailleExtractionMaximale);
 
 // Étapes de premier démarrage, silencieuses en cas d'échec : les joueurs fournis quand le dossier
 // "Joueurs" manque, le fichier d'aide quand "Alvane.chm" manque (chacune seulement si sa

@@ -63,7 +63,8 @@ QPixmap ImageTransparente(const QImage& image, const QColor& cle) {
 const std::vector<QPixmap>& ImageListe() {
     static const std::vector<QPixmap> images = [] {
         std::vector<QPixmap> v;
-        for (const char* nom : {"SOURIS", "SOURIS_SURVOL", "CLAVIER", "CLAVIER_SURVOL", "MANETTE", "MANETTE_SURVOL"})
+        for (const char* nom :
+             {"SOURIS", "SOURIS_SURVOL", "CLAVIER", "CLAVIER_SURVOL", "MANETTE", "MANETTE_SURVOL"})
             v.push_back(QPixmap::fromImage(ImageRessource(QString::fromLatin1(nom))));
         return v;
     }();
@@ -73,9 +74,9 @@ const std::vector<QPixmap>& ImageListe() {
 const std::vector<QPixmap>& ImagePions() {
     static const std::vector<QPixmap> images = [] {
         std::vector<QPixmap> v;
-        for (const char* nom : {"PIONJAUNE", "PIONROUGE", "FLECHEGAUCHE", "FLECHEGAUCHE_SURVOL",
-                                "FLECHEGAUCHE_ENFONCEE", "FLECHEDROITE", "FLECHEDROITE_SURVOL",
-                                "FLECHEDROITE_ENFONCEE", "PIONGRIS"})
+        for (const char* nom :
+             {"PIONJAUNE", "PIONROUGE", "FLECHEGAUCHE", "FLECHEGAUCHE_SURVOL", "FLECHEGAUCHE_ENFONCEE",
+              "FLECHEDROITE", "FLECHEDROITE_SURVOL", "FLECHEDROITE_ENFONCEE", "PIONGRIS"})
             v.push_back(QPixmap::fromImage(ImageRessource(QString::fromLatin1(nom))));
         return v;
     }();
@@ -94,7 +95,9 @@ void DefinirCouleurChamp(QLineEdit* champ, QWidget* ellipse, const QColor& fond)
     }
 }
 
-QColor CouleurChamp(const QLineEdit* champ) { return champ->palette().color(QPalette::Base); }
+QColor CouleurChamp(const QLineEdit* champ) {
+    return champ->palette().color(QPalette::Base);
+}
 
 } // namespace
 
@@ -189,8 +192,9 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
     CreerControles();
 
     // Étape 8 : la fenêtre.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Alvane"));
     setFixedSize(LargeurMenu, HauteurMenu);
     Placer();
@@ -232,7 +236,8 @@ void TMenuGeneral::DessinerPartieIntro() {
     {
         QPainter peintre(&image);
         for (const TPionIntro& p : PartieIntro())
-            peintre.drawPixmap(XPionIntro(p.Colonne), YPionIntro(p.Ligne), p.Couleur == Jaune ? jaune : rouge);
+            peintre.drawPixmap(XPionIntro(p.Colonne), YPionIntro(p.Ligne),
+                               p.Couleur == Jaune ? jaune : rouge);
     }
     FTableau->setPixmap(image);
     FTableau->setGeometry(30, HauteurMenu - 30 - image.height(), image.width(), image.height());
@@ -398,7 +403,7 @@ void TMenuGeneral::AfficherPage(int32_t nb) {
     switch (nb) {
     case PageModeJeu:
         AfficherRoles(PageModeJeu, {QString::fromLatin1(JoueursVirtuels.empty() ? Roles::SansVirtuel
-                                                                                 : Roles::AvecVirtuel)});
+                                                                                : Roles::AvecVirtuel)});
         break;
     case PageDeuxJoueurs: {
         if (ChangementInterne) {
@@ -467,7 +472,8 @@ void TMenuGeneral::Fleche(int32_t pas) {
 void TMenuGeneral::OuvrirFichiersJoueurs() {
     JoueursVirtuels = LireJoueursVirtuels(FBackup, [](const std::string& octets) {
         QImage visage;
-        return visage.loadFromData(reinterpret_cast<const uchar*>(octets.data()), static_cast<int>(octets.size()));
+        return visage.loadFromData(reinterpret_cast<const uchar*>(octets.data()),
+                                   static_cast<int>(octets.size()));
     });
     if (JoueurVirtuelCourant > static_cast<int32_t>(JoueursVirtuels.size()))
         JoueurVirtuelCourant = JoueursVirtuels.empty() ? 0 : 1;
@@ -499,7 +505,8 @@ void TMenuGeneral::NomChange(QLineEdit* champ) {
         }
     }
     // Étape 3.
-    const bool permis = JouerDeuxJoueursPermis(FNomJoueur1->text().toStdString(), FNomJoueur2->text().toStdString());
+    const bool permis =
+        JouerDeuxJoueursPermis(FNomJoueur1->text().toStdString(), FNomJoueur2->text().toStdString());
     for (TLabels* l : ImagesLigne(this, LigneJouerDeuxJoueurs))
         l->setVisible(permis && EcranEnCours == PageDeuxJoueurs);
 }
@@ -785,7 +792,8 @@ bool TMenuGeneral::eventFilter(QObject* objet, QEvent* evenement) {
         break;
     }
     case QEvent::MouseButtonDblClick:
-        if (auto* champ = qobject_cast<QLineEdit*>(objet); champ && champ->property("selectionDoubleClic").toBool()) {
+        if (auto* champ = qobject_cast<QLineEdit*>(objet);
+            champ && champ->property("selectionDoubleClic").toBool()) {
             champ->selectAll();
             return true;
         }
@@ -794,7 +802,8 @@ bool TMenuGeneral::eventFilter(QObject* objet, QEvent* evenement) {
         if (objet == FNomJoueur1 || objet == FNomJoueur2) QuitterLibelleSurvole();
         break;
     case QEvent::ApplicationStateChange:
-        // Le programme revient : ses fenêtres ouvertes repassent devant, la fenêtre d'informations en dernier.
+        // Le programme revient : ses fenêtres ouvertes repassent devant, la fenêtre d'informations en
+        // dernier.
         if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
             for (QWidget* w : {static_cast<QWidget*>(FFiche), static_cast<QWidget*>(FParchemin),
                                static_cast<QWidget*>(FInformations)})

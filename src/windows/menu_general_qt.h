@@ -155,6 +155,6 @@ private:
     TInformations* FInformations = nullptr;
     TLivret* FLivret = nullptr;
     std::unique_ptr<TActionsMenuJeu> FActions;
-    bool FFini = false;      // le programme se termine : plus de livret ni de réglages à écrire
+    bool FFini = false; // le programme se termine : plus de livret ni de réglages à écrire
     bool FPremiereFois = true;
 };

@@ -28,7 +28,8 @@ constexpr int DelaiDepart = 100;
 constexpr int DureeLivret = 5000;
 
 // Les images d'un libellé de la table, déplacées ensemble.
-void PlacerLigne(QWidget* fenetre, int32_t ligne, std::optional<int> x, std::optional<int> haut, bool visible) {
+void PlacerLigne(QWidget* fenetre, int32_t ligne, std::optional<int> x, std::optional<int> haut,
+                 bool visible) {
     for (TLabels* l : ImagesLigne(fenetre, ligne)) {
         l->move(x.value_or(l->x()), haut.value_or(l->y()));
         l->setVisible(visible);
@@ -72,7 +73,9 @@ void TFenetreImage::showEvent(QShowEvent* e) {
     CentrerFenetre(this);
 }
 
-void TFenetreImage::Former() { RegionDepuisImage(this, FImageControle, FCle, 0); }
+void TFenetreImage::Former() {
+    RegionDepuisImage(this, FImageControle, FCle, 0);
+}
 
 bool TFenetreImage::ToucheCommune(QKeyEvent* e) {
     switch (e->key()) {
@@ -185,8 +188,8 @@ void TInformations::HorlogeTimer() {
 void TInformations::ImageChangee() {
     // Remettre l'image 0 avant de montrer la fenêtre n'arrête rien : l'animation ne tourne pas.
     if (Tag != 1 || !FImageGIF->Animate()) return;
-    const TDecisionImage d = ::ImageChangee(FImageGIF->FrameIndex(), FImageGIF->Count(), FImageGIF->Tag,
-                                            EtatChargement);
+    const TDecisionImage d =
+        ::ImageChangee(FImageGIF->FrameIndex(), FImageGIF->Count(), FImageGIF->Tag, EtatChargement);
     FImageGIF->Tag = d.Tours;
     if (d.Arreter) FImageGIF->DefinirAnimate(false);
 }
@@ -275,7 +278,9 @@ void TMenuParchemin::showEvent(QShowEvent* e) {
     TFenetreImage::showEvent(e);
 }
 
-void TMenuParchemin::ActiverLibelle(TLabels& libelle) { done(libelle.ActionPage); }
+void TMenuParchemin::ActiverLibelle(TLabels& libelle) {
+    done(libelle.ActionPage);
+}
 
 void TMenuParchemin::keyPressEvent(QKeyEvent* e) {
     if (ToucheCommune(e)) return;
@@ -284,7 +289,8 @@ void TMenuParchemin::keyPressEvent(QKeyEvent* e) {
 
 // ---- Livret ----
 
-TLivret::TLivret(QWidget* parent) : TFenetreImage(ImageRessource(QStringLiteral("LIVRET")), CleLivret, parent) {
+TLivret::TLivret(QWidget* parent)
+    : TFenetreImage(ImageRessource(QStringLiteral("LIVRET")), CleLivret, parent) {
     FHorloge.setInterval(DureeLivret);
     FHorloge.setSingleShot(true);
     QObject::connect(&FHorloge, &QTimer::timeout, this, [this] { done(0); });
@@ -306,9 +312,13 @@ void TLivret::showEvent(QShowEvent* e) {
     }
 }
 
-void TLivret::keyPressEvent(QKeyEvent*) { done(0); }
+void TLivret::keyPressEvent(QKeyEvent*) {
+    done(0);
+}
 
-void TLivret::mousePressEvent(QMouseEvent*) { done(0); }
+void TLivret::mousePressEvent(QMouseEvent*) {
+    done(0);
+}
 
 void TLivret::done(int resultat) {
     FHorloge.stop();

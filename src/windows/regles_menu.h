@@ -65,7 +65,9 @@ std::optional<std::string> NomCorrige(const std::string& texte);
 // Périphérique suivant d'une image de périphérique : souris 0 → clavier 2 → manette 4 → souris.
 int32_t ImageDeviceSuivante(int32_t image);
 // Périphérique du jeu (1 souris, 2 clavier, 3 manette) d'une image 0, 2, 4.
-constexpr int32_t DeviceDeImage(int32_t image) { return image / 2 + 1; }
+constexpr int32_t DeviceDeImage(int32_t image) {
+    return image / 2 + 1;
+}
 
 // Pion de la partie décorative du menu, dans l'ordre où il est posé.
 struct TPionIntro {
@@ -77,8 +79,12 @@ struct TPionIntro {
 // jusqu'au plateau plein.
 std::vector<TPionIntro> PartieIntro();
 // Place d'un pion de la partie décorative sur l'image du plateau.
-constexpr int32_t XPionIntro(int32_t colonne) { return 68 * colonne - 42; }
-constexpr int32_t YPionIntro(int32_t ligne) { return 458 - 74 * ligne; }
+constexpr int32_t XPionIntro(int32_t colonne) {
+    return 68 * colonne - 42;
+}
+constexpr int32_t YPionIntro(int32_t ligne) {
+    return 458 - 74 * ligne;
+}
 
 // Haut de la fenêtre principale centrée dans la zone de travail, jamais au-dessus d'elle.
 int32_t HautFenetreCentree(int32_t hautZone, int32_t hauteurZone, int32_t hauteurFenetre);

@@ -25,7 +25,8 @@ QByteArray Zip(const std::vector<std::pair<std::string, QByteArray>>& entrees) {
     zip_t* z = zip_open(chemin.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &erreur);
     EXPECT_NE(z, nullptr);
     for (const auto& [nom, octets] : entrees) {
-        zip_source_t* s = zip_source_buffer(z, octets.constData(), static_cast<zip_uint64_t>(octets.size()), 0);
+        zip_source_t* s =
+            zip_source_buffer(z, octets.constData(), static_cast<zip_uint64_t>(octets.size()), 0);
         zip_file_add(z, nom.c_str(), s, ZIP_FL_ENC_UTF_8);
     }
     zip_close(z);
@@ -37,7 +38,8 @@ QByteArray Zip(const std::vector<std::pair<std::string, QByteArray>>& entrees) {
 // Chaque fichier sous le dossier, avec sa taille et sa date : ce qu'une seconde instance ne doit pas changer.
 QStringList Etat(const QString& dossier) {
     QStringList etat;
-    QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo i(it.next());
         etat << i.filePath() + QLatin1Char(' ') + QString::number(i.size()) + QLatin1Char(' ') +
@@ -51,9 +53,9 @@ QStringList Etat(const QString& dossier) {
 
 TEST(Demarrage, NomsDEntreesSurs) {
     const std::pair<const char*, bool> cas[] = {
-        {"Anne.kvj", true},    {"Zoé.kvj", true},     {"../Anne.kvj", false}, {"sous/Anne.kvj", false},
-        {"a\\b.kvj", false},   {"..", false},         {".", false},           {"", false},
-        {"a..b.kvj", false},   {"/etc/passwd", false},
+        {"Anne.kvj", true},  {"Zoé.kvj", true},      {"../Anne.kvj", false}, {"sous/Anne.kvj", false},
+        {"a\\b.kvj", false}, {"..", false},          {".", false},           {"", false},
+        {"a..b.kvj", false}, {"/etc/passwd", false},
     };
     for (const auto& [nom, sur] : cas) {
         SCOPED_TRACE(nom);
@@ -96,7 +98,8 @@ TEST(Demarrage, JoueursFournisSeulementDansUnDossierAbsent) {
     const QByteArray fournis = RessourceBrute(QStringLiteral("JOUEURS"));
     ASSERT_FALSE(fournis.isEmpty());
     InstallerJoueurs(dossier, fournis);
-    EXPECT_EQ(QDir(racine.filePath(QStringLiteral("Joueurs"))).entryList({QStringLiteral("*.kvj")}).size(), 20);
+    EXPECT_EQ(QDir(racine.filePath(QStringLiteral("Joueurs"))).entryList({QStringLiteral("*.kvj")}).size(),
+              20);
 
     // Un dossier existant, avec d'autres joueurs : rien n'est extrait ni remplacé.
     QTemporaryDir autre;
@@ -141,9 +144,11 @@ TEST(Demarrage, PremierDemarrageSecondeInstanceEtArretParSignal) {
     premier.start(programme, {});
     ASSERT_TRUE(premier.waitForStarted(10000));
     // Le menu montré écrit les réglages : le premier démarrage est alors fini.
-    ASSERT_TRUE(Attendre([&] { return QFileInfo::exists(racine.filePath(QStringLiteral("Alvane.ini"))); }, 60000));
+    ASSERT_TRUE(
+        Attendre([&] { return QFileInfo::exists(racine.filePath(QStringLiteral("Alvane.ini"))); }, 60000));
 
-    EXPECT_EQ(QDir(racine.filePath(QStringLiteral("Joueurs"))).entryList({QStringLiteral("*.kvj")}).size(), 20);
+    EXPECT_EQ(QDir(racine.filePath(QStringLiteral("Joueurs"))).entryList({QStringLiteral("*.kvj")}).size(),
+              20);
     EXPECT_TRUE(QFileInfo(racine.filePath(QStringLiteral("Parties"))).isDir());
     EXPECT_FALSE(QFileInfo::exists(racine.filePath(QStringLiteral("Temporaire"))));
 

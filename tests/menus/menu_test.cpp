@@ -53,7 +53,8 @@ std::vector<std::pair<int32_t, int>> LignesVisibles(QWidget* fenetre, int32_t pr
     std::vector<std::pair<int32_t, int>> v;
     for (int32_t ligne = premiere; ligne <= derniere; ++ligne) {
         const auto images = ImagesLigne(fenetre, ligne);
-        if (!images.empty() && images.front()->isVisibleTo(fenetre)) v.emplace_back(ligne, images.front()->x());
+        if (!images.empty() && images.front()->isVisibleTo(fenetre))
+            v.emplace_back(ligne, images.front()->x());
     }
     return v;
 }
@@ -83,7 +84,8 @@ protected:
         }
         menu = std::make_unique<TMenuGeneral>();
         fiche = std::make_unique<TFiche>();
-        parchemin = std::make_unique<TMenuParchemin>(fiche->Images().Items.Find(QStringLiteral("Parchemin")).Picture());
+        parchemin = std::make_unique<TMenuParchemin>(
+            fiche->Images().Items.Find(QStringLiteral("Parchemin")).Picture());
         informations = std::make_unique<TInformations>();
         livret = std::make_unique<TLivret>();
         menu->DefinirFenetres(fiche.get(), parchemin.get(), informations.get(), livret.get());
@@ -236,8 +238,11 @@ TEST_F(Menus, NomsTapesSurLaPageDesDeuxJoueurs) {
         const char* Second;
         bool Jouer;
     };
-    const TCas cas[] = {{"Vous", "Moi", false}, {"Moi", "Vous", true}, {"Anne", "Anne", false},
-                        {"Anne", "Bruno", true}, {"Anne", "", false}};
+    const TCas cas[] = {{"Vous", "Moi", false},
+                        {"Moi", "Vous", true},
+                        {"Anne", "Anne", false},
+                        {"Anne", "Bruno", true},
+                        {"Anne", "", false}};
     for (const TCas& c : cas) {
         SCOPED_TRACE(std::string(c.Premier) + "/" + c.Second);
         n1.setText(QString::fromUtf8(c.Premier));
@@ -527,7 +532,8 @@ TEST_F(Menus, ContreUnJoueurVirtuel) {
     bool vu = false;
     SurModal<TFiche>([&](TFiche& f) {
         vu = true;
-        EXPECT_EQ(f.Controleur().Affichage().NomDroite, JoueursVirtuels[static_cast<size_t>(choisi - 1)].NomJoueur);
+        EXPECT_EQ(f.Controleur().Affichage().NomDroite,
+                  JoueursVirtuels[static_cast<size_t>(choisi - 1)].NomJoueur);
         EXPECT_EQ(MatchVirtuelEnCours, Vrai);
         EXPECT_EQ(Personnage.Nom, JoueursVirtuels[static_cast<size_t>(choisi - 1)].NomJoueur);
         SurModal<TMenuParchemin>([](TMenuParchemin& p) { Cliquer(&p, 104); });

@@ -7,8 +7,8 @@
 #include "windows/regles_menu.h"
 
 TEST(ReglesMenu, EchapRemonteDUnNiveau) {
-    const std::pair<int32_t, int32_t> cas[] = {{0, PageQuitter}, {1, 0}, {4, 1}, {5, 1}, {7, 1}, {8, 1},
-                                               {6, 5},           {13, 5}, {14, 5}, {15, 5}};
+    const std::pair<int32_t, int32_t> cas[] = {{0, PageQuitter}, {1, 0}, {4, 1},  {5, 1},  {7, 1},
+                                               {8, 1},           {6, 5}, {13, 5}, {14, 5}, {15, 5}};
     for (const auto& [page, attendu] : cas) {
         SCOPED_TRACE(page);
         EXPECT_EQ(PageEchap(page), attendu);
@@ -22,7 +22,7 @@ TEST(ReglesMenu, SujetDeLAideSelonLEcran) {
         const char* Sujet;
     };
     const TCas cas[] = {
-        {0, false, false, false, "index.htm"},      {1, false, false, false, "index.htm"},
+        {0, false, false, false, "index.htm"},       {1, false, false, false, "index.htm"},
         {4, false, false, false, "deuxjoueurs.htm"}, {5, false, false, false, "reseau.htm"},
         {15, false, false, false, "reseau.htm"},     {7, false, false, false, "virtuel.htm"},
         {8, false, false, false, "ordinateur.htm"},  {8, true, true, true, "joueursvirtuels.htm"},

@@ -91,7 +91,8 @@ int Menus(const std::vector<std::string>& arguments) {
     for (int32_t mode = 1; mode <= 6; ++mode) {
         informations.Tag = mode;
         informations.show();
-        ok = Enregistrer(Composer(fond, informations), dossier, QStringLiteral("informations_%1.png").arg(mode)) &&
+        ok = Enregistrer(Composer(fond, informations), dossier,
+                         QStringLiteral("informations_%1.png").arg(mode)) &&
              ok;
         informations.done(0);
     }
@@ -99,18 +100,21 @@ int Menus(const std::vector<std::string>& arguments) {
         FinDeManche = fin ? Vrai : Faux;
         Reseau = static_cast<uint8_t>(reseau);
         parchemin.Preparer();
-        ok = Enregistrer(Composer(fond, parchemin), dossier,
-                         QStringLiteral("parchemin_%1%2.png").arg(fin ? "fin" : "jeu").arg(reseau ? "_reseau" : "")) &&
-             ok;
+        ok =
+            Enregistrer(
+                Composer(fond, parchemin), dossier,
+                QStringLiteral("parchemin_%1%2.png").arg(fin ? "fin" : "jeu").arg(reseau ? "_reseau" : "")) &&
+            ok;
     }
     Reseau = 0;
     ok = Enregistrer(Composer(fond, livret), dossier, QStringLiteral("livret.png")) && ok;
     return ok ? 0 : 1;
 }
 
-TEnregistrementCommande enregistrement("menus",
-                                       "menus [DOSSIER] : images PNG des pages du menu principal et des petites "
-                                       "fenêtres (informations, menu du jeu, livret)",
-                                       Menus);
+TEnregistrementCommande
+    enregistrement("menus",
+                   "menus [DOSSIER] : images PNG des pages du menu principal et des petites "
+                   "fenêtres (informations, menu du jeu, livret)",
+                   Menus);
 
 } // namespace
