@@ -25,7 +25,9 @@ namespace {
 
 using Horloge = std::chrono::steady_clock;
 
-double Ms(Horloge::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Horloge::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // Les tics d'une minuterie de 10 ms pendant l'opération : l'interface les reçoit-elle ?
 class TPouls {

@@ -189,7 +189,9 @@ TTailleImage TailleVisagePersonnalise(int32_t largeur, int32_t hauteur) {
     double echelle = 1;
     if (largeur > LargeurVisage || hauteur > HauteurVisage)
         echelle = std::min(double(LargeurVisage) / largeur, double(HauteurVisage) / hauteur);
-    auto cote = [echelle](int32_t n) { return static_cast<int32_t>(std::max<int64_t>(Arrondir(n * echelle), 1)); };
+    auto cote = [echelle](int32_t n) {
+        return static_cast<int32_t>(std::max<int64_t>(Arrondir(n * echelle), 1));
+    };
     return {cote(largeur), cote(hauteur)};
 }
 
@@ -289,7 +291,8 @@ TResultatOperation ExecuterOperation(TBackupFile& archive, const std::string& ch
         const bool enregistre = EnregistrerPersonnage(t.Joueur, t.Etats) && !Annulation &&
                                 archive.Backup({t.Joueur, t.Etats, t.Visage}, cheminArchive);
         if (enregistre)
-            r.Niveau = NiveauActuel(Personnage.Caractere, Personnage.NbFormation, Personnage.NbFormationInitiale);
+            r.Niveau =
+                NiveauActuel(Personnage.Caractere, Personnage.NbFormation, Personnage.NbFormationInitiale);
         else
             r.Issue = TIssueOperation::EnregistrementAnnule;
     }
@@ -298,7 +301,8 @@ TResultatOperation ExecuterOperation(TBackupFile& archive, const std::string& ch
     return r;
 }
 
-std::string StatutOperation(const TResultatOperation& resultat, TModeOperation mode, const std::string& element) {
+std::string StatutOperation(const TResultatOperation& resultat, TModeOperation mode,
+                            const std::string& element) {
     switch (resultat.Issue) {
     case TIssueOperation::Reussie:
         return mode == TModeOperation::NiveauBase
@@ -314,12 +318,14 @@ std::string StatutOperation(const TResultatOperation& resultat, TModeOperation m
     return {};
 }
 
-TIssueCreation CreerJoueur(TBackupFile& archive, const std::string& nom, double id, const TCaractere& caractere,
-                           int32_t nbParties, int32_t nbRenforcement, const std::string& visageBmp) {
+TIssueCreation CreerJoueur(TBackupFile& archive, const std::string& nom, double id,
+                           const TCaractere& caractere, int32_t nbParties, int32_t nbRenforcement,
+                           const std::string& visageBmp) {
     const TFichiersTravail t;
     Annulation = Faux;
     const bool forme =
-        FormerNouveauJoueur(nom, id, CECreation, CACreation, nbParties, nbRenforcement, caractere) && !Annulation;
+        FormerNouveauJoueur(nom, id, CECreation, CACreation, nbParties, nbRenforcement, caractere) &&
+        !Annulation;
     TIssueCreation issue = TIssueCreation::Annulee;
     if (forme) {
         SignalerProgression(0, 1, TexteSauvegardeInformations);
@@ -331,7 +337,8 @@ TIssueCreation CreerJoueur(TBackupFile& archive, const std::string& nom, double 
         // Annulé pendant l'enregistrement : rien n'est gardé.
         if (Annulation)
             issue = TIssueCreation::Annulee;
-        else if (visage && enregistre && archive.Backup({t.Joueur, t.Etats, t.Visage}, CheminArchiveJoueur(nom)))
+        else if (visage && enregistre &&
+                 archive.Backup({t.Joueur, t.Etats, t.Visage}, CheminArchiveJoueur(nom)))
             issue = TIssueCreation::Creee;
         else
             issue = TIssueCreation::Echec;
@@ -367,9 +374,9 @@ std::optional<double> TEstimationTemps::Restant(int32_t fait, double ecoule) {
     if (FDebutRenforcement < 0) FDebutRenforcement = ecoule; // le début de la phase n'a pas été vu
     const double suppose = FDureeSimple > 0 ? FDureeSimple * RapportRenforcement : 0;
     const int32_t joues = fait - simples;
-    const double duree = suppose > 0 ? (ecoule - FDebutRenforcement + PartiesSupposees * suppose) /
-                                           (joues + PartiesSupposees)
-                                     : (ecoule - FDebutRenforcement) / joues;
+    const double duree =
+        suppose > 0 ? (ecoule - FDebutRenforcement + PartiesSupposees * suppose) / (joues + PartiesSupposees)
+                    : (ecoule - FDebutRenforcement) / joues;
     if (ecoule < EcouleMinimum) return std::nullopt;
     return (FParties - fait) * duree;
 }

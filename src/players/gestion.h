@@ -43,16 +43,20 @@ inline const std::string QuestionNiveauBase =
     "(entraînements et parties jouées) sera oublié.";
 // Bulles d'aide des contrôles.
 inline const std::string BulleModele = "Point de départ du caractère ; les curseurs permettent de l'ajuster.";
-inline const std::string BulleNiveauCreation = "Niveau que le joueur peut atteindre : il démarre 3 niveaux\r\nplus bas "
-                                               "et progresse en jouant (surtout contre vous).";
-inline const std::string BulleNiveauGestion = "Niveau que le joueur peut atteindre : il démarre plus bas\r\net "
-                                              "progresse en jouant (surtout contre vous).";
+inline const std::string BulleNiveauCreation =
+    "Niveau que le joueur peut atteindre : il démarre 3 niveaux\r\nplus bas "
+    "et progresse en jouant (surtout contre vous).";
+inline const std::string BulleNiveauGestion =
+    "Niveau que le joueur peut atteindre : il démarre plus bas\r\net "
+    "progresse en jouant (surtout contre vous).";
 inline const std::string BulleConcentration = "Faible : il lui arrive de ne pas voir une menace ou un coup "
                                               "gagnant,\r\nsurtout en diagonale et en fin de partie.";
-inline const std::string BulleStyle = "À gauche : prudent, pense d'abord à se défendre.\r\nÀ droite : attaquant, "
-                                      "cherche à construire ses alignements.";
+inline const std::string BulleStyle =
+    "À gauche : prudent, pense d'abord à se défendre.\r\nÀ droite : attaquant, "
+    "cherche à construire ses alignements.";
 inline const std::string BulleFantaisie = "Élevée : il choisit volontiers un autre bon coup que le meilleur.";
-inline const std::string BulleNbParties = "Parties jouées contre lui-même pour se faire une première expérience.";
+inline const std::string BulleNbParties =
+    "Parties jouées contre lui-même pour se faire une première expérience.";
 inline const std::string BulleRenforcement = "Dernières parties jouées contre l'ordinateur.";
 inline const std::string BulleChoixParties = "Parties simulées contre lui-même, les dernières contre "
                                              "l'ordinateur\r\n(même proportion qu'à sa création).";
@@ -160,19 +164,21 @@ struct TResultatOperation {
 // chargé, joué, enregistré, puis l'archive refaite. Annulation arrête tout sans toucher
 // l'archive. À la fin la mémoire est vidée et "Etats.kv" de travail supprimé.
 // debutParties, s'il est donné, apprend juste avant les parties combien elles seront.
-TResultatOperation ExecuterOperation(TBackupFile& archive, const std::string& cheminArchive,
-                                     TModeOperation mode, int32_t nbParties,
-                                     const std::function<void(int32_t nbParties, int32_t nbRenforcement)>&
-                                         debutParties = {});
+TResultatOperation
+ExecuterOperation(TBackupFile& archive, const std::string& cheminArchive, TModeOperation mode,
+                  int32_t nbParties,
+                  const std::function<void(int32_t nbParties, int32_t nbRenforcement)>& debutParties = {});
 // Le texte d'état après l'opération ; element est l'élément choisi dans la liste des parties.
-std::string StatutOperation(const TResultatOperation& resultat, TModeOperation mode, const std::string& element);
+std::string StatutOperation(const TResultatOperation& resultat, TModeOperation mode,
+                            const std::string& element);
 
 enum class TIssueCreation { Creee, Annulee, Echec };
 // Crée et forme un joueur (création avec CE et CA de création, Assimiler(n, r)), puis écrit
 // son archive CheminArchiveJoueur(nom) depuis les trois fichiers de travail. Annulé, rien n'est
 // écrit ; un échec d'écriture laisse l'archive d'un joueur du même nom intacte.
-TIssueCreation CreerJoueur(TBackupFile& archive, const std::string& nom, double id, const TCaractere& caractere,
-                           int32_t nbParties, int32_t nbRenforcement, const std::string& visageBmp);
+TIssueCreation CreerJoueur(TBackupFile& archive, const std::string& nom, double id,
+                           const TCaractere& caractere, int32_t nbParties, int32_t nbRenforcement,
+                           const std::string& visageBmp);
 
 // ---- Temps restant ----
 

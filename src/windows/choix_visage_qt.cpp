@@ -27,14 +27,15 @@ class TGrilleVisages : public QWidget {
 public:
     explicit TGrilleVisages(TChoixVisage* choix) : QWidget(choix), FChoix(choix) {
         setFocusPolicy(Qt::StrongFocus);
-        setFixedSize(TChoixVisage::Colonnes * (TChoixVisage::LargeurCase + TChoixVisage::Trait) + TChoixVisage::Trait,
-                     TChoixVisage::Lignes * (TChoixVisage::HauteurCase + TChoixVisage::Trait) + TChoixVisage::Trait);
+        setFixedSize(
+            TChoixVisage::Colonnes * (TChoixVisage::LargeurCase + TChoixVisage::Trait) + TChoixVisage::Trait,
+            TChoixVisage::Lignes * (TChoixVisage::HauteurCase + TChoixVisage::Trait) + TChoixVisage::Trait);
     }
     static QRect Case(int32_t numero) {
         const int c = numero % TChoixVisage::Colonnes, l = numero / TChoixVisage::Colonnes;
         return {TChoixVisage::Trait + c * (TChoixVisage::LargeurCase + TChoixVisage::Trait),
-                TChoixVisage::Trait + l * (TChoixVisage::HauteurCase + TChoixVisage::Trait), TChoixVisage::LargeurCase,
-                TChoixVisage::HauteurCase};
+                TChoixVisage::Trait + l * (TChoixVisage::HauteurCase + TChoixVisage::Trait),
+                TChoixVisage::LargeurCase, TChoixVisage::HauteurCase};
     }
     int32_t CaseEn(QPoint p) const {
         for (int32_t i = 0; i < TChoixVisage::Colonnes * TChoixVisage::Lignes; ++i)
@@ -48,9 +49,11 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         // Le trait autour de la case choisie prend la couleur de sélection : elle se voit de loin.
         if (FChoix->FCase >= 0)
-            p.fillRect(Case(FChoix->FCase).adjusted(-TChoixVisage::Trait, -TChoixVisage::Trait, TChoixVisage::Trait,
-                                                    TChoixVisage::Trait),
-                       palette().color(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
+            p.fillRect(
+                Case(FChoix->FCase)
+                    .adjusted(-TChoixVisage::Trait, -TChoixVisage::Trait, TChoixVisage::Trait,
+                              TChoixVisage::Trait),
+                palette().color(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
         for (int32_t i = 0; i < TChoixVisage::Colonnes * TChoixVisage::Lignes; ++i) {
             const QRect r = Case(i);
             p.fillRect(r, BleuVisage);
@@ -74,11 +77,21 @@ protected:
         const int32_t n = TChoixVisage::Colonnes * TChoixVisage::Lignes;
         int32_t c = FChoix->FCase;
         switch (e->key()) {
-        case Qt::Key_Left: c = c < 0 ? 0 : std::max(c - 1, 0); break;
-        case Qt::Key_Right: c = c < 0 ? 0 : std::min(c + 1, n - 1); break;
-        case Qt::Key_Up: c = c < 0 ? 0 : (c >= TChoixVisage::Colonnes ? c - TChoixVisage::Colonnes : c); break;
-        case Qt::Key_Down: c = c < 0 ? 0 : (c + TChoixVisage::Colonnes < n ? c + TChoixVisage::Colonnes : c); break;
-        default: QWidget::keyPressEvent(e); return;
+        case Qt::Key_Left:
+            c = c < 0 ? 0 : std::max(c - 1, 0);
+            break;
+        case Qt::Key_Right:
+            c = c < 0 ? 0 : std::min(c + 1, n - 1);
+            break;
+        case Qt::Key_Up:
+            c = c < 0 ? 0 : (c >= TChoixVisage::Colonnes ? c - TChoixVisage::Colonnes : c);
+            break;
+        case Qt::Key_Down:
+            c = c < 0 ? 0 : (c + TChoixVisage::Colonnes < n ? c + TChoixVisage::Colonnes : c);
+            break;
+        default:
+            QWidget::keyPressEvent(e);
+            return;
         }
         FChoix->ChoisirCase(c);
     }
@@ -95,7 +108,8 @@ TChoixVisage::TChoixVisage(QWidget* parent) : QDialog(parent) {
     // Les visages de la bande, autant que sa largeur en contient.
     const QImage bande = ImageRessource(QStringLiteral("VISAGES"));
     for (int x = 0; x + LargeurVisage <= bande.width(); x += LargeurVisage)
-        Visages.push_back(bande.copy(x, 0, LargeurVisage, HauteurVisage).convertToFormat(QImage::Format_RGB32));
+        Visages.push_back(
+            bande.copy(x, 0, LargeurVisage, HauteurVisage).convertToFormat(QImage::Format_RGB32));
 
     auto* grille = new TGrilleVisages(this);
     FGrille = grille;
@@ -107,11 +121,13 @@ TChoixVisage::TChoixVisage(QWidget* parent) : QDialog(parent) {
         auto* b = new TSocleBouton(this);
         b->setText(texte);
         IconeBouton(b, icone);
-        b->setGeometry(grille->width() + (LargeurPanneau - Trait - LargeurBouton) / 2, y, LargeurBouton, HauteurBouton);
+        b->setGeometry(grille->width() + (LargeurPanneau - Trait - LargeurBouton) / 2, y, LargeurBouton,
+                       HauteurBouton);
         return b;
     };
     FSelectionner = bouton(QStringLiteral("Sélectionner"), QStringLiteral("OK"), Trait);
-    FPersonnalise = bouton(QStringLiteral("Personnalisé"), QStringLiteral("Ouvrir"), Trait + HauteurBouton + 10);
+    FPersonnalise =
+        bouton(QStringLiteral("Personnalisé"), QStringLiteral("Ouvrir"), Trait + HauteurBouton + 10);
     FAnnuler = bouton(QStringLiteral("Annuler"), QStringLiteral("Annuler"), height() - Trait - HauteurBouton);
     FSelectionner->setDefault(true);
     FSelectionner->setToolTip(QStringLiteral("Le visage de la case choisie (ou un double clic sur elle)."));
@@ -167,10 +183,11 @@ QImage TChoixVisage::ChargerPersonnalise(const QString& fichier) {
 
 void TChoixVisage::Personnalise() {
     const QString fichier =
-        OnChoisirFichier ? OnChoisirFichier()
-                         : QFileDialog::getOpenFileName(
-                               this, TitreOuverture,
-                               QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), FiltreOuverture);
+        OnChoisirFichier
+            ? OnChoisirFichier()
+            : QFileDialog::getOpenFileName(this, TitreOuverture,
+                                           QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                           FiltreOuverture);
     if (fichier.isEmpty()) {
         FGrille->setFocus();
         return;

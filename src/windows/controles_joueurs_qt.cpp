@@ -79,7 +79,8 @@ void TBlocCaractere::Creer(QWidget* parent, QPoint gauche, QPoint droite, int la
     CurseurConcentration =
         CreerCurseur(parent, 0, 10, {dx, dy + EcartCurseurs + 18, l, HauteurCurseur}, BulleConcentration);
     LibStyle = CreerLibelle(parent, {}, {dx, dy + 2 * EcartCurseurs, l, HauteurLibelle});
-    CurseurStyle = CreerCurseur(parent, -5, 5, {dx, dy + 2 * EcartCurseurs + 18, l, HauteurCurseur}, BulleStyle);
+    CurseurStyle =
+        CreerCurseur(parent, -5, 5, {dx, dy + 2 * EcartCurseurs + 18, l, HauteurCurseur}, BulleStyle);
     LibFantaisie = CreerLibelle(parent, {}, {dx, dy + 3 * EcartCurseurs, l, HauteurLibelle});
     CurseurFantaisie =
         CreerCurseur(parent, 0, 10, {dx, dy + 3 * EcartCurseurs + 18, l, HauteurCurseur}, BulleFantaisie);
@@ -103,8 +104,8 @@ void TBlocCaractere::Ecrire(const TCaractere& c) {
 }
 
 void TBlocCaractere::ActiverSaisie(bool actif) {
-    for (QWidget* w : std::initializer_list<QWidget*>{Nom, Changer, Homme, Femme, CurseurNiveau, CurseurConcentration,
-                                                     CurseurStyle, CurseurFantaisie})
+    for (QWidget* w : std::initializer_list<QWidget*>{Nom, Changer, Homme, Femme, CurseurNiveau,
+                                                      CurseurConcentration, CurseurStyle, CurseurFantaisie})
         w->setEnabled(actif);
 }
 

@@ -38,9 +38,11 @@ struct TBlocCaractere {
     QSlider* CurseurFantaisie = nullptr;
 
     // gauche : coin du libellé du nom ; droite : coin du premier libellé de curseur.
-    void Creer(QWidget* parent, QPoint gauche, QPoint droite, int largeurCurseurs, const std::string& bulleNiveau);
+    void Creer(QWidget* parent, QPoint gauche, QPoint droite, int largeurCurseurs,
+               const std::string& bulleNiveau);
     // Les curseurs et le sexe tels quels (le reste du caractère vient de l'appelant).
-    void Lire(int32_t& plafond, int32_t& concentration, int32_t& style, int32_t& fantaisie, bool& feminin) const;
+    void Lire(int32_t& plafond, int32_t& concentration, int32_t& style, int32_t& fantaisie,
+              bool& feminin) const;
     void Ecrire(const TCaractere& caractere);
     void ActiverSaisie(bool actif);
     // Appelé à chaque changement d'un curseur ou du sexe.

@@ -79,7 +79,8 @@ TFormer::TFormer(QWidget* parent, TBackupFile* archive)
     FFormation = CreerBouton(this, QStringLiteral("Former"), QStringLiteral("OK"),
                              {Largeur - 15 - 2 * 120 - 10, Hauteur - 44, 120, 30});
     FFormation->setDefault(true);
-    FFermer = CreerBouton(this, QStringLiteral("Fermer"), QStringLiteral("Quitter"), {Largeur - 15 - 120, Hauteur - 44, 120, 30});
+    FFermer = CreerBouton(this, QStringLiteral("Fermer"), QStringLiteral("Quitter"),
+                          {Largeur - 15 - 120, Hauteur - 44, 120, 30});
 
     connect(FModele, &QComboBox::currentIndexChanged, this, [this](int i) { ModeleChoisi(i); });
     FBloc.SurChangement([this] { CurseurBouge(); });
@@ -192,7 +193,8 @@ void TFormer::ChoisirVisage() {
     TChoixVisage* choix = ChoixVisage();
     const int resultat = choix->exec();
     if (resultat == QDialog::Rejected || choix->Bitmap.isNull()) return;
-    AppliquerVisage(choix->Bitmap, resultat == TChoixVisage::ResultatPersonnalise ? choix->Fichier : QString());
+    AppliquerVisage(choix->Bitmap,
+                    resultat == TChoixVisage::ResultatPersonnalise ? choix->Fichier : QString());
 }
 
 void TFormer::AppliquerVisage(const QImage& portrait, const QString& fichier) {
@@ -221,8 +223,8 @@ void TFormer::Former() {
     }
     const std::string nom = FBloc.Nom->text().toStdString();
     if (!NomJoueurValide(nom)) return;
-    if (NomDejaPris(nom) &&
-        BoiteMessage(TexteQt(QuestionRemplacerJoueur), TTypeMessage::Confirmation, BoutonsOuiNon) != ResultatOui)
+    if (NomDejaPris(nom) && BoiteMessage(TexteQt(QuestionRemplacerJoueur), TTypeMessage::Confirmation,
+                                         BoutonsOuiNon) != ResultatOui)
         return;
     int32_t plafond, concentration, style, fantaisie;
     bool feminin;

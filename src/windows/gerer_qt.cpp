@@ -55,7 +55,8 @@ TGerer::TGerer(QWidget* parent) : QDialog(parent) {
     titre.setPointSize(gras.pointSize() + 2);
     FNoJoueur->setFont(titre);
 
-    FAucun = CreerLibelle(this, QString::fromStdString(TexteAucunJoueur), {Marge, YGroupe, LargeurGroupe, HauteurGroupe});
+    FAucun = CreerLibelle(this, QString::fromStdString(TexteAucunJoueur),
+                          {Marge, YGroupe, LargeurGroupe, HauteurGroupe});
     FAucun->setAlignment(Qt::AlignCenter);
     FAucun->setFont(titre);
     FGroupe = new QGroupBox(QStringLiteral("Propriétés"), this);
@@ -77,7 +78,8 @@ TGerer::TGerer(QWidget* parent) : QDialog(parent) {
     // Le groupe de l'entraînement.
     FGroupeEntrainement = new QGroupBox(QStringLiteral("Entraînement"), this);
     FGroupeEntrainement->setGeometry(Marge, YEntrainement, LargeurGroupe, HauteurEntrainement);
-    CreerLibelle(FGroupeEntrainement, QStringLiteral("Parties à jouer :"), {14, YBoutonEntrainer + 5, 100, 20});
+    CreerLibelle(FGroupeEntrainement, QStringLiteral("Parties à jouer :"),
+                 {14, YBoutonEntrainer + 5, 100, 20});
     FChoixParties = new QComboBox(FGroupeEntrainement);
     for (const std::string& element : ChoixPartiesEntrainement)
         FChoixParties->addItem(QString::fromStdString(element));
@@ -87,8 +89,8 @@ TGerer::TGerer(QWidget* parent) : QDialog(parent) {
     FEntrainer = CreerBouton(FGroupeEntrainement, QStringLiteral("Entraîner"), QStringLiteral("OK"),
                              {206, YBoutonEntrainer, 108, HauteurBouton});
     FEntrainer->setToolTip(TexteQt(BulleEntrainer));
-    FNiveauBase = CreerBouton(FGroupeEntrainement, QStringLiteral("Niveau de base"), QStringLiteral("Revenir"),
-                              {320, YBoutonEntrainer, 138, HauteurBouton});
+    FNiveauBase = CreerBouton(FGroupeEntrainement, QStringLiteral("Niveau de base"),
+                              QStringLiteral("Revenir"), {320, YBoutonEntrainer, 138, HauteurBouton});
     FNiveauBase->setToolTip(TexteQt(BulleNiveauBase));
     FBarre = new QProgressBar(FGroupeEntrainement);
     FBarre->setGeometry(14, 66, LargeurGroupe - 28, 14);
@@ -178,9 +180,11 @@ void TGerer::LireJoueur(int32_t nb) {
         FNbParties->setText(QString::fromStdString(
             LibellePartiesJouees(FFiche.NbFormation, FFiche.Caractere.NbPartiesHumains)));
         FNbEtats->setText(QString::fromStdString(LibellePositionsRetenues(FFiche.NbEtats)));
-        const auto octets = LireFichierEntier(CheminTemporaire() + NomFichierVisage, TailleJoueurMaximale * 4);
+        const auto octets =
+            LireFichierEntier(CheminTemporaire() + NomFichierVisage, TailleJoueurMaximale * 4);
         const QImage visage = octets ? VisageDesOctets(*octets) : QImage();
-        FVisageCompose = visage.isNull() ? ComposerVisage(nullptr) : visage.convertToFormat(QImage::Format_RGB888);
+        FVisageCompose =
+            visage.isNull() ? ComposerVisage(nullptr) : visage.convertToFormat(QImage::Format_RGB888);
         FBloc.Visage->setPixmap(PixmapVisage(FVisageCompose, FBloc.Visage->size()));
         FVisageChange = false;
         FChargement = false;
@@ -252,14 +256,14 @@ void TGerer::Valider() {
     TRangJoueur& rang = FRangs[static_cast<size_t>(FAffiche - 1)];
     // Prendre le nom d'un autre joueur remplacerait son archive : l'utilisateur le dit.
     const bool remplace = NomDejaPris(nom, rang.NomFichier);
-    if (remplace &&
-        BoiteMessage(TexteQt(QuestionRemplacerJoueur), TTypeMessage::Confirmation, BoutonsOuiNon) != ResultatOui) {
+    if (remplace && BoiteMessage(TexteQt(QuestionRemplacerJoueur), TTypeMessage::Confirmation,
+                                 BoutonsOuiNon) != ResultatOui) {
         FValider->setEnabled(true);
         return;
     }
     const TCaractere caractere = CaractereDesCurseurs();
-    const auto chemin =
-        ValiderJoueur(FArchive, rang.NomFichier, nom, caractere, FVisageChange ? OctetsBmp(FVisageCompose) : "");
+    const auto chemin = ValiderJoueur(FArchive, rang.NomFichier, nom, caractere,
+                                      FVisageChange ? OctetsBmp(FVisageCompose) : "");
     if (!chemin) return; // sans message : le joueur reste tel qu'il était
     FFiche.Caractere = caractere;
     FFiche.Nom = nom;
@@ -269,7 +273,8 @@ void TGerer::Valider() {
         // L'autre joueur a disparu de la liste : le joueur affiché s'y retrouve par son ID.
         const double id = rang.Date;
         LireJoueurs();
-        const auto i = std::find_if(FRangs.begin(), FRangs.end(), [id](const TRangJoueur& r) { return r.Date == id; });
+        const auto i =
+            std::find_if(FRangs.begin(), FRangs.end(), [id](const TRangJoueur& r) { return r.Date == id; });
         LireJoueur(i == FRangs.end() ? 1 : static_cast<int32_t>(i - FRangs.begin()) + 1);
     }
 }
@@ -299,7 +304,8 @@ void TGerer::Nouveau() {
 
 void TGerer::Supprimer() {
     if (FRangs.empty()) return;
-    if (BoiteMessage(TexteQt(QuestionSupprimerJoueur), TTypeMessage::Confirmation, BoutonsOuiNon) != ResultatOui)
+    if (BoiteMessage(TexteQt(QuestionSupprimerJoueur), TTypeMessage::Confirmation, BoutonsOuiNon) !=
+        ResultatOui)
         return;
     FFormation->setEnabled(true);
     SupprimerJoueur(FRangs[static_cast<size_t>(FAffiche - 1)].NomFichier);
@@ -320,7 +326,8 @@ void TGerer::Entrainer() {
 
 void TGerer::NiveauBase() {
     if (FEnCours || FRangs.empty()) return;
-    if (BoiteMessage(TexteQt(QuestionNiveauBase), TTypeMessage::Confirmation, BoutonsOuiNon) != ResultatOui) return;
+    if (BoiteMessage(TexteQt(QuestionNiveauBase), TTypeMessage::Confirmation, BoutonsOuiNon) != ResultatOui)
+        return;
     Operation(TModeOperation::NiveauBase);
 }
 

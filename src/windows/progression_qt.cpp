@@ -7,14 +7,17 @@
 
 void TexteCoupe(QLabel* etiquette, const QString& texte) {
     etiquette->setToolTip({});
-    const QString coupe = QFontMetrics(etiquette->font()).elidedText(texte, Qt::ElideRight, etiquette->width());
+    const QString coupe =
+        QFontMetrics(etiquette->font()).elidedText(texte, Qt::ElideRight, etiquette->width());
     etiquette->setText(coupe);
 }
 
 TSuiviProgression::TSuiviProgression(QProgressBar* barre, QLabel* etat) : FBarre(barre), FEtat(etat) {
     FDepuisDebut.start();
     FDepuisAffichage.start();
-    Progression = [this](int32_t fait, int32_t total, const std::string& texte) { Signaler(fait, total, texte); };
+    Progression = [this](int32_t fait, int32_t total, const std::string& texte) {
+        Signaler(fait, total, texte);
+    };
 }
 
 TSuiviProgression::~TSuiviProgression() {

@@ -13,7 +13,8 @@ QImage ComposerVisage(const QImage* portrait) {
                                                                                 : BleuVisage);
     if (avecPortrait) {
         QPainter p(&visage);
-        p.drawImage((LargeurVisage - portrait->width()) / 2, (HauteurVisage - portrait->height()) / 2, *portrait);
+        p.drawImage((LargeurVisage - portrait->width()) / 2, (HauteurVisage - portrait->height()) / 2,
+                    *portrait);
     }
     // L'ovale pixel par pixel, sans lissage : aucun pixel rosé ne doit naître entre le rouge
     // transparent et le visage ; le trait d'un pixel le long du bord cache l'escalier.

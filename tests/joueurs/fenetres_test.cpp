@@ -55,7 +55,8 @@ protected:
     }
 
     // Un joueur comme après sa création, sans la jouer : ses compteurs et trois positions.
-    std::string Fabriquer(const std::string& nom, double id, int32_t formation = 300, int32_t renforcement = 100) {
+    std::string Fabriquer(const std::string& nom, double id, int32_t formation = 300,
+                          int32_t renforcement = 100) {
         InitialiserPersonnage(nom, id, 5, 5, formation, renforcement, CaractereModele(1));
         for (const char* p : {"4", "44", "443"})
             EcrireEtat(CleEtat(p), 600);
@@ -65,7 +66,8 @@ protected:
         EXPECT_TRUE(ComposerVisage(nullptr).save(QString::fromStdString(source + NomFichierVisage), "BMP"));
         TBackupFile archive;
         const std::string kvj = CheminArchiveJoueur(nom);
-        EXPECT_TRUE(archive.Backup({source + NomFichierJoueur, source + NomFichierEtats, source + NomFichierVisage}, kvj));
+        EXPECT_TRUE(archive.Backup(
+            {source + NomFichierJoueur, source + NomFichierEtats, source + NomFichierVisage}, kvj));
         fs::remove_all(source);
         ViderMemoire();
         return kvj;
@@ -80,7 +82,9 @@ protected:
     std::vector<std::string> Questions;
 };
 
-std::string Texte(const QLabel& l) { return l.text().toStdString(); }
+std::string Texte(const QLabel& l) {
+    return l.text().toStdString();
+}
 
 // La frappe d'un texte, caractère par caractère, accents compris.
 void Taper(QWidget* champ, const QString& texte) {
@@ -91,7 +95,9 @@ void Taper(QWidget* champ, const QString& texte) {
         QCoreApplication::sendEvent(champ, &relache);
     }
 }
-void Taper(QWidget* champ, const char* texte) { Taper(champ, QString::fromUtf8(texte)); }
+void Taper(QWidget* champ, const char* texte) {
+    Taper(champ, QString::fromUtf8(texte));
+}
 
 } // namespace
 
@@ -142,8 +148,9 @@ TEST_F(FenetresJoueurs, CreationNomsCapitalesEtBouton) {
     Taper(&f.Nom(), "X");
     EXPECT_EQ(f.Nom().text().toStdString(), "Jeanx-Pierre");
     EXPECT_EQ(f.Nom().cursorPosition(), 5);
-    const std::pair<const char*, bool> cas[] = {{"moi", false}, {"MoI", false}, {"a/b", false}, {"a:b", false},
-                                                {"Moi Aussi", true}, {"", false}, {"zoé", true}};
+    const std::pair<const char*, bool> cas[] = {{"moi", false}, {"MoI", false},      {"a/b", false},
+                                                {"a:b", false}, {"Moi Aussi", true}, {"", false},
+                                                {"zoé", true}};
     for (const auto& [nom, permis] : cas) {
         SCOPED_TRACE(nom);
         f.Nom().clear();
@@ -228,8 +235,8 @@ TEST_F(FenetresJoueurs, GestionQuestionDesModifications) {
     Fabriquer("Bruno", 40001);
     struct TCas {
         int32_t Reponse;
-        int32_t Affiche;     // joueur montré ensuite
-        int32_t Fantaisie;   // dans le fichier d'Anne ensuite
+        int32_t Affiche;   // joueur montré ensuite
+        int32_t Fantaisie; // dans le fichier d'Anne ensuite
         bool ValiderActif;
     };
     const int32_t fantaisie = Fiche(anne).Caractere.Fantaisie;
@@ -306,8 +313,9 @@ TEST_F(FenetresJoueurs, GestionEntrainementEtNiveauDeBase) {
     g.ChoixParties().setCurrentIndex(0); // 100
     g.BoutonEntrainer().click();
     EXPECT_EQ(Texte(g.NbParties()), "Parties : 300 (dont 0 contre vous)");
-    EXPECT_EQ(Texte(g.InfosEntrainement()),
-              "100 parties jouées (niveau " + std::to_string(NiveauActuel(Fiche(kvj).Caractere, 300, 200)) + ").");
+    EXPECT_EQ(Texte(g.InfosEntrainement()), "100 parties jouées (niveau " +
+                                                std::to_string(NiveauActuel(Fiche(kvj).Caractere, 300, 200)) +
+                                                ").");
     EXPECT_FALSE(g.BarreEntrainement().isVisible());
     EXPECT_EQ(g.BoutonEntrainer().text().toStdString(), "Entraîner");
 
@@ -317,7 +325,8 @@ TEST_F(FenetresJoueurs, GestionEntrainementEtNiveauDeBase) {
                                     QuestionNiveauBase.substr(QuestionNiveauBase.find('\n') + 1));
     EXPECT_EQ(Texte(g.InfosEntrainement()), TexteNiveauBaseRetabli);
     EXPECT_EQ(Texte(g.NbParties()), "Parties : 200 (dont 0 contre vous)");
-    EXPECT_EQ(Texte(g.LibNiveauActuel()), "Niveau actuel : " + std::to_string(CaractereModele(1).NiveauDepart));
+    EXPECT_EQ(Texte(g.LibNiveauActuel()),
+              "Niveau actuel : " + std::to_string(CaractereModele(1).NiveauDepart));
 }
 
 TEST_F(FenetresJoueurs, GestionFermetureRefuseePendantLEntrainement) {

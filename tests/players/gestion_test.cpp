@@ -67,11 +67,10 @@ protected:
 TEST_F(Gestion, NomsValidesEtRefuses) {
     EcrireOctets(CheminJoueurs() + "Anne.kv", "");
     const std::pair<const char*, bool> cas[] = {
-        {"Anne", true},       {"Zoé", true},        {"Jean-Pierre", true}, {"Bob Et Co", true},
-        {"", false},          {"moi", false},       {"MOI", false},        {"mOi", false},
-        {"Moi Aussi", true},  {"a/b", false},       {"..", true},          {"../Anne", false},
-        {"a:b", false},       {"a*b", false},       {"Qui?", false},       {"a\"b", false},
-        {"<a>", false},       {"a|b", false},       {"a\\b", false},       {"a\tb", false},
+        {"Anne", true},  {"Zoé", true},      {"Jean-Pierre", true}, {"Bob Et Co", true}, {"", false},
+        {"moi", false},  {"MOI", false},     {"mOi", false},        {"Moi Aussi", true}, {"a/b", false},
+        {"..", true},    {"../Anne", false}, {"a:b", false},        {"a*b", false},      {"Qui?", false},
+        {"a\"b", false}, {"<a>", false},     {"a|b", false},        {"a\\b", false},     {"a\tb", false},
     };
     for (const auto& [nom, valide] : cas) {
         SCOPED_TRACE(nom);
@@ -84,19 +83,21 @@ TEST_F(Gestion, NomsValidesEtRefuses) {
 }
 
 TEST_F(Gestion, CurseursEtLibelles) {
-    const std::pair<int32_t, int32_t> renforcement[] = {{500, 250}, {1000, 500}, {2000, 1000}, {3000, 1000},
-                                                        {30000, 1000}, {1100, 550}};
+    const std::pair<int32_t, int32_t> renforcement[] = {{500, 250},   {1000, 500},   {2000, 1000},
+                                                        {3000, 1000}, {30000, 1000}, {1100, 550}};
     for (const auto& [parties, maximum] : renforcement)
         EXPECT_EQ(MaximumRenforcement(parties), maximum) << parties;
-    const std::pair<const char*, int32_t> choix[] = {{"100", 100},   {"1 000", 1000}, {"10 000", 10000},
-                                                     {"5\u00a0000", 5000}, {"beaucoup", 1000}, {"", 1000}};
+    const std::pair<const char*, int32_t> choix[] = {{"100", 100},       {"1 000", 1000},
+                                                     {"10 000", 10000},  {"5\u00a0000", 5000},
+                                                     {"beaucoup", 1000}, {"", 1000}};
     for (const auto& [element, n] : choix)
         EXPECT_EQ(PartiesChoisies(element), n) << element;
 
     // « Expert » : le départ trois niveaux plus bas.
     const TCaractere expert = CaractereCreation(10, 10, 0, 1, false);
     EXPECT_EQ(expert.NiveauDepart, 7);
-    EXPECT_EQ(LibelleNiveauMaximal(expert.Plafond, expert.NiveauDepart), "Niveau maximal : 10 / 10 (départ : 7)");
+    EXPECT_EQ(LibelleNiveauMaximal(expert.Plafond, expert.NiveauDepart),
+              "Niveau maximal : 10 / 10 (départ : 7)");
     EXPECT_EQ(CaractereCreation(2, 11, -9, 3, true).NiveauDepart, 1);
     EXPECT_EQ(CaractereCreation(2, 11, -9, 3, true).Concentration, 10);
     EXPECT_EQ(LibelleCurseurStyle(-3), "Style : plutôt prudent");
@@ -115,12 +116,13 @@ TEST_F(Gestion, FlechesEtTaillesDesVisages) {
     struct TCas {
         int32_t Courant, Pas, Nombre, Attendu;
     };
-    for (const TCas& c : {TCas{1, -1, 5, 5}, TCas{5, 1, 5, 1}, TCas{2, 1, 2, 1}, TCas{1, 1, 1, 1}, TCas{3, -1, 5, 2}})
+    for (const TCas& c :
+         {TCas{1, -1, 5, 5}, TCas{5, 1, 5, 1}, TCas{2, 1, 2, 1}, TCas{1, 1, 1, 1}, TCas{3, -1, 5, 2}})
         EXPECT_EQ(JoueurVoisin(c.Courant, c.Pas, c.Nombre), c.Attendu) << c.Courant << " " << c.Pas;
     EXPECT_EQ(TailleVisagePersonnalise(100, 120), (TTailleImage{100, 120}));
     EXPECT_EQ(TailleVisagePersonnalise(290, 360), (TTailleImage{145, 180}));
     EXPECT_EQ(TailleVisagePersonnalise(1000, 100), (TTailleImage{145, 14})); // 14,5 au pair
-    EXPECT_EQ(TailleVisagePersonnalise(1, 10000), (TTailleImage{1, 180}));  // jamais moins d'un pixel
+    EXPECT_EQ(TailleVisagePersonnalise(1, 10000), (TTailleImage{1, 180}));   // jamais moins d'un pixel
     EXPECT_EQ(TailleVisagePersonnalise(0, 10), (TTailleImage{}));
 }
 
@@ -207,8 +209,8 @@ TEST_F(Gestion, PartDuRenforcementEtMemoireIllisible) {
     // 1 000 parties d'un joueur créé avec 3 000 dont 1 000 contre l'ordinateur : 333 contre lui.
     const std::string kvj = Fabriquer("Anne", 40000, 3000, 1000);
     int32_t renforcement = -1;
-    const TResultatOperation r =
-        ExecuterOperation(archive, kvj, TModeOperation::Entrainement, PartiesChoisies("1 000"), [&](int32_t, int32_t n) {
+    const TResultatOperation r = ExecuterOperation(
+        archive, kvj, TModeOperation::Entrainement, PartiesChoisies("1 000"), [&](int32_t, int32_t n) {
             renforcement = n;
             Annulation = Vrai; // la mesure suffit : rien n'est joué
         });
@@ -217,15 +219,17 @@ TEST_F(Gestion, PartDuRenforcementEtMemoireIllisible) {
 
     // Une archive abîmée, puis une mémoire abîmée.
     EcrireOctets(CheminJoueurs() + "Abime.kvj", "n'importe quoi");
-    EXPECT_EQ(ExecuterOperation(archive, CheminJoueurs() + "Abime.kvj", TModeOperation::Entrainement, 100).Issue,
-              TIssueOperation::MemoireIllisible);
+    EXPECT_EQ(
+        ExecuterOperation(archive, CheminJoueurs() + "Abime.kvj", TModeOperation::Entrainement, 100).Issue,
+        TIssueOperation::MemoireIllisible);
     const std::string source = dossier / "source/";
     EcrireOctets(source + NomFichierJoueur, LireOctetsFichier(CheminTemporaire() + NomFichierJoueur));
     InitialiserPersonnage("Bob", 4, 5, 5, 10, 0, CaractereModele(0));
     EcrireEtat(CleEtat("4"), 1);
     ASSERT_TRUE(EnregistrerPersonnage(source + NomFichierJoueur, source + NomFichierEtats));
     EcrireOctets(source + NomFichierEtats, E32(0) + "x" + E32(1)); // longueur de clé 0
-    ASSERT_TRUE(archive.Backup({source + NomFichierJoueur, source + NomFichierEtats}, CheminArchiveJoueur("Bob")));
+    ASSERT_TRUE(
+        archive.Backup({source + NomFichierJoueur, source + NomFichierEtats}, CheminArchiveJoueur("Bob")));
     const std::string avant = LireOctetsFichier(CheminArchiveJoueur("Bob"));
     const TResultatOperation illisible =
         ExecuterOperation(archive, CheminArchiveJoueur("Bob"), TModeOperation::NiveauBase, 0);
@@ -285,8 +289,8 @@ TEST(EstimationTemps, PartiesSimplesPuisRenforcement) {
     // 1 000 parties dont 100 de renforcement : avant elles, leur durée est supposée.
     e.Commencer(1000, 100);
     const double simple = 0.001;
-    EXPECT_NEAR(*e.Restant(450, 450 * simple), 450 * simple + 100 * simple * TEstimationTemps::RapportRenforcement,
-                1e-9);
+    EXPECT_NEAR(*e.Restant(450, 450 * simple),
+                450 * simple + 100 * simple * TEstimationTemps::RapportRenforcement, 1e-9);
     e.Restant(900, 900 * simple);
     // Puis mesurée : 50 parties de renforcement en 1 s, il en reste 50.
     EXPECT_NEAR(*e.Restant(950, 900 * simple + 1.0), 50 * (1.0 + 3 * simple * 14) / 53, 1e-9);

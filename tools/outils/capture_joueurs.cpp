@@ -108,9 +108,10 @@ int CaptureJoueurs(const std::vector<std::string>& arguments) {
     return ok ? 0 : 1;
 }
 
-TEnregistrementCommande enregistrement("capture-joueurs",
-                                       "capture-joueurs [DOSSIER] : images PNG des fenêtres des joueurs virtuels "
-                                       "(gestion, entraînement, création, choix du visage)",
-                                       CaptureJoueurs);
+TEnregistrementCommande
+    enregistrement("capture-joueurs",
+                   "capture-joueurs [DOSSIER] : images PNG des fenêtres des joueurs virtuels "
+                   "(gestion, entraînement, création, choix du visage)",
+                   CaptureJoueurs);
 
 } // namespace
