@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/partie.h"
+#include "game/position.h"
 #include "opponents/alphabeta.h"
 #include "opponents/apprentissage.h"
 #include "opponents/choix.h"
@@ -29,11 +30,7 @@ std::vector<std::string> Positions() {
             std::string coups;
             int32_t couleur = Jaune;
             for (;;) {
-                TCellules cellules{};
-                for (int32_t c = 1; c <= NbColonnes; ++c)
-                    for (int32_t r = 1; r <= NbLignes; ++r)
-                        cellules[static_cast<size_t>((c - 1) * NbLignes + r - 1)] = t[c][r];
-                const int32_t c = ChoisirCoup(cellules, couleur, 6, caractere, TMemoire{}).Colonne;
+                const int32_t c = ChoisirCoup(CellulesDe(t), couleur, 6, caractere, TMemoire{}).Colonne;
                 t[c][HauteurColonne(c, t)] = couleur;
                 if (CoupGagnant(c, t) || coups.size() + 1 >= static_cast<size_t>(NbPions)) break;
                 coups += static_cast<char>('0' + c);
@@ -54,18 +51,17 @@ double TempsProcessus() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-void Poser(const std::string& coups) {
-    Plateau = {};
-    int32_t couleur = Jaune;
-    for (char ch : coups) {
-        const int32_t c = ch - '0';
-        Plateau[c][HauteurColonne(c, Plateau)] = couleur;
-        couleur = AutreCouleur(couleur);
-    }
-    Trait = couleur;
-    NumeroPion = static_cast<int32_t>(coups.size()) + 1;
-    FinDeManche = Faux;
-    DemandeMenu = Faux;
+struct TPositionJouee {
+    TTableau Plateau{};
+    int32_t Trait = Jaune;
+    int32_t NumeroPion = 1;
+};
+
+TPositionJouee Poser(const std::string& coups) {
+    TPositionJouee p;
+    p.Trait = RejouerListe(coups, Jaune, p.Plateau).Trait;
+    p.NumeroPion = static_cast<int32_t>(coups.size()) + 1;
+    return p;
 }
 
 void BM_CoupAlphaBeta(benchmark::State& etat) {
@@ -73,18 +69,19 @@ void BM_CoupAlphaBeta(benchmark::State& etat) {
     const auto& positions = Positions();
     // Le pire coup, mesuré une fois hors de la boucle chronométrée.
     double pire = 0;
-    for (const auto& p : positions) {
-        Poser(p);
+    std::vector<TPositionJouee> jouees;
+    for (const auto& p : positions)
+        jouees.push_back(Poser(p));
+    for (const auto& p : jouees) {
         const double t0 = TempsProcessus();
-        benchmark::DoNotOptimize(CoupAlphaBeta(profondeur));
+        benchmark::DoNotOptimize(CoupAlphaBeta(p.Plateau, p.Trait, p.NumeroPion, profondeur));
         pire = std::max(pire, TempsProcessus() - t0);
     }
     uint64_t noeuds = 0, coups = 0;
     for (auto _ : etat) {
-        for (const auto& p : positions) {
-            Poser(p);
+        for (const auto& p : jouees) {
             const uint64_t debut = NoeudsAlphaBeta;
-            benchmark::DoNotOptimize(CoupAlphaBeta(profondeur));
+            benchmark::DoNotOptimize(CoupAlphaBeta(p.Plateau, p.Trait, p.NumeroPion, profondeur));
             noeuds += NoeudsAlphaBeta - debut;
             ++coups;
         }
@@ -104,9 +101,9 @@ void BM_ChoisirCoup(benchmark::State& etat) {
     std::vector<TCellules> cellules;
     std::vector<int32_t> couleurs;
     for (const auto& p : Positions()) {
-        Poser(p);
-        cellules.push_back(CellulesPlateau());
-        couleurs.push_back(Trait);
+        const TPositionJouee jouee = Poser(p);
+        cellules.push_back(CellulesDe(jouee.Plateau));
+        couleurs.push_back(jouee.Trait);
     }
     SemerHasard(1);
     uint64_t coups = 0;
@@ -123,16 +120,8 @@ BENCHMARK(BM_ChoisirCoup)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond
 
 void BM_CleEtat(benchmark::State& etat) {
     std::vector<std::string> textes;
-    for (const auto& p : Positions()) {
-        Poser(p);
-        std::string texte(LongueurPosition, '0');
-        for (int32_t c = 1; c <= NbColonnes; ++c)
-            for (int32_t r = 1; r <= NbLignes; ++r)
-                if (Plateau[c][r])
-                    texte[static_cast<size_t>((r - 1) * NbColonnes + c - 1)] =
-                        static_cast<char>('0' + Plateau[c][r]);
-        textes.push_back(texte);
-    }
+    for (const auto& p : Positions())
+        textes.push_back(PositionDe(Poser(p).Plateau));
     for (auto _ : etat)
         for (const auto& t : textes)
             benchmark::DoNotOptimize(CleEtat(t));

@@ -15,6 +15,7 @@
 #include "players/listes.h"
 #include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
+#include "shell/fichiers.h"
 #include "windows/menu_general_qt.h"
 #include "windows/petites_fenetres_qt.h"
 
@@ -42,7 +43,7 @@ struct TDossierJoueurs {
             const size_t debut = texte.find("\r\n") + 2;
             const size_t fin = texte.find("\r\n", debut);
             texte.replace(debut, fin - debut, TexteID(50000.0 + i));
-            EcrireFichierEntier(travail + NomFichierJoueur, texte);
+            EcrireFichierAtomique(travail + NomFichierJoueur, texte);
             archive.Backup(
                 {travail + NomFichierJoueur, travail + NomFichierEtats, travail + NomFichierVisage},
                 CheminJoueurs() + "Copie" + std::to_string(i) + ".kvj");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "game/position.h"
 #include "shell/hasard.h"
 
 namespace {
@@ -13,13 +14,6 @@ constexpr int32_t IntervalleImage = 50;
 constexpr int32_t IntervalleImageRapide = 0;
 constexpr int32_t IntervalleClignotement = 65;
 constexpr int32_t TicsAnnonce = 5;
-
-// Coup de secours d'une machine sans adversaire branché : la manche ne doit jamais se bloquer.
-int32_t PremiereColonneLibre() {
-    for (int32_t colonne = 1; colonne <= NbColonnes; ++colonne)
-        if (HauteurColonne(colonne, Plateau) <= NbLignes) return colonne;
-    return 1;
-}
 
 } // namespace
 
@@ -40,26 +34,21 @@ bool TControleurPartie::TourLocal() const {
 }
 
 void TControleurPartie::NouveauJeu(bool partieEnregistree) {
-    // Étapes 1 et 2 : visage du joueur virtuel, niveau de l'ordinateur.
+    // Visage du joueur virtuel, niveau de l'ordinateur.
     FAffichage.VisageVisible = ContreMachine && ModeSeul == 2;
     FAffichage.NiveauVisible = ContreMachine && ModeSeul == 1;
     if (FAffichage.NiveauVisible && Difficulte >= 1 && Difficulte <= 3)
         FAffichage.Niveau = TexteNiveau + "\r\r" + TextesDifficulte[Difficulte];
-    // Étape 3.
     FHorloge.Tag = 0;
     FVue.ViderDiscussions();
-    // Étape 4.
-    MatchVirtuelEnCours = (ContreMachine && ModeSeul == 2) ? Vrai : Faux;
-    // Étape 5.
     if (!partieEnregistree) TourMachine = Faux;
-    // Étapes 6 et 7 : la case gauche prend la couleur Trait choisie par l'appelant.
+    // La case gauche prend la couleur Trait choisie par l'appelant.
     FAffichage.CouleurGauche = Trait;
     FAffichage.CouleurDroite = AutreCouleur(Trait);
-    // Étape 8.
     PartieModifiee = Faux;
     JoueurVirtuelModifie = Faux;
     if (!partieEnregistree) {
-        // Étapes 10 à 13 : tirage du premier joueur en local, annonce.
+        // Tirage du premier joueur en local, annonce.
         if (Reseau == 0) Premier = static_cast<uint8_t>(1 + Random(2));
         Trait = Premier == Jaune ? Jaune : Rouge;
         FAffichage.Message = Trait == Jaune ? TexteJaunesPrennent : TexteRougesPrennent;
@@ -72,7 +61,7 @@ void TControleurPartie::NouveauJeu(bool partieEnregistree) {
 }
 
 void TControleurPartie::Initialiser(bool partieEnregistree) {
-    // Étape 1 : noms.
+    // Noms.
     if (ContreMachine && ModeSeul == 1) {
         FAffichage.NomGauche = TexteVous;
         FAffichage.NomDroite = TexteMoi;
@@ -83,19 +72,16 @@ void TControleurPartie::Initialiser(bool partieEnregistree) {
         FAffichage.NomGauche = Joueurs[FAffichage.CouleurGauche].Nom;
         FAffichage.NomDroite = Joueurs[FAffichage.CouleurDroite].Nom;
     }
-    // Étape 2.
-    InterruptionMachine = Faux;
+    // Ni calcul, ni menu demandé, ni manche finie ; la machine est attendue si c'est son tour.
     Reflexion = 0;
     DemandeMenu = Faux;
     FinDeManche = Faux;
     if (MachineDoitJouer()) Reflexion = 1;
-    // Étape 3.
     Plateau = {};
     Modifie();
     if (partieEnregistree) return;
-    // Étape 5.
     if (ContreMachine && ModeSeul == 2 && OnMancheVirtuelle) OnMancheVirtuelle();
-    // Étapes 6 et 7 : les pions impairs ont la couleur qui commence.
+    // Les pions impairs ont la couleur qui commence.
     CouleurDepart = Trait;
     for (int32_t n = 1; n <= NbPions; ++n) {
         Pions[n] = TPion{};
@@ -105,9 +91,8 @@ void TControleurPartie::Initialiser(bool partieEnregistree) {
 }
 
 void TControleurPartie::LancementHorloges(int32_t nombrePionsAffiches) {
-    // Étape 1.
+    // Au clavier ou à la manette, le pointeur de la souris gênerait.
     if (Joueurs[Trait].Device != DeviceSouris) FVue.MontrerCurseur(false);
-    // Étapes 2 à 4.
     FHorloge.DefinirIntervalle(IntervalleChoix);
     FHorloge.DefinirActif(true);
     FHorlogeSimulation.DefinirActif(false);
@@ -117,7 +102,7 @@ void TControleurPartie::LancementHorloges(int32_t nombrePionsAffiches) {
     FDXTimer.DefinirIntervalle(IntervalleImage);
     FDXTimer.Tag = 0;
     FHorlogeTouches.Tag = 0;
-    // Étape 5 : sans annonce en cours, le poste qui a la main voit son pion sur la colonne 4.
+    // Sans annonce en cours, le poste qui a la main voit son pion sur la colonne 4.
     if (FHorloge.Tag >= 0) {
         FHorloge.Tag = 0;
         if (TourLocal()) {
@@ -207,7 +192,7 @@ void TControleurPartie::ChuteTic() {
 
 void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
     assert(DansJeu(colonne, ligne));
-    // Étapes 1 à 3.
+    // Le pion atterrit : sa ligne, sa place à l'écran, le plateau.
     Pions[NumeroPion].Ligne = ligne;
     Pions[NumeroPion].Y = YPionPose(ligne);
     Plateau[colonne][ligne] = Trait;
@@ -216,7 +201,7 @@ void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
     if (contreVirtuel && OnPionPoseVirtuel) OnPionPoseVirtuel(colonne);
 
     if (CoupGagnant(colonne, Plateau)) {
-        // Étape 4 : gain.
+        // Gain.
         if (contreVirtuel) {
             if (OnFinMancheVirtuelle) OnFinMancheVirtuelle(Trait);
             JoueurVirtuelModifie = Vrai;
@@ -234,7 +219,7 @@ void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
     }
 
     if (NumeroPion >= NbPions) {
-        // Étape 5 : plateau plein, la couleur du premier pion recommence.
+        // Plateau plein, la couleur du premier pion recommence.
         FHorloge.DefinirActif(false);
         FinDeManche = Vrai;
         FDXTimer.DefinirIntervalle(IntervalleImage);
@@ -247,7 +232,7 @@ void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
         return;
     }
 
-    // Étape 6 : la main passe.
+    // La main passe.
     FHorloge.DefinirIntervalle(IntervalleChoix);
     FHorloge.Tag = 0;
     ++NumeroPion;
@@ -328,17 +313,16 @@ bool TControleurPartie::CoupMachine() {
     if (ModeSeul == 1) {
         const int32_t profondeur = Profondeurs[Difficulte >= 1 && Difficulte <= 3 ? Difficulte : 2];
         Reflexion = 2;
-        ColonneMachine = CoupAlphaBeta ? CoupAlphaBeta(profondeur) : PremiereColonneLibre();
+        ColonneMachine = CoupAlphaBeta ? CoupAlphaBeta(profondeur) : PremiereColonneLibre(Plateau);
         Reflexion = 0;
     } else {
         Reflexion = 2;
         DelaiVirtuel = 0;
-        ColonneMachine = CoupJoueurVirtuel ? CoupJoueurVirtuel(DelaiVirtuel) : PremiereColonneLibre();
+        ColonneMachine = CoupJoueurVirtuel ? CoupJoueurVirtuel(DelaiVirtuel) : PremiereColonneLibre(Plateau);
         Reflexion = 0;
     }
     if (DemandeMenu) {
         FHorlogeSimulation.DefinirActif(false);
-        InterruptionMachine = Vrai;
         FVue.OuvrirMenuParchemin();
         return false;
     }
@@ -399,25 +383,20 @@ void TControleurPartie::LancerNouvellePartie() {
 void TControleurPartie::NouvellePartieReseau() { NouvellePartie(); }
 
 int32_t TControleurPartie::RejouerCoups(const std::string& coups) {
-    int32_t couleur = CouleurDepart;
+    // 42 pions feraient une manche finie : il ne resterait aucun pion à jouer.
+    const TRejeu rejeu = RejouerListe(coups, CouleurDepart, Plateau, NbPions - 1);
     int32_t poses = 0;
-    for (char caractere : coups) {
-        // 42 pions feraient une manche finie : il ne resterait aucun pion à jouer.
-        if (caractere < '1' || caractere > '7' || poses >= NbPions - 1) break;
-        const int32_t colonne = caractere - '0';
-        const int32_t ligne = HauteurColonne(colonne, Plateau);
-        if (ligne > NbLignes) break;
+    for (const TPionPose& pose : rejeu.Poses) {
         TPion& pion = Pions[++poses];
-        pion.Colonne = colonne;
-        pion.Ligne = ligne;
+        pion.Colonne = pose.Colonne;
+        pion.Ligne = pose.Ligne;
         pion.Tag = 0;
         pion.Profondeur = 1;
-        pion.X = XPion(colonne);
-        pion.Y = YPionPose(ligne);
+        pion.X = XPion(pose.Colonne);
+        pion.Y = YPionPose(pose.Ligne);
         pion.Visible = true;
-        Plateau[colonne][ligne] = couleur;
-        couleur = AutreCouleur(couleur);
     }
+    const int32_t couleur = rejeu.Trait;
     NumeroPion = poses + 1;
     Trait = couleur;
     FAffichage.Message = couleur == Jaune ? TexteRepriseJaunes : TexteRepriseRouges;

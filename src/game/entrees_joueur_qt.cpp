@@ -26,12 +26,12 @@ void AppliquerEntrees(TControleurPartie& controleur, IMinuterie& horloge, IMinut
     const int32_t device = Joueurs[Trait].Device;
     if (device != DeviceClavier && device != DeviceJoystick) return;
     const bool manette = device == DeviceJoystick;
-    // Étape 1 : le bouton 2 seul ouvre le menu, sauf pendant une chute.
+    // Le bouton 2 seul ouvre le menu, sauf pendant une chute.
     if (manette && etat.Manette == EtatsDe(TDXInputState::isButton2) && horloge.Tag == 0) {
         if (ouvrirMenu) ouvrirMenu();
         return;
     }
-    // Étape 2 : jouer, hors de la garde de 400 ms qui suit chaque atterrissage.
+    // Jouer, hors de la garde de 400 ms qui suit chaque atterrissage.
     const bool jouer = manette ? etat.Manette == EtatsDe(TDXInputState::isButton1)
                                : etat.Clavier == EtatsDe(TDXInputState::isDown);
     if (horloge.Tag == 0 && touches.Tag == 0 && jouer) {
@@ -43,7 +43,7 @@ void AppliquerEntrees(TControleurPartie& controleur, IMinuterie& horloge, IMinut
     const bool gauche =
         manette ? etat.ManetteX < -etat.DeadZoneX : etat.Clavier == EtatsDe(TDXInputState::isLeft);
     if (touches.Tag != 0 || !touches.Actif()) {
-        // Étape 3 : bouger ; ChangerColonne relance HorlogeTouches, d'où un pas toutes les 200 ms.
+        // Bouger ; ChangerColonne relance HorlogeTouches, d'où un pas toutes les 200 ms.
         const int32_t colonne = Pions[NumeroPion].Colonne;
         int32_t cible = 0;
         if (colonne < NbColonnes && droite)
@@ -57,7 +57,7 @@ void AppliquerEntrees(TControleurPartie& controleur, IMinuterie& horloge, IMinut
         }
         return;
     }
-    // Étape 4 : plus de direction tenue, le prochain appui bouge tout de suite.
+    // Plus de direction tenue, le prochain appui bouge tout de suite.
     const bool tenue = manette ? (etat.ManetteX > etat.DeadZoneX || etat.ManetteX < -etat.DeadZoneX)
                                : (Contient(etat.Clavier, TDXInputState::isLeft) ||
                                   Contient(etat.Clavier, TDXInputState::isRight));

@@ -17,7 +17,6 @@
 #include "shell/parametres.h"
 
 int32_t CompteurCurseur = 0;
-int32_t CurseurDiffere = 0;
 
 namespace {
 
@@ -111,9 +110,6 @@ TFiche::TFiche(QWidget* parent) : QWidget(parent) {
         std::make_unique<TControleurPartie>(*this, *FAdHorloge, *FAdSimulation, *FAdDXTimer, *FAdTouches);
     FControleur->LireEntrees = [this] { LireEntrees(); };
     BrancherAdversaires(*FControleur);
-    // La recherche de l'ordinateur tourne sur ce fil : elle laisse passer les événements
-    // (Échap, clic droit, tics de l'hésitation), sans s'arrêter trop souvent.
-    if (!TraiterEvenementEnAttente) TraiterEvenementEnAttente = TraiterEvenementsLimite;
 
     FHorlogeTouches.setInterval(IntervalleTouches);
     FDXTimer.DefinirInterval(IntervalleImages);
@@ -227,16 +223,16 @@ void TFiche::CreerLutins() {
         s.Y = y;
         s.Z = 5;
     };
-    // Étape 1 : le cadre.
+    // Le cadre.
     lutin("Gauche", 0, 85);
     lutin("Haut", 24, 85);
     lutin("Droite", 656, 85);
     lutin("Bas", 24, 674);
-    // Étape 2 : les 42 cases ; leurs trous blancs laissent voir les pions derrière.
+    // Les 42 cases ; leurs trous blancs laissent voir les pions derrière.
     for (int i = 1; i <= NbColonnes; ++i)
         for (int j = 1; j <= NbLignes; ++j)
             lutin("Motif", (i - 1) * 91 + 21, (j - 1) * 98 + 93);
-    // Étape 3 : les pions, moins profonds, donc dessinés sous la façade du plateau.
+    // Les pions, moins profonds, donc dessinés sous la façade du plateau.
     for (int n = 1; n <= NbPions; ++n) {
         auto& pion = moteur.Creer<TMonoSprite>();
         pion.Z = 1;
@@ -275,13 +271,11 @@ void TFiche::DessinerImage() {
 }
 
 void TFiche::DXTimerTimer() {
-    // Étape 1.
     if (!FDXDraw->CanDraw()) return;
-    // Étape 2.
     FDXDraw->Surface().Fill(Qt::black);
-    // Étapes 3 et 4 : coup de la machine, clignotement du gain ou lecture des entrées.
+    // Coup de la machine, clignotement du gain ou lecture des entrées.
     FControleur->DXTimerTimer();
-    // Étape 5.
+    // Les lutins suivent les fiches des pions, puis l'image est présentée.
     SynchroniserPions();
     FMoteur.Draw();
     FDXDraw->Surface().Canvas().Release();
@@ -371,7 +365,7 @@ void TFiche::DesactiverHorloges(bool dxTimer) {
 }
 
 void TFiche::RetenirCurseur() {
-    CurseurDiffere = CompteurCurseur >= 0 ? Vrai : Faux;
+    FCurseurDiffere = CompteurCurseur >= 0;
     const bool ouvert = FMenuOuvert;
     FMenuOuvert = false;
     MontrerCurseur(true);
@@ -381,7 +375,7 @@ void TFiche::RetenirCurseur() {
 void TFiche::RestaurerCurseur() {
     const bool ouvert = FMenuOuvert;
     FMenuOuvert = false;
-    MontrerCurseur(CurseurDiffere != 0);
+    MontrerCurseur(FCurseurDiffere);
     FMenuOuvert = ouvert;
 }
 
@@ -397,12 +391,9 @@ void TFiche::ArreterSon(const std::string& nom) {
 }
 
 void TFiche::MontrerCurseur(bool montrer) {
-    // Étape 1 : menu ouvert, on ne fait que retenir le souhait.
-    if (FMenuOuvert) {
-        CurseurDiffere = montrer ? Vrai : Faux;
-        return;
-    }
-    // Étapes 2 et 3.
+    // Pendant le menu du jeu, le pointeur reste comme le menu l'a mis.
+    if (FMenuOuvert) return;
+    // Le pointeur ne change qu'au passage du compteur par zéro.
     if (montrer == (CompteurCurseur >= 0)) return;
     CompteurCurseur += montrer ? 1 : -1;
     if (CompteurCurseur >= 0) {

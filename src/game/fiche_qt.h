@@ -27,10 +27,8 @@
 #include "kit/minuterie.h"
 #include "kit/son.h"
 
-// Dernière valeur du compteur d'affichage du pointeur (montré quand ≥ 0) et
-// visibilité voulue pendant que le menu du jeu est ouvert.
+// Dernière valeur du compteur d'affichage du pointeur (montré quand ≥ 0).
 extern int32_t CompteurCurseur;
-extern int32_t CurseurDiffere;
 
 // Un pion : un lutin image avec sa marque, sa ligne et sa colonne.
 class TMonoSprite : public TImageSprite {
@@ -212,5 +210,6 @@ private:
     TDXInput FEntrees;
     std::unique_ptr<TControleurPartie> FControleur;
     bool FMenuOuvert = false;
+    bool FCurseurDiffere = true; // le pointeur était montré à l'ouverture du menu du jeu
     bool FAffichee = false; // montrée depuis son ouverture (une réduction ne compte pas)
 };

@@ -121,9 +121,8 @@ void MenuLocal(TControleurPartie& c, IFenetresMenuJeu& f) {
         f.TerminerProgramme();
         break;
     default: // « Reprendre » et Échap
-        if (InterruptionMachine) {
-            // Le menu a coupé le calcul de la machine : elle recommence.
-            InterruptionMachine = Faux;
+        if (DemandeMenu) {
+            // Le menu a coupé le calcul de la machine (la demande est restée levée) : elle recommence.
             DemandeMenu = Faux;
             Reflexion = 1;
         }

@@ -15,13 +15,11 @@ uint8_t Reseau = 0;
 uint8_t Premier = Jaune;
 uint8_t Reflexion = 0;
 int32_t DemandeMenu = Faux;
-int32_t InterruptionMachine = Faux;
 int32_t PartieModifiee = Faux;
 int32_t JoueurVirtuelModifie = Faux;
 int32_t DelaiVirtuel = 0;
 int32_t ColonneMachine = 0;
 int32_t CoupDistantEnAttente = 0;
-int32_t MatchVirtuelEnCours = Faux;
 
 std::string ListeCoups() {
     std::string coups;
@@ -49,11 +47,9 @@ void ReinitialiserPartie() {
     Premier = Jaune;
     Reflexion = 0;
     DemandeMenu = Faux;
-    InterruptionMachine = Faux;
     PartieModifiee = Faux;
     JoueurVirtuelModifie = Faux;
     DelaiVirtuel = 0;
     ColonneMachine = 0;
     CoupDistantEnAttente = 0;
-    MatchVirtuelEnCours = Faux;
 }

@@ -51,14 +51,11 @@ extern uint8_t Reseau;  // 0 local ; 1 ou 2 : case du joueur local (gauche, droi
 extern uint8_t Premier;
 extern uint8_t Reflexion; // 0 rien, 1 demandée, 2 en calcul
 extern int32_t DemandeMenu;
-extern int32_t InterruptionMachine;
 extern int32_t PartieModifiee;
 extern int32_t JoueurVirtuelModifie;
 extern int32_t DelaiVirtuel;
 extern int32_t ColonneMachine;
 extern int32_t CoupDistantEnAttente;
-// Un match contre un joueur virtuel est en cours : son apprentissage devra être enregistré.
-extern int32_t MatchVirtuelEnCours;
 
 // Profondeur de recherche par difficulté 1..3.
 constexpr std::array<int32_t, 4> Profondeurs = {0, 2, 4, 7};

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "game/position.h"
+
 int32_t HauteurColonne(int32_t colonne, const TTableau& t) {
     assert(colonne >= 1 && colonne <= NbColonnes);
     int32_t ligne = 1;
@@ -29,63 +31,24 @@ int32_t Alignement(int32_t colonne, int32_t ligne, int32_t direction, const TTab
     return compte;
 }
 
-bool FenetrePossible(int32_t colonne, int32_t ligne, int32_t direction, const TTableau& t) {
-    const int32_t adverse = t[colonne][ligne] == Rouge ? Jaune : Rouge;
-    int32_t compte = 1;
-    auto marcher = [&](int32_t d) {
-        int32_t x = colonne + Directions[d].dx, y = ligne + Directions[d].dy;
-        while (DansJeu(x, y) && t[x][y] != adverse && compte < 4) {
-            ++compte;
-            x += Directions[d].dx;
-            y += Directions[d].dy;
-        }
+namespace {
+
+// Le voisinage de (colonne, ligne) tel que le lit la mesure en fenêtre.
+auto Voisinage(int32_t colonne, int32_t ligne, const TTableau& t) {
+    return [colonne, ligne, &t](int32_t dx, int32_t dy) {
+        const int32_t x = colonne + dx, y = ligne + dy;
+        return DansJeu(x, y) ? t[x][y] : HorsPlateau;
     };
-    marcher(direction);
-    if (compte < 4) marcher(10 - direction);
-    return compte >= 4;
+}
+
+} // namespace
+
+bool FenetrePossible(int32_t colonne, int32_t ligne, int32_t direction, const TTableau& t) {
+    return FenetrePossibleAutour(Voisinage(colonne, ligne, t), direction);
 }
 
 int32_t AlignementFenetre(int32_t colonne, int32_t ligne, int32_t direction, const TTableau& t) {
-    // Étape 1 : couleur mesurée et couleur adverse.
-    const int32_t v = t[colonne][ligne];
-    if (v == Vide) return 0;
-    const int32_t o = v == Rouge ? Jaune : Rouge;
-
-    // Étapes 2 et 3 : l'ancre glisse jusqu'au dernier pion de v à moins de quatre cases.
-    int32_t a = colonne, b = ligne, w = direction;
-    if (direction != 2) {
-        const TDirection pas = Directions[direction];
-        int32_t x = colonne + pas.dx, y = ligne + pas.dy;
-        while (DansJeu(x, y) && t[x][y] != o && std::abs(x - colonne) < 4 && std::abs(y - ligne) < 4) {
-            if (t[x][y] == v) {
-                a = x;
-                b = y;
-            }
-            x += pas.dx;
-            y += pas.dy;
-        }
-        w = 10 - direction;
-    }
-
-    // Étape 4 : différences signées, pas leurs valeurs absolues.
-    const int32_t n = std::max(a - colonne, b - ligne);
-
-    // Étape 5 : une marche depuis la case voisine de (c, r) par position de l'ancre.
-    const TDirection pas = Directions[w];
-    int32_t resultat = 1;
-    for (int32_t i = 0; i <= n; ++i) {
-        int32_t compte = 1;
-        int32_t x = colonne + pas.dx, y = ligne + pas.dy;
-        while (DansJeu(x, y) && t[x][y] != o && std::abs(x - a) < 4 && std::abs(y - b) < 4) {
-            if (t[x][y] == v) ++compte;
-            x += pas.dx;
-            y += pas.dy;
-        }
-        resultat = std::max(resultat, compte);
-        a += pas.dx;
-        b += pas.dy;
-    }
-    return resultat;
+    return AlignementFenetreAutour(Voisinage(colonne, ligne, t), direction);
 }
 
 TMesure MesureColonne(int32_t colonne, bool fenetre, const TTableau& t) {

@@ -98,19 +98,18 @@ bool TEtatTouches::eventFilter(QObject* objet, QEvent* evenement) {
 TDXJoystick::TDXJoystick() : Interroger(InterrogerSdl), Horloge(TickCount) {}
 
 void TDXJoystick::Update() {
-    // Étape 1.
+    // Rien n'est tenu tant que la manette n'a pas répondu.
     States = 0;
     X = 0;
     Y = 0;
-    // Étapes 2 et 3 : une manette absente n'est redemandée que toutes les deux secondes.
+    // Une manette absente n'est redemandée que toutes les deux secondes.
     const uint32_t maintenant = Horloge();
     if (!FPresent && static_cast<int32_t>(maintenant - FProchainEssai) < 0) return;
     FPresent = false;
     FProchainEssai = maintenant + DelaiManetteAbsente;
-    // Étape 4.
     const std::optional<TPositionManette> p = Interroger ? Interroger(ID) : std::nullopt;
     if (!p) return;
-    // Étapes 5 et 6.
+    // Les axes deviennent des directions tenues, les boutons des états.
     FPresent = true;
     X = ConvertirAxe(p->X, p->XBas, p->XHaut);
     Y = ConvertirAxe(p->Y, p->YBas, p->YHaut);

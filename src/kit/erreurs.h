@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
-// Affichage des erreurs ; une boîte d'erreur par défaut, remplaçable (les tests la remplacent).
-extern std::function<void(const std::string&)> AfficheurErreurs;
+#include "shell/exterieur.h"
+
+// La boîte d'erreur que le démarrage met dans AfficheurErreurs ; les tests y mettent la leur.
+void AfficherBoiteErreur(const std::string& texte);
 void SignalerErreur(const std::exception& e);

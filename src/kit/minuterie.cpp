@@ -59,12 +59,12 @@ void TMinuterie::Boucle() {
     Horloge::time_point echeance = Horloge::now();
     bool reparti = true;
     while (!FTerminer) {
-        // Étape 1 : la période, infinie quand la minuterie est arrêtée ou suspendue.
+        // La période, infinie quand la minuterie est arrêtée ou suspendue.
         const bool compte = FEnabled && !FSuspendue;
         const auto periode = std::chrono::milliseconds(FInterval == 0 ? 1 : FInterval.load());
         if (reparti) echeance = Horloge::now() + periode;
         reparti = false;
-        // Étape 2 : attendre le réveil ou l'échéance.
+        // Attendre le réveil ou l'échéance.
         bool reveil;
         if (compte)
             reveil = FCondition.wait_until(verrou, echeance, [this] { return FReveil; });

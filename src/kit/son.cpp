@@ -35,9 +35,9 @@ uint16_t LireEntier16(const QByteArray& o, qsizetype p) {
 TWaveAnalysee AnalyserWave(const QByteArray& octets) {
     TWaveAnalysee r;
     const qsizetype longueur = octets.size();
-    // Étape 1 : trop court ou pas « RIFF » : ni format ni données.
+    // Trop court ou pas « RIFF » : ni format ni données.
     if (longueur < 12 || octets[0] != 'R') return r;
-    // Étape 2 : les blocs à partir de l'octet 12.
+    // Les blocs à partir de l'octet 12.
     qsizetype position = 12;
     while (position + 8 <= longueur) {
         const QByteArray nom = octets.mid(position, 4);
@@ -199,14 +199,14 @@ int32_t TWaveCollectionItem::NombreLecturesEnCours() const {
 }
 
 void TWaveCollectionItem::Play(bool attendre) {
-    // Étape 1 : libère les lectures finies, de la dernière à la première.
+    // Libère les lectures finies, de la dernière à la première.
     for (size_t i = FLectures.size(); i-- > 0;)
         if (FLectures[i]->Terminee()) FLectures.erase(FLectures.begin() + static_cast<std::ptrdiff_t>(i));
-    // Étapes 2 et 3 : muet sans format, sans données ou sans sortie.
+    // Muet sans format, sans données ou sans sortie.
     if (FFormat.isEmpty() || FDonnees.isEmpty()) return;
     TMelangeur& melangeur = TMelangeur::Instance();
     if (!melangeur.Ouvert() || !Preparer()) return;
-    // Étapes 4 et 5.
+    // Une lecture nouvelle à chaque appel : le même son peut se superposer à lui-même.
     auto lecture = std::make_unique<TLectureSon>();
     lecture->FEchantillons = &FEchantillons;
     lecture->FBoucle = FLooped;
@@ -214,7 +214,7 @@ void TWaveCollectionItem::Play(bool attendre) {
     TLectureSon* l = lecture.get();
     FLectures.push_back(std::move(lecture));
     melangeur.Ajouter(l);
-    // Étape 6 : une boucle ne finit jamais, on n'attend donc pas.
+    // Une boucle ne finit jamais, on n'attend donc pas.
     if (attendre && !FLooped)
         while (!l->Terminee())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -5,7 +5,6 @@
 
 #include "shell/texte.h"
 
-TMesureTexte MesureNomMenu;
 
 namespace {
 
@@ -109,18 +108,18 @@ std::string NettoyerNom(std::string_view texte) {
 }
 
 std::string NettoyerNom(std::string_view texte, const TMesureTexte& largeur) {
-    // Étape 1 : les quinze premiers caractères.
+    // Les quinze premiers caractères.
     std::u32string points = PointsUtf8(texte);
     if (points.size() > LongueurNomJoueur) points.resize(LongueurNomJoueur);
-    // Étape 2 : seul un espace tout au début du texte est écarté par le filtre.
+    // Seul un espace tout au début du texte est écarté par le filtre.
     std::u32string nom;
     for (size_t i = 0; i < points.size(); ++i)
         if (!Filtre(points[i]) && !(i == 0 && points[i] == U' ')) nom += points[i];
-    // Étape 3 : assez étroit pour l'étiquette du menu.
+    // Assez étroit pour l'étiquette du menu.
     if (largeur)
         while (!nom.empty() && largeur(Utf8(nom)) > LargeurNomJoueur)
             nom.pop_back();
-    // Étape 4.
+    // Capitalisé, sans espaces autour.
     nom = CapitaliserPoints(nom);
     const size_t debut = nom.find_first_not_of(U' ');
     if (debut == std::u32string::npos) return {};

@@ -2,20 +2,19 @@
 // Le nettoyage des noms de joueurs et de parties : tout nom tapé, reçu d'un adversaire
 // ou lu dans une partie enregistrée passe par NettoyerNom avant d'être montré.
 //
-//   std::string nom = NettoyerNom("  jean-PIERRE dupont");   // "Jean-Pierre Dupont"
+//   NettoyerNom("jean-PIERRE");            // "Jean-Pierre"
+//   NettoyerNom("  jean-PIERRE dupont");   // "Jean-Pierre D" : coupé à quinze caractères, espaces compris
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "shell/exterieur.h"
+
 constexpr size_t LongueurNomJoueur = 15;  // caractères
 constexpr int32_t LargeurNomJoueur = 295; // pixels dans la police du menu principal
 
-// Largeur en pixels d'un texte UTF-8 dans la police du menu principal.
-using TMesureTexte = std::function<int32_t(const std::string& texte)>;
-// Installée par la couche Qt ; vide, la largeur n'est pas limitée (outils, tests).
-extern TMesureTexte MesureNomMenu;
 
 // Nom nettoyé, peut-être vide : 15 caractères au plus, sans chiffres ni « \:*?"<>@. »,
 // sans caractère de contrôle, assez étroit pour l'étiquette, capitalisé, sans espaces autour.

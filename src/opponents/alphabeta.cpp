@@ -6,18 +6,13 @@
 #include <cstdlib>
 
 #include "game/partie.h"
+#include "game/position.h"
 #include "opponents/personnage.h"
-#include "opponents/planches.h"
 #include "shell/hasard.h"
 
 uint64_t NoeudsAlphaBeta = 0;
 
 namespace {
-
-constexpr uint64_t Bit(int32_t c, int32_t r) {
-    return uint64_t{1} << ((c - 1) * PasColonne + (r - 1));
-}
-
 
 // Codes de lignes : chaque ligne du plateau (rangée, colonne, diagonale montante,
 // diagonale descendante) tient deux bits par case, 0 vide, 1, 2 les couleurs, 3 hors
@@ -40,70 +35,18 @@ struct TTables {
     std::array<std::array<uint8_t, MasqueMotif + 1>, NbFamilles> Mesures{};
 };
 
-// Mesure en fenêtre d'une case le long d'une direction 1..4, calculée sur un motif de
-// sept cases exactement comme l'arbitre la calcule sur le plateau : mêmes pas, même
-// ancre, mêmes bornes, la case du milieu aux coordonnées (0, 0).
+// Mesure en fenêtre d'une case le long d'une direction 1..4, lue sur un motif de sept
+// cases centré sur elle par la mesure même de l'arbitre.
 uint8_t MesureMotif(uint32_t motif, int32_t direction) {
-    auto rangDe = [direction](int32_t x, int32_t y) { return direction == 2 ? y : x; };
-    auto caseEn = [&](int32_t x, int32_t y) -> int32_t {
-        const int32_t t = rangDe(x, y);
-        assert(t >= -3 && t <= 3); // les marches ne vont jamais au-delà de trois cases
-        if (t < -3 || t > 3) return 3;
+    const auto voisin = [motif, direction](int32_t x, int32_t y) -> int32_t {
+        const int32_t t = direction == 2 ? y : x; // rang dans le motif, la case au milieu
+        if (t < -3 || t > 3) return HorsPlateau;
         return static_cast<int32_t>((motif >> (2 * (t + 3))) & 3);
     };
-    auto dansJeu = [&](int32_t x, int32_t y) {
-        const int32_t t = rangDe(x, y);
-        return t >= -3 && t <= 3 && caseEn(x, y) != 3;
-    };
-    const int32_t v = caseEn(0, 0);
+    const int32_t v = voisin(0, 0);
     if (v != Jaune && v != Rouge) return 0;
-    const int32_t o = v == Rouge ? Jaune : Rouge;
-
-    // La fenêtre doit être possible.
-    int32_t compte = 1;
-    auto marcherLibre = [&](int32_t d) {
-        int32_t x = Directions[d].dx, y = Directions[d].dy;
-        while (dansJeu(x, y) && caseEn(x, y) != o && compte < 4) {
-            ++compte;
-            x += Directions[d].dx;
-            y += Directions[d].dy;
-        }
-    };
-    marcherLibre(direction);
-    if (compte < 4) marcherLibre(10 - direction);
-    if (compte < 4) return 0;
-
-    // Ancre, puis une marche par position de l'ancre.
-    int32_t a = 0, b = 0, w = direction;
-    if (direction != 2) {
-        const TDirection pas = Directions[direction];
-        int32_t x = pas.dx, y = pas.dy;
-        while (dansJeu(x, y) && caseEn(x, y) != o && std::abs(x) < 4 && std::abs(y) < 4) {
-            if (caseEn(x, y) == v) {
-                a = x;
-                b = y;
-            }
-            x += pas.dx;
-            y += pas.dy;
-        }
-        w = 10 - direction;
-    }
-    const int32_t n = std::max(a, b);
-    const TDirection pas = Directions[w];
-    int32_t resultat = 1;
-    for (int32_t i = 0; i <= n; ++i) {
-        int32_t c = 1;
-        int32_t x = pas.dx, y = pas.dy;
-        while (dansJeu(x, y) && caseEn(x, y) != o && std::abs(x - a) < 4 && std::abs(y - b) < 4) {
-            if (caseEn(x, y) == v) ++c;
-            x += pas.dx;
-            y += pas.dy;
-        }
-        resultat = std::max(resultat, c);
-        a += pas.dx;
-        b += pas.dy;
-    }
-    return static_cast<uint8_t>(resultat);
+    if (!FenetrePossibleAutour(voisin, direction)) return 0;
+    return static_cast<uint8_t>(AlignementFenetreAutour(voisin, direction));
 }
 
 TTables ConstruireTables() {
@@ -153,33 +96,28 @@ struct TNoeud {
 // dépilé en place, jamais copié.
 class TRecherche {
 public:
-    TRecherche(const TTableau& plateau, bool surveiller) : FTables(Tables()), FSurveiller(surveiller) {
+    TRecherche(const TTableau& plateau, const int32_t* interruption)
+        : FTables(Tables()), FInterruption(interruption) {
         FCodes = FTables.CodesVides;
         for (int32_t c = 1; c <= NbColonnes; ++c)
             for (int32_t r = 1; r <= NbLignes && plateau[c][r] != Vide; ++r)
                 Poser(c, plateau[c][r]);
     }
 
-    // Une passe depuis la racine (Trait au moment de l'appel).
-    TResultat Passe(int32_t profondeur, int32_t scoreGain) {
-        FRacine = Trait;
+    // Une passe depuis la racine, couleur ayant le trait.
+    TResultat Passe(int32_t couleur, int32_t profondeur, int32_t scoreGain) {
+        FRacine = couleur;
         FScoreGain = scoreGain;
         FRangCoup = 0;
-        return AlphaBeta({Trait, profondeur, 0, false}, -10000, 10000);
+        return AlphaBeta({couleur, profondeur, 0, false}, -10000, 10000);
     }
 
-    bool Interrompu() const { return FSurveiller && DemandeMenu != Faux; }
-
-    int32_t PremiereColonneLibre() const {
-        for (int32_t c = 1; c <= NbColonnes; ++c)
-            if (FHauteur[c] < NbLignes) return c;
-        return 1;
-    }
+    bool Interrompu() const { return FInterruption && *FInterruption != 0; }
 
 private:
     void Poser(int32_t c, int32_t couleur) {
         const int32_t r = ++FHauteur[c];
-        const uint64_t b = Bit(c, r);
+        const uint64_t b = BitCase(c, r);
         FPions[couleur] |= b;
         FOccupe |= b;
         for (const TRepere& repere : FTables.Reperes[static_cast<size_t>(c * 8 + r)])
@@ -188,7 +126,7 @@ private:
 
     void Retirer(int32_t c, int32_t couleur) {
         const int32_t r = FHauteur[c]--;
-        const uint64_t b = Bit(c, r);
+        const uint64_t b = BitCase(c, r);
         FPions[couleur] &= ~b;
         FOccupe &= ~b;
         for (const TRepere& repere : FTables.Reperes[static_cast<size_t>(c * 8 + r)])
@@ -207,7 +145,7 @@ private:
         }
         // Quatre seulement si le plateau de départ portait déjà un alignement : compté comme trois.
         m = std::min<uint8_t>(m, 3);
-        return (FPions[FRacine] & Bit(c, r)) ? Bonus[m] : Malus[m];
+        return (FPions[FRacine] & BitCase(c, r)) ? Bonus[m] : Malus[m];
     }
 
     // Somme des notes des pions du haut.
@@ -225,7 +163,7 @@ private:
         int32_t score = montant;
         const uint64_t cases = CasesGagnantes(FPions[gagnant], FOccupe);
         for (int32_t c = 1; c <= NbColonnes; ++c)
-            if (c != derniere && FHauteur[c] <= 4 && (cases & Bit(c, FHauteur[c] + 1))) score += montant;
+            if (c != derniere && FHauteur[c] <= 4 && (cases & BitCase(c, FHauteur[c] + 1))) score += montant;
         return score;
     }
 
@@ -247,7 +185,7 @@ private:
             if (maximisant) LaisserInterfaceRespirer();
             if (Interrompu()) return {meilleur, choisie};
             if (FHauteur[x] >= NbLignes) continue;
-            const bool gain = (gagnantes & Bit(x, FHauteur[x] + 1)) != 0;
+            const bool gain = (gagnantes & BitCase(x, FHauteur[x] + 1)) != 0;
             Poser(x, couleur);
             ++FRangCoup;
             ++NoeudsAlphaBeta;
@@ -287,25 +225,25 @@ private:
     TResultat AlphaBeta(const TNoeud noeud, int32_t alpha, int32_t beta) {
         const int32_t couleur = noeud.Couleur;
         ++NoeudsAlphaBeta;
-        // Étape 1 : le dernier coup a gagné.
+        // Le dernier coup a gagné.
         if (noeud.DerniereColonne != 0 && noeud.Gagne)
             return {ScoreGagne(AutreCouleur(couleur), noeud.DerniereColonne), noeud.DerniereColonne};
-        // Étape 2 : plateau plein, nulle.
+        // Plateau plein, nulle.
         if (FOccupe == PlateauEntier) return {0, noeud.DerniereColonne};
-        // Étape 3 : feuille.
+        // Feuille.
         if (noeud.Profondeur == 0) return {Evaluer(), noeud.DerniereColonne};
 
         const uint64_t gagnantes = CasesGagnantes(FPions[couleur], FOccupe);
         if (noeud.Profondeur == 1) return DernierEtage(couleur, gagnantes, alpha, beta);
         int32_t choisie = 0;
         if (couleur == FRacine) {
-            // Étape 4 : nœud maximisant ; l'interface y traite un événement à chaque pas.
+            // Nœud maximisant ; l'interface y traite un événement à chaque pas.
             int32_t meilleur = -10000;
             for (int32_t c = 1; c <= NbColonnes; ++c) {
                 LaisserInterfaceRespirer();
                 if (Interrompu()) return {meilleur, choisie};
                 if (FHauteur[c] >= NbLignes) continue;
-                const bool gain = (gagnantes & Bit(c, FHauteur[c] + 1)) != 0;
+                const bool gain = (gagnantes & BitCase(c, FHauteur[c] + 1)) != 0;
                 Poser(c, couleur);
                 ++FRangCoup;
                 const TNoeud fils{AutreCouleur(couleur), noeud.Profondeur - 1, c, gain};
@@ -320,12 +258,12 @@ private:
             }
             return {meilleur, choisie};
         }
-        // Étape 5 : nœud minimisant, sans événement de l'interface.
+        // Nœud minimisant, sans événement de l'interface.
         int32_t meilleur = 10000;
         for (int32_t c = 1; c <= NbColonnes; ++c) {
             if (Interrompu()) return {meilleur, choisie};
             if (FHauteur[c] >= NbLignes) continue;
-            const bool gain = (gagnantes & Bit(c, FHauteur[c] + 1)) != 0;
+            const bool gain = (gagnantes & BitCase(c, FHauteur[c] + 1)) != 0;
             Poser(c, couleur);
             ++FRangCoup;
             const TNoeud fils{AutreCouleur(couleur), noeud.Profondeur - 1, c, gain};
@@ -342,7 +280,7 @@ private:
     }
 
     const TTables& FTables;
-    bool FSurveiller;
+    const int32_t* FInterruption;
     std::array<uint64_t, 3> FPions{};
     uint64_t FOccupe = 0;
     std::array<int32_t, NbColonnes + 1> FHauteur{};
@@ -352,44 +290,46 @@ private:
     uint8_t FRangCoup = 0; // coups joués depuis la racine
 };
 
-int32_t Chercher(uint8_t profondeurDemandee, bool match) {
-    // Étape 1 : les deux premiers pions d'une manche sont tirés au hasard.
-    if (NumeroPion < 3) {
-        Reflexion = 0;
-        return Random(NbColonnes) + 1;
-    }
-    assert(Trait == Jaune || Trait == Rouge);
-    // Étape 2 : jamais plus loin que les cases libres ; au moins un coup, sinon pas de colonne.
-    Reflexion = 2;
-    const int32_t profondeur = std::max(1, std::min<int32_t>(profondeurDemandee, 43 - NumeroPion));
-    const int32_t traitEntree = Trait;
-    TRecherche recherche(Plateau, match);
-    const auto finie = [match] { return match && FinDeManche != Faux; };
+} // namespace
 
+int32_t CoupAlphaBeta(const TTableau& plateau, int32_t trait, int32_t numeroPion, uint8_t profondeurDemandee,
+                      TArretRecherche arret) {
+    // Les deux premiers pions d'une manche sont tirés au hasard.
+    if (numeroPion < 3) return Random(NbColonnes) + 1;
+    assert(trait == Jaune || trait == Rouge);
+    // Jamais plus loin que les cases libres ; au moins un coup, sinon pas de colonne.
+    const int32_t profondeur = std::max(1, std::min<int32_t>(profondeurDemandee, 43 - numeroPion));
+    TRecherche recherche(plateau, arret.Interruption);
+    const auto finie = [&arret] { return arret.Fin && *arret.Fin != 0; };
+
+    // Un gain immédiat pour soi se joue, un gain immédiat de l'adversaire se bloque ; sinon
+    // la recherche complète. Une manche finie pendant une passe rend la colonne 1.
     int32_t colonne = 0;
-    // Étape 3 : gain immédiat pour soi.
-    TResultat r = recherche.Passe(1, 44);
+    TResultat r = recherche.Passe(trait, 1, 44);
     if (finie())
         colonne = 1;
     else if (r.Score > 42)
         colonne = r.Colonne;
     else if (!recherche.Interrompu()) {
-        // Étape 4 : gain immédiat de l'adversaire, à bloquer.
-        Trait = AutreCouleur(Trait);
-        r = recherche.Passe(1, 44);
-        Trait = traitEntree;
+        r = recherche.Passe(AutreCouleur(trait), 1, 44);
         if (finie())
             colonne = 1;
         else if (r.Score > 42)
             colonne = r.Colonne;
-        // Étape 5 : recherche complète.
         else if (!recherche.Interrompu())
-            colonne = recherche.Passe(profondeur, 43 + profondeur).Colonne;
+            colonne = recherche.Passe(trait, profondeur, 43 + profondeur).Colonne;
     }
-    assert(Trait == traitEntree);
     // Interrompue, la recherche rend une colonne quelconque mais jouable.
-    if (colonne < 1 || colonne > NbColonnes) colonne = recherche.PremiereColonneLibre();
-    // Étape 6.
+    if (colonne < 1 || colonne > NbColonnes) colonne = PremiereColonneLibre(plateau);
+    return colonne;
+}
+
+namespace {
+
+// Reflexion vaut 2 pendant le calcul d'une position de la partie, 0 au retour.
+int32_t ChercherPourLaPartie(uint8_t profondeur, TArretRecherche arret) {
+    Reflexion = NumeroPion < 3 ? 0 : 2;
+    const int32_t colonne = CoupAlphaBeta(Plateau, Trait, NumeroPion, profondeur, arret);
     Reflexion = 0;
     return colonne;
 }
@@ -397,9 +337,9 @@ int32_t Chercher(uint8_t profondeurDemandee, bool match) {
 } // namespace
 
 int32_t CoupAlphaBeta(uint8_t profondeur) {
-    return Chercher(profondeur, true);
+    return ChercherPourLaPartie(profondeur, {&DemandeMenu, &FinDeManche});
 }
 
 int32_t CoupAlphaBetaEntrainement(uint8_t profondeur) {
-    return Chercher(profondeur, false);
+    return ChercherPourLaPartie(profondeur, {});
 }

@@ -17,12 +17,7 @@ constexpr int32_t ProfondeurRenforcement = 5;
 // Arrondi au pair de d + (ca / 10) × (t − d), calculé exactement en dixièmes.
 int32_t Rapprocher(int32_t d, int32_t t, int32_t ca) {
     const int64_t dixiemes = int64_t{10} * d + int64_t{ca} * (int64_t{t} - d);
-    int64_t q = dixiemes / 10, reste = dixiemes % 10;
-    if (reste < 0) {
-        reste += 10;
-        --q;
-    }
-    if (reste > 5 || (reste == 5 && q % 2 != 0)) ++q;
+    const int64_t q = ArrondirQuotient(dixiemes, 10);
     return static_cast<int32_t>(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
 }
 
@@ -48,14 +43,13 @@ int32_t DernierJoueur(const std::vector<std::string>& positions) {
 
 void Apprendre(const std::vector<std::string>& positions, int32_t gagnant, int32_t ca,
                std::vector<int32_t>* ecrites) {
-    // Étape 1.
     if (positions.empty()) return;
-    // Étape 2 : celui qui a joué la dernière position.
+    // Celui qui a joué la dernière position.
     int32_t joueur = gagnant != 0 ? gagnant : DernierJoueur(positions);
     if (joueur != Jaune && joueur != Rouge) return;
-    // Étape 3.
+    // La dernière position vise 1000 pour un gain, 500 pour une nulle.
     int32_t cible = gagnant != 0 ? ValeurGagnee : ValeurNeutre;
-    // Étape 4 : de la dernière position à la première, chacune vue de son joueur.
+    // De la dernière position à la première, chacune vue de son joueur.
     for (size_t k = positions.size(); k-- > 0;) {
         std::string position = Completer(positions[k]);
         if (joueur == Jaune)
@@ -79,17 +73,17 @@ bool Assimiler(int32_t nbParties, int32_t nbRenforcement) {
     partie.reserve(NbPions);
     const TMemoire memoire = ValeurMemoire;
     for (int32_t i = 1; i <= nbParties; ++i) {
-        // Étape 1 : plateau vide, liste de la partie vide.
+        // Plateau vide, liste de la partie vide.
         Plateau = {};
         NumeroPion = 0;
         partie.clear();
         PositionCourante = PositionVide;
-        // Étape 2 : couleur de l'ordinateur ; les jaunes commencent toujours.
+        // Couleur de l'ordinateur ; les jaunes commencent toujours.
         const int32_t couleurOrdinateur = Random() < 0.5 ? Jaune : Rouge;
         const bool renforcement = i > nbParties - nbRenforcement;
         Trait = Jaune;
         int32_t gagnant = 0;
-        // Étape 3 : NumeroPion compte les pions déjà posés quand le coup est choisi.
+        // NumeroPion compte les pions déjà posés quand le coup est choisi.
         for (;;) {
             int32_t colonne;
             if (renforcement && Trait == couleurOrdinateur)
@@ -109,7 +103,7 @@ bool Assimiler(int32_t nbParties, int32_t nbRenforcement) {
             if (NumeroPion >= NbPions) break;
             Trait = AutreCouleur(Trait);
         }
-        // Étapes 4 et 5.
+        // La partie finie est apprise, puis l'interface respire et peut annuler.
         Apprendre(partie, gagnant, Personnage.CA);
         SignalerProgression(i, nbParties,
                             TextePartie + std::to_string(i) + TexteSur + std::to_string(nbParties));
@@ -121,15 +115,9 @@ bool Assimiler(int32_t nbParties, int32_t nbRenforcement) {
 
 int32_t RenforcementEntrainement(int32_t nbParties, int32_t nbFormationInitiale,
                                  int32_t nbRenforcementInitial) {
-    // Round(n × r / max(f, 1)), exact au pair près.
+    // n × r / max(f, 1), arrondi au pair.
     const int64_t numerateur = int64_t{nbParties} * nbRenforcementInitial;
-    const int64_t denominateur = std::max(nbFormationInitiale, 1);
-    int64_t q = numerateur / denominateur, reste = numerateur % denominateur;
-    if (reste < 0) {
-        reste += denominateur;
-        --q;
-    }
-    if (2 * reste > denominateur || (2 * reste == denominateur && q % 2 != 0)) ++q;
+    const int64_t q = ArrondirQuotient(numerateur, std::max(nbFormationInitiale, 1));
     return static_cast<int32_t>(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
 }
 

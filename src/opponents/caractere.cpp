@@ -54,16 +54,16 @@ TCaractere CaractereParDefaut(int32_t nbFormation) {
 }
 
 int32_t NiveauActuel(const TCaractere& caractere, int32_t nbFormation, int32_t nbFormationInitiale) {
-    // Étape 1 : parties d'entraînement depuis la création, jamais négatives.
+    // Parties d'entraînement depuis la création, jamais négatives.
     const int64_t humains = caractere.NbPartiesHumains;
     const int64_t entrainement = std::max<int64_t>(0, int64_t{nbFormation} - nbFormationInitiale - humains);
-    // Étapes 2 et 3 : chaque niveau demande deux fois plus d'expérience que le précédent.
+    // Chaque niveau demande deux fois plus d'expérience que le précédent.
     const double x = (static_cast<double>(humains) + static_cast<double>(entrainement) / 100.0) / 3.0 + 1.0;
     // Partie entière, vers zéro ; x n'est nul ou négatif qu'avec des parties humaines
     // négatives, jamais dans un caractère normalisé : le niveau tombe alors au plus bas.
     const double gain = x > 0.0 ? std::trunc(std::log2(x)) : -100.0;
     const int64_t niveau = int64_t{caractere.NiveauDepart} + static_cast<int64_t>(std::max(gain, -100.0));
-    // Étape 4.
+    // Jamais sous 1 ni au-dessus du plafond du joueur.
     return static_cast<int32_t>(std::clamp<int64_t>(niveau, 1, std::max(caractere.Plafond, 1)));
 }
 

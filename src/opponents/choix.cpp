@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "game/partie.h"
-#include "opponents/planches.h"
 #include "shell/hasard.h"
 
 namespace {
@@ -34,7 +33,7 @@ TFenetres ConstruireFenetres() {
         TFenetre& fenetre = f.Liste[static_cast<size_t>(n)];
         fenetre.Diagonale = dc != 0 && dr != 0;
         for (int32_t i = 0; i < 4; ++i) {
-            const int32_t index = (r - 1 + i * dr) * NbColonnes + (c - 1 + i * dc);
+            const size_t index = IndexRangees(c + i * dc, r + i * dr);
             fenetre.Cases[static_cast<size_t>(i)] = static_cast<uint8_t>(index);
             f.ParCase[static_cast<size_t>(index)][f.NbParCase[static_cast<size_t>(index)]++] =
                 static_cast<uint8_t>(n);
@@ -56,19 +55,6 @@ TFenetres ConstruireFenetres() {
 const TFenetres& Fenetres() {
     static const TFenetres f = ConstruireFenetres();
     return f;
-}
-
-// Arrondi au plus proche de numerateur / denominateur (> 0), une moitié allant au pair.
-int64_t ArrondirQuotient(int64_t numerateur, int64_t denominateur) {
-    int64_t q = numerateur / denominateur;
-    int64_t reste = numerateur % denominateur;
-    if (reste < 0) {
-        reste += denominateur;
-        --q;
-    }
-    if (2 * reste > denominateur) return q + 1;
-    if (2 * reste < denominateur) return q;
-    return (q % 2 == 0) ? q : q + 1;
 }
 
 enum class TAlignement { Aucun, Diagonal, Autre };
@@ -121,17 +107,17 @@ public:
     explicit TPosition(const TCellules& cellules) : FFenetres(Fenetres()), FEffets(Effets()) {
         for (int32_t c = 1; c <= NbColonnes; ++c) {
             for (int32_t r = 1; r <= NbLignes; ++r) {
-                const int32_t v = cellules[static_cast<size_t>((c - 1) * NbLignes + r - 1)];
+                const int32_t v = cellules[IndexColonnes(c, r)];
                 assert(v >= Vide && v <= Rouge);
                 if (v != Jaune && v != Rouge) continue;
                 Hauteurs[c] = r;
-                Marquer(static_cast<size_t>((r - 1) * NbColonnes + c - 1), v);
+                Marquer(IndexRangees(c, r), v);
             }
         }
     }
 
     bool Jouable(int32_t c) const { return Hauteurs[c] < NbLignes; }
-    int32_t CaseLibre(int32_t c) const { return Hauteurs[c] * NbColonnes + c - 1; }
+    int32_t CaseLibre(int32_t c) const { return static_cast<int32_t>(IndexRangees(c, Hauteurs[c] + 1)); }
 
     int32_t Poser(int32_t c, int32_t couleur) {
         const int32_t i = CaseLibre(c);
@@ -205,19 +191,17 @@ public:
         return ::CasesGagnantes(FPlanches[static_cast<size_t>(couleur)], FPlanches[1] | FPlanches[2]);
     }
 
-    // Bit de la case libre d'une colonne jouable (rangement des planches ci-dessous).
-    uint64_t BitLibre(int32_t c) const { return uint64_t{1} << ((c - 1) * NbColonnes + Hauteurs[c]); }
+    // Bit de la case libre d'une colonne jouable.
+    uint64_t BitLibre(int32_t c) const { return BitCase(c, Hauteurs[c] + 1); }
 
     std::array<int8_t, NbCases> Cases{};
     std::array<int32_t, NbColonnes + 1> Hauteurs{};
     int32_t NbPions = 0;
 
 private:
-    // Planches de bits : la case (c, r) au bit (c − 1) × 7 + (r − 1) ; le septième bit de
-    // chaque colonne reste à 0 et arrête les décalages d'une colonne à l'autre.
-
-    static uint64_t BitCase(size_t i) {
-        return uint64_t{1} << ((i % NbColonnes) * NbColonnes + i / NbColonnes);
+    // Bit de la case d'indice i en ordre de rangées.
+    static uint64_t BitIndex(size_t i) {
+        return BitCase(static_cast<int32_t>(i % NbColonnes) + 1, static_cast<int32_t>(i / NbColonnes) + 1);
     }
 
     // x = PoidsAttaque × pour − PoidsDefense × contre + 3 × (centre de camp − centre de l'autre),
@@ -230,7 +214,7 @@ private:
 
     void Marquer(size_t i, int32_t couleur) {
         Cases[i] = static_cast<int8_t>(couleur);
-        FPlanches[static_cast<size_t>(couleur)] |= BitCase(i);
+        FPlanches[static_cast<size_t>(couleur)] |= BitIndex(i);
         ++NbPions;
         if (i % NbColonnes == 3) ++FCentre[static_cast<size_t>(couleur)];
         const auto& effet1 = FEffets.Somme[static_cast<size_t>(couleur)][Jaune];
@@ -248,7 +232,7 @@ private:
     void Effacer(size_t i) {
         const int32_t couleur = Cases[i];
         Cases[i] = 0;
-        FPlanches[static_cast<size_t>(couleur)] &= ~BitCase(i);
+        FPlanches[static_cast<size_t>(couleur)] &= ~BitIndex(i);
         --NbPions;
         if (i % NbColonnes == 3) --FCentre[static_cast<size_t>(couleur)];
         const auto& effet1 = FEffets.Somme[static_cast<size_t>(couleur)][Jaune];
@@ -300,10 +284,10 @@ public:
 
     // Négamax vu de camp, qui a le trait.
     int32_t Chercher(int32_t camp, int32_t profondeur, int32_t alpha, int32_t beta, int32_t rang) {
-        // Étapes 1 et 2.
+        // Plateau plein : nulle ; profondeur épuisée : évaluation.
         if (Position.NbPions >= NbCases) return 0;
         if (profondeur == 0) return Evaluer(camp);
-        // Étape 3 : un gain immédiat que camp voit.
+        // Un gain immédiat que camp voit.
         const uint64_t gagnantes = Position.CasesGagnantes(camp);
         if (gagnantes != 0) {
             for (int32_t c : OrdreColonnes) {
@@ -311,7 +295,7 @@ public:
                 if (!Aveugle(camp, Position.CaseLibre(c))) return ScoreVictoire - rang;
             }
         }
-        // Étape 4. Au dernier étage, sans case aveugle, chaque fils se lit sans être posé.
+        // Au dernier étage, sans case aveugle, chaque fils se lit sans être posé.
         const bool feuilles = profondeur == 1 && !FAveugleActif;
         int32_t meilleur = -Sentinelle;
         for (int32_t c : OrdreColonnes) {
@@ -360,7 +344,7 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
                    const TMemoire& memoire) {
     assert(couleur == Jaune || couleur == Rouge);
     const int32_t autre = AutreCouleur(couleur);
-    // Étape 1 : position, poids du style, profondeur, colonnes jouables.
+    // Position, poids du style, profondeur, colonnes jouables.
     niveau = std::clamp(niveau, 1, 10);
     TChoixEnCours choix(cellules, caractere.Style);
     TPosition& position = choix.Position;
@@ -373,7 +357,7 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
     TChoix resultat;
     if (nbJouables == 0) return resultat;
 
-    // Étape 2 : ouverture, le centre toujours accepté, les autres colonnes selon la fantaisie.
+    // Ouverture, le centre toujours accepté, les autres colonnes selon la fantaisie.
     if (position.NbPions == 0) {
         int32_t colonne;
         do {
@@ -384,7 +368,7 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
         return resultat;
     }
 
-    // Étape 3 : perception des gains et des menaces immédiats.
+    // Perception des gains et des menaces immédiats.
     std::array<bool, NbColonnes + 1> gainVu{}, gainManque{};
     for (int32_t c = 1; c <= NbColonnes; ++c) {
         if (!position.Jouable(c)) continue;
@@ -408,7 +392,7 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
         }
     }
 
-    // Étape 4 : score de chaque colonne jouable.
+    // Score de chaque colonne jouable.
     const int32_t amplitude = (10 - niveau) * 5;
     char texte[NbCases];
     for (int32_t c = 1; c <= NbColonnes; ++c) {
@@ -459,7 +443,7 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
         scores[static_cast<size_t>(c)] = v;
     }
 
-    // Étape 6 : seuil de fantaisie, jamais parmi les coups perdus tant qu'un autre ne l'est pas.
+    // Seuil de fantaisie, jamais parmi les coups perdus tant qu'un autre ne l'est pas.
     int64_t meilleur = std::numeric_limits<int64_t>::min(), second = std::numeric_limits<int64_t>::min();
     for (int32_t c = 1; c <= NbColonnes; ++c) {
         if (!position.Jouable(c)) continue;
@@ -485,7 +469,7 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
     resultat.Colonne = candidats[static_cast<size_t>(Random(nbCandidats))];
     resultat.Score = resultat.Scores[static_cast<size_t>(resultat.Colonne - 1)];
 
-    // Étape 7 : hésitation, courte quand le coup est évident.
+    // Hésitation, courte quand le coup est évident.
     if (nbJouables == 1 || meilleur >= ScoreDecide) {
         resultat.Hesitation = 2 + Random(2);
     } else {
@@ -501,13 +485,7 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
     return resultat;
 }
 
-TCellules CellulesPlateau() {
-    TCellules cellules{};
-    for (int32_t c = 1; c <= NbColonnes; ++c)
-        for (int32_t r = 1; r <= NbLignes; ++r)
-            cellules[static_cast<size_t>((c - 1) * NbLignes + r - 1)] = Plateau[c][r];
-    return cellules;
-}
+TCellules CellulesPlateau() { return CellulesDe(Plateau); }
 
 int32_t CoupJoueurVirtuel(int32_t& hesitation) {
     const TCellules cellules = CellulesPlateau();
@@ -542,7 +520,7 @@ int32_t CoupEntrainement(const TCellules& cellules, int32_t couleur, int32_t ce,
     if (Random(40) < ce) {
         for (int32_t essai = 0; essai < 51; ++essai) {
             const int32_t c = Random(NbColonnes) + 1;
-            if (cellules[static_cast<size_t>((c - 1) * NbLignes + NbLignes - 1)] == Vide) return c;
+            if (cellules[IndexColonnes(c, NbLignes)] == Vide) return c;
         }
     }
     static const TCaractere entrainement = CaractereEntrainement();

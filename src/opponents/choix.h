@@ -6,16 +6,15 @@
 // mémoire des positions ; il donne aussi une hésitation en tics de HorlogeSimulation.
 //
 //   TChoix choix = ChoisirCoup(cellules, Jaune, 5, CaractereModele(2), ValeurMemoire);
-//   // choix.Colonne 1..7, choix.Hesitation 2..11
+//   // choix.Colonne 1..7, choix.Hesitation 2..10
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
+#include "game/position.h"
 #include "opponents/personnage.h"
 
-// Les 42 cases en ordre de colonnes : colonne 1 lignes 1..6, puis colonne 2, …
-using TCellules = std::array<int32_t, 42>;
 // Position normalisée de 42 caractères (le joueur en '2') → valeur 0..1000, ou −1.
 using TMemoire = std::function<int32_t(std::string_view position)>;
 
@@ -45,7 +44,7 @@ double ProbabiliteVoir(const TCaractere& caractere, bool diagonaleSeule, int32_t
 TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, const TCaractere& caractere,
                    const TMemoire& memoire);
 
-// Les 42 cases de Plateau en ordre de colonnes.
+// Les 42 cases de Plateau en ordre de colonnes : CellulesDe(Plateau).
 TCellules CellulesPlateau();
 
 // Coup du joueur virtuel chargé (Personnage) pour Trait ; toujours une colonne jouable.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/partie.h"
+#include "game/position.h"
 #include "opponents/alphabeta.h"
 #include "opponents/apprentissage.h"
 #include "opponents/choix.h"
@@ -39,35 +40,12 @@ std::optional<int32_t> Entier(std::string_view mot) {
     return Nombre<int32_t>(mot, INT32_MIN, INT32_MAX);
 }
 
-// Un plateau de 42 chiffres 0..2 en ordre de colonnes, sans pion au-dessus d'une case vide.
-std::optional<TTableau> LirePlateau(std::string_view texte) {
-    if (texte.size() != static_cast<size_t>(NbPions)) return std::nullopt;
-    TTableau t{};
-    for (int32_t c = 1; c <= NbColonnes; ++c) {
-        for (int32_t r = 1; r <= NbLignes; ++r) {
-            const char ch = texte[static_cast<size_t>((c - 1) * NbLignes + r - 1)];
-            if (ch < '0' || ch > '2') return std::nullopt;
-            if (ch != '0' && r > 1 && t[c][r - 1] == Vide) return std::nullopt;
-            t[c][r] = ch - '0';
-        }
-    }
-    return t;
-}
-
 // Une position : au plus 42 chiffres 0..2 (forme rangée ou complète).
 bool PositionValide(std::string_view texte) {
     if (texte.size() > LongueurPosition) return false;
     for (char ch : texte)
         if (ch < '0' || ch > '2') return false;
     return true;
-}
-
-int32_t CompterPions(const TTableau& t) {
-    int32_t n = 0;
-    for (int32_t c = 1; c <= NbColonnes; ++c)
-        for (int32_t r = 1; r <= NbLignes; ++r)
-            n += t[c][r] != Vide;
-    return n;
 }
 
 std::string Erreur(std::string_view detail) {
@@ -92,12 +70,7 @@ std::string AlphaBeta(const std::vector<std::string_view>& m) {
     if (!plateau) return Erreur("plateau invalide");
     const int32_t pions = CompterPions(*plateau);
     if (pions >= NbPions) return Erreur("plateau plein");
-    Plateau = *plateau;
-    Trait = *trait;
-    NumeroPion = pions + 1;
-    FinDeManche = Faux;
-    DemandeMenu = Faux;
-    return std::to_string(CoupAlphaBeta(static_cast<uint8_t>(*profondeur)));
+    return std::to_string(CoupAlphaBeta(*plateau, *trait, pions + 1, static_cast<uint8_t>(*profondeur)));
 }
 
 std::string Mesure(const std::vector<std::string_view>& m) {
@@ -133,11 +106,7 @@ std::string Virtuel(const std::vector<std::string_view>& m) {
     caractere.Concentration = *concentration;
     caractere.Style = *style;
     caractere.Fantaisie = *fantaisie;
-    TCellules cellules{};
-    for (int32_t c = 1; c <= NbColonnes; ++c)
-        for (int32_t r = 1; r <= NbLignes; ++r)
-            cellules[static_cast<size_t>((c - 1) * NbLignes + r - 1)] = (*plateau)[c][r];
-    const TChoix choix = ChoisirCoup(cellules, *couleur, *niveau, caractere, TMemoire{});
+    const TChoix choix = ChoisirCoup(CellulesDe(*plateau), *couleur, *niveau, caractere, TMemoire{});
     std::string reponse;
     for (int32_t score : choix.Scores)
         reponse += std::to_string(score) + " ";

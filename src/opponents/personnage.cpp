@@ -5,14 +5,12 @@
 #include <cstring>
 
 #include "game/partie.h"
+#include "game/position.h"
 
 TPersonnage Personnage;
 std::string PositionCourante = PositionVide;
 std::vector<std::string> ListePositions;
 
-std::function<void()> TraiterEvenementEnAttente;
-int32_t Annulation = 0;
-std::function<void(int32_t, int32_t, const std::string&)> Progression;
 
 namespace {
 
@@ -108,20 +106,24 @@ void AjouterPosition(int32_t colonne) {
     if (PositionCourante.size() != LongueurPosition) PositionCourante = PositionVide;
     const int32_t haut = HauteurColonne(colonne, Plateau) - 1;
     if (haut < 1) return;
-    const int32_t couleur = Plateau[colonne][haut];
+    AjouterPosition(colonne, haut, Plateau[colonne][haut]);
+}
+
+void AjouterPosition(int32_t colonne, int32_t ligne, int32_t couleur) {
+    if (colonne < 1 || colonne > NbColonnes || ligne < 1 || ligne > NbLignes) return;
     if (couleur != Jaune && couleur != Rouge) return;
-    PositionCourante[static_cast<size_t>((haut - 1) * NbColonnes + colonne - 1)] =
-        static_cast<char>('0' + couleur);
+    if (PositionCourante.size() != LongueurPosition) PositionCourante = PositionVide;
+    PositionCourante[IndexRangees(colonne, ligne)] = static_cast<char>('0' + couleur);
 }
 
 std::string CleEtat(std::string_view position) {
-    // Étape 1 : complétée par des '0' (un texte trop long est coupé à 42 cases).
+    // Complétée par des '0' (un texte trop long est coupé à 42 cases).
     char cases[LongueurPosition];
     const size_t longueurTexte = std::min(position.size(), LongueurPosition);
     if (longueurTexte > 0) std::memcpy(cases, position.data(), longueurTexte);
     std::memset(cases + longueurTexte, '0', LongueurPosition - longueurTexte);
 
-    // Étapes 2 et 3 : le miroir n'est pris que s'il est strictement plus petit.
+    // Le miroir n'est pris que s'il est strictement plus petit.
     bool miroir = false;
     for (size_t i = 0; i < LongueurPosition; ++i) {
         const char m = cases[i - i % NbColonnes + (NbColonnes - 1 - i % NbColonnes)];
@@ -135,12 +137,12 @@ std::string CleEtat(std::string_view position) {
             std::reverse(cases + debut, cases + debut + NbColonnes);
     }
 
-    // Étape 4 : sans les '0' de fin.
+    // Sans les '0' de fin.
     size_t longueur = LongueurPosition;
     while (longueur > 0 && cases[longueur - 1] == '0')
         --longueur;
 
-    // Étapes 5 et 6 : groupes de cinq chiffres en base 3, le dernier complété par des '0'.
+    // Groupes de cinq chiffres en base 3, le dernier complété par des '0'.
     char octets[(LongueurPosition + 4) / 5];
     size_t nbOctets = 0;
     for (size_t debut = 0; debut < longueur; debut += 5) {

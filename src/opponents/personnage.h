@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/exterieur.h"
+
 // ---- Caractère ----
 
 struct TCaractere {
@@ -135,6 +137,8 @@ std::string FormeRangee(std::string_view position);
 
 // Pose dans PositionCourante le chiffre du pion du haut de la colonne (lu sur Plateau).
 void AjouterPosition(int32_t colonne);
+// Le même ajout pour un pion dont la place et la couleur sont connues.
+void AjouterPosition(int32_t colonne, int32_t ligne, int32_t couleur);
 
 // Clé d'une position normalisée (le joueur qui vient de jouer en '2'), forme rangée ou
 // complète ; le miroir gauche-droite donne la même clé ; vide pour un plateau vide.
@@ -150,18 +154,3 @@ int32_t ValeurMemoire(std::string_view position);
 void ViderMemoire();
 int32_t NombreEtats();
 
-// ---- Ce que les longs calculs reçoivent de l'interface ----
-
-// Traite un événement en attente de l'interface, sans bloquer ; rien quand il est vide.
-extern std::function<void()> TraiterEvenementEnAttente;
-// Drapeau d'annulation des longues opérations (0 ou −1), levé par les boutons des fenêtres.
-extern int32_t Annulation;
-// Compte rendu d'avancement des longues opérations ; rien quand il est vide.
-extern std::function<void(int32_t fait, int32_t total, const std::string& texte)> Progression;
-
-inline void LaisserInterfaceRespirer() {
-    if (TraiterEvenementEnAttente) TraiterEvenementEnAttente();
-}
-inline void SignalerProgression(int32_t fait, int32_t total, const std::string& texte) {
-    if (Progression) Progression(fait, total, texte);
-}

@@ -9,13 +9,15 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include <zlib.h>
 
-#include "opponents/personnage.h"
+#include "shell/exterieur.h"
+#include "shell/fichiers.h"
 #include "shell/texte.h"
 
 namespace fs = std::filesystem;
@@ -77,7 +79,7 @@ ssize_t LireBloc(int fd, char* tampon, size_t nombre) {
     return static_cast<ssize_t>(lus);
 }
 
-// Étape 3 de l'écriture : les blocs d'un fichier, puis la fin des blocs.
+// Les blocs d'un fichier, puis la fin des blocs.
 bool EcrireBlocs(int fd, std::ostream& cible) {
     std::vector<char> bloc(TBackupFile::TailleBloc);
     std::vector<Bytef> compresse(compressBound(TBackupFile::TailleBloc));
@@ -137,42 +139,42 @@ bool LireBlocs(std::istream& source, std::ostream* sortie, uint64_t* taille = nu
     }
 }
 
-// Écrit les octets dans un fichier provisoire du même dossier, puis le renomme : la cible
-// est remplacée d'un coup ou pas du tout.
-bool RemplacerFichier(const std::string& cible, const std::string& octets) {
-    std::error_code erreur;
-    const fs::path chemin(cible);
-    const fs::path dossier = chemin.has_parent_path() ? chemin.parent_path() : fs::path(".");
-    fs::create_directories(dossier, erreur);
-    if (erreur) return false;
-    // Assemblé pas à pas : la concaténation en une expression déclenche un faux -Wrestrict de GCC 12.
-    std::string nom = ".";
-    nom += chemin.filename().string();
-    nom += ".XXXXXX";
-    std::string modele = (dossier / nom).string();
-    const int fd = mkstemp(modele.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    for (size_t ecrits = 0; ok && ecrits < octets.size();) {
-        const ssize_t n = write(fd, octets.data() + ecrits, octets.size() - ecrits);
-        if (n <= 0)
-            ok = false;
-        else
-            ecrits += static_cast<size_t>(n);
+// Ce que la lecture d'une archive fait de chaque membre. Debut reçoit le nom stocké
+// (Windows-1252) et la date, et choisit où vont les octets décodés (nul : ils sont lus
+// sans être gardés) ; Fin reçoit leur nombre une fois les blocs lus. L'un ou l'autre
+// rend faux pour refuser l'archive.
+struct TMembresLus {
+    std::function<bool(std::string&& nomStocke, int32_t date, std::ostream*& sortie)> Debut;
+    std::function<bool(uint64_t taille)> Fin;
+};
+
+// La seule lecture du format, pour l'extraction comme pour la liste : vérifie chaque
+// longueur avant d'allouer ou de lire. Vrai quand la fin de l'archive est atteinte.
+bool LireArchive(std::istream& source, int32_t& tailleTotale, int32_t& nombreFichiers,
+                 const TMembresLus& membres) {
+    int32_t longueur = 0;
+    if (!LireEntier32(source, longueur) || longueur < 0 || longueur > TBackupFile::LongueurTitreMaximale)
+        return false;
+    std::string titre(static_cast<size_t>(longueur), '\0');
+    if (!LireOctets(source, titre.data(), titre.size())) return false;
+    if (!LireEntier32(source, tailleTotale) || !LireEntier32(source, nombreFichiers)) return false;
+    for (;;) {
+        // Une longueur de nom nulle ou négative termine l'archive.
+        if (!LireEntier32(source, longueur)) return false;
+        if (longueur <= 0) return true;
+        if (longueur > TBackupFile::LongueurNomMaximale) return false;
+        std::string nom(static_cast<size_t>(longueur), '\0');
+        int32_t date = 0;
+        char marque[4];
+        if (!LireOctets(source, nom.data(), nom.size()) || !LireEntier32(source, date) ||
+            !LireOctets(source, marque, 4) || std::memcmp(marque, TBackupFile::Marque, 4) != 0)
+            return false;
+        std::ostream* sortie = nullptr;
+        if (!membres.Debut(std::move(nom), date, sortie)) return false;
+        uint64_t taille = 0;
+        if (!LireBlocs(source, sortie, &taille)) return false;
+        if (!membres.Fin(taille)) return false;
     }
-    // Les droits de l'archive remplacée, ou ceux d'un fichier ordinaire : pas ceux, restreints,
-    // du fichier provisoire.
-    struct stat ancien {};
-    const mode_t droits = stat(cible.c_str(), &ancien) == 0 ? (ancien.st_mode & 07777) : 0644;
-    ok = ok && fchmod(fd, droits) == 0;
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok) {
-        fs::rename(modele, chemin, erreur);
-        ok = !erreur;
-    }
-    if (!ok) fs::remove(modele, erreur);
-    return ok;
 }
 
 } // namespace
@@ -214,13 +216,13 @@ bool FixerDateFichier(const std::string& chemin, int32_t date) {
 }
 
 bool TBackupFile::BackupToStream(const std::vector<std::string>& fichiers, std::ostream& cible) {
-    // Étape 1 : la taille totale ne compte que les fichiers présents.
+    // La taille totale ne compte que les fichiers présents.
     uint64_t total = 0;
     for (const std::string& f : fichiers) {
         std::error_code erreur;
         if (fs::is_regular_file(f, erreur)) total += fs::file_size(f, erreur);
     }
-    // Étape 2 : l'en-tête ; un titre plus long ne se relirait pas.
+    // L'en-tête ; un titre plus long ne se relirait pas.
     std::string titre = Utf8VersCp1252(BackupTitle);
     if (titre.size() > LongueurTitreMaximale) titre.resize(LongueurTitreMaximale);
     FSizeTotal = static_cast<int32_t>(static_cast<uint32_t>(total));
@@ -229,7 +231,7 @@ bool TBackupFile::BackupToStream(const std::vector<std::string>& fichiers, std::
     EcrireTexte(cible, titre);
     EcrireEntier32(cible, FSizeTotal);
     EcrireEntier32(cible, FFilesTotal);
-    // Étape 3 : un membre par fichier présent, dans l'ordre de la liste.
+    // Un membre par fichier présent, dans l'ordre de la liste.
     for (const std::string& f : fichiers) {
         std::error_code erreur;
         if (!fs::is_regular_file(f, erreur)) continue;
@@ -243,7 +245,7 @@ bool TBackupFile::BackupToStream(const std::vector<std::string>& fichiers, std::
         if (!ecrit) return false;
         ++FFilesProcessed;
     }
-    // Étape 4.
+    // La fin de l'archive.
     EcrireEntier32(cible, 0);
     return static_cast<bool>(cible);
 }
@@ -251,56 +253,49 @@ bool TBackupFile::BackupToStream(const std::vector<std::string>& fichiers, std::
 bool TBackupFile::Backup(const std::vector<std::string>& fichiers, const std::string& cible) {
     std::ostringstream tampon;
     if (!BackupToStream(fichiers, tampon)) return false;
-    return RemplacerFichier(cible, tampon.str());
+    std::error_code erreur;
+    const fs::path chemin(cible);
+    if (chemin.has_parent_path()) fs::create_directories(chemin.parent_path(), erreur);
+    if (erreur) return false;
+    return EcrireFichierAtomique(cible, tampon.str());
 }
 
 bool TBackupFile::RestoreFromStream(std::istream& source, const std::string& dossierCible) {
-    // Étape 1 : l'en-tête.
     FFilesProcessed = 0;
     std::string dossier = dossierCible;
     if (!dossier.empty() && dossier.back() != '/') dossier += '/';
-    int32_t longueur = 0;
-    if (!LireEntier32(source, longueur) || longueur < 0 || longueur > LongueurTitreMaximale) return false;
-    std::string titre(static_cast<size_t>(longueur), '\0');
-    if (!LireOctets(source, titre.data(), titre.size())) return false;
-    if (!LireEntier32(source, FSizeTotal) || !LireEntier32(source, FFilesTotal)) return false;
-    for (;;) {
-        // Étape 2 : une longueur nulle ou négative termine l'archive.
-        if (!LireEntier32(source, longueur)) return false;
-        if (longueur <= 0) return true;
-        if (longueur > LongueurNomMaximale) return false;
-        // Étape 3 : nom, date, marque.
-        std::string nom(static_cast<size_t>(longueur), '\0');
-        int32_t date = 0;
-        char marque[4];
-        if (!LireOctets(source, nom.data(), nom.size()) || !LireEntier32(source, date) ||
-            !LireOctets(source, marque, 4) || std::memcmp(marque, Marque, 4) != 0)
-            return false;
-        // Étapes 4 et 5 : le nom sans dossier ; la liste interne ne sort jamais.
-        nom = NomSansDossier(nom);
+    std::string chemin;
+    int32_t dateMembre = 0;
+    std::ofstream fichier;
+    TMembresLus membres;
+    membres.Debut = [&](std::string&& nomStocke, int32_t date, std::ostream*& sortie) {
+        // Le nom sans dossier ; la liste interne ne sort jamais.
+        const std::string nom = NomSansDossier(std::move(nomStocke));
         bool extraire = nom != MembreListe;
-        std::string chemin;
-        if (extraire) {
-            if (nom.empty()) return false;
-            chemin = dossier + Cp1252VersUtf8(nom);
-            if (OnRestoreFile) OnRestoreFile(*this, chemin, date, extraire);
-        }
-        if (!extraire) {
-            if (!LireBlocs(source, nullptr)) return false;
-            continue;
-        }
-        // Étape 6.
+        if (!extraire) return true;
+        if (nom.empty()) return false;
+        chemin = dossier + Cp1252VersUtf8(nom);
+        dateMembre = date;
+        if (OnRestoreFile) OnRestoreFile(*this, chemin, date, extraire);
+        if (!extraire) return true;
         std::error_code erreur;
         const fs::path cheminFichier(chemin);
         if (cheminFichier.has_parent_path()) fs::create_directories(cheminFichier.parent_path(), erreur);
-        std::ofstream sortie(chemin, std::ios::binary | std::ios::trunc);
-        if (!sortie || !LireBlocs(source, &sortie)) return false;
-        sortie.close();
-        if (!sortie) return false;
+        fichier = std::ofstream(chemin, std::ios::binary | std::ios::trunc);
+        if (!fichier) return false;
+        sortie = &fichier;
+        return true;
+    };
+    membres.Fin = [&](uint64_t) {
+        if (!fichier.is_open()) return true; // membre sauté
+        fichier.close();
+        if (!fichier) return false;
         // La date n'est qu'une information : un système qui la refuse n'empêche pas l'extraction.
-        FixerDateFichier(chemin, date);
+        FixerDateFichier(chemin, dateMembre);
         ++FFilesProcessed;
-    }
+        return true;
+    };
+    return LireArchive(source, FSizeTotal, FFilesTotal, membres);
 }
 
 bool TBackupFile::Restore(const std::string& source, const std::string& dossierCible) {
@@ -313,25 +308,16 @@ bool TBackupFile::Restore(const std::string& source, const std::string& dossierC
 
 std::optional<std::vector<TMembreArchive>> ListerArchive(std::istream& source) {
     std::vector<TMembreArchive> membres;
-    int32_t longueur = 0, nombre = 0;
-    if (!LireEntier32(source, longueur) || longueur < 0 || longueur > TBackupFile::LongueurTitreMaximale)
-        return std::nullopt;
-    std::string titre(static_cast<size_t>(longueur), '\0');
-    if (!LireOctets(source, titre.data(), titre.size()) || !LireEntier32(source, nombre) ||
-        !LireEntier32(source, nombre))
-        return std::nullopt;
-    for (;;) {
-        if (!LireEntier32(source, longueur)) return std::nullopt;
-        if (longueur <= 0) return membres;
-        if (longueur > TBackupFile::LongueurNomMaximale) return std::nullopt;
-        TMembreArchive membre;
-        std::string nom(static_cast<size_t>(longueur), '\0');
-        char marque[4];
-        if (!LireOctets(source, nom.data(), nom.size()) || !LireEntier32(source, membre.Date) ||
-            !LireOctets(source, marque, 4) || std::memcmp(marque, TBackupFile::Marque, 4) != 0 ||
-            !LireBlocs(source, nullptr, &membre.Taille))
-            return std::nullopt;
-        membre.Nom = Cp1252VersUtf8(nom);
-        membres.push_back(std::move(membre));
-    }
+    int32_t tailleTotale = 0, nombre = 0;
+    TMembresLus lus;
+    lus.Debut = [&](std::string&& nomStocke, int32_t date, std::ostream*&) {
+        membres.push_back({Cp1252VersUtf8(nomStocke), 0, date});
+        return true;
+    };
+    lus.Fin = [&](uint64_t taille) {
+        membres.back().Taille = taille;
+        return true;
+    };
+    if (!LireArchive(source, tailleTotale, nombre, lus)) return std::nullopt;
+    return membres;
 }

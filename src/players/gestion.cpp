@@ -10,6 +10,7 @@
 #include "opponents/apprentissage.h"
 #include "players/listes.h"
 #include "shell/dossiers.h"
+#include "shell/fichiers.h"
 #include "shell/hasard.h"
 #include "shell/texte.h"
 
@@ -215,7 +216,7 @@ std::optional<std::string> ValiderJoueur(TBackupFile& archive, const std::string
                                          const std::string& nom, const TCaractere& caractere,
                                          const std::string& visageBmp) {
     const TFichiersTravail t;
-    if (!visageBmp.empty() && !EcrireFichierEntier(t.Visage, visageBmp)) return std::nullopt;
+    if (!visageBmp.empty() && !EcrireFichierAtomique(t.Visage, visageBmp)) return std::nullopt;
     if (!ModifierFicheJoueur(t.Joueur, nom, caractere)) return std::nullopt;
     Supprimer(t.Etats);
     if (!Extraire(archive, cheminArchive, 3)) {
@@ -332,7 +333,7 @@ TIssueCreation CreerJoueur(TBackupFile& archive, const std::string& nom, double 
         std::error_code erreur;
         fs::create_directories(t.Dossier, erreur);
         Supprimer(t.Visage);
-        const bool visage = visageBmp.empty() || EcrireFichierEntier(t.Visage, visageBmp);
+        const bool visage = visageBmp.empty() || EcrireFichierAtomique(t.Visage, visageBmp);
         const bool enregistre = EnregistrerPersonnage(t.Joueur, t.Etats);
         // Annulé pendant l'enregistrement : rien n'est gardé.
         if (Annulation)

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "shell/dossiers.h"
+#include "shell/fichiers.h"
 #include "shell/texte.h"
 
 namespace fs = std::filesystem;
@@ -68,27 +69,6 @@ std::vector<std::string> LignesTexte(std::string_view octets) {
     return lignes;
 }
 
-std::optional<std::string> LireFichierEntier(const std::string& chemin, size_t tailleMaximale) {
-    std::error_code erreur;
-    if (!fs::is_regular_file(chemin, erreur)) return std::nullopt;
-    const auto taille = fs::file_size(chemin, erreur);
-    if (erreur || taille > tailleMaximale) return std::nullopt;
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::string octets(static_cast<size_t>(taille), '\0');
-    f.read(octets.data(), static_cast<std::streamsize>(octets.size()));
-    if (static_cast<size_t>(f.gcount()) != octets.size()) return std::nullopt;
-    return octets;
-}
-
-bool EcrireFichierEntier(const std::string& chemin, std::string_view octets) {
-    std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
-    f.close();
-    return static_cast<bool>(f);
-}
-
 void InitialiserPersonnage(const std::string& nom, double id, int32_t ce, int32_t ca, int32_t nbFormation,
                            int32_t nbRenforcement, TCaractere caractere) {
     for (auto& table : Personnage.Hash)
@@ -142,15 +122,15 @@ std::string TexteJoueur() {
 }
 
 bool EnregistrerPersonnage(const std::string& fichierJoueur, const std::string& fichierEtats) {
-    // Étape 1 : deux fichiers qui existent ou peuvent être créés.
+    // Deux fichiers qui existent ou peuvent être créés.
     if (fichierJoueur.empty() || fichierEtats.empty()) return false;
     for (const std::string& f : {fichierJoueur, fichierEtats}) {
         std::ofstream essai(f, std::ios::binary | std::ios::app);
         if (!essai) return false;
     }
-    // Étape 2.
-    if (!EcrireFichierEntier(fichierJoueur, TexteJoueur())) return false;
-    // Étape 3 : les états bâtis en mémoire, table par table.
+    // La fiche du joueur, puis ses états.
+    if (!EcrireFichierAtomique(fichierJoueur, TexteJoueur())) return false;
+    // Les états bâtis en mémoire, table par table.
     const int32_t total = NombreEtats();
     int32_t ecrits = 0;
     std::string etats;
@@ -168,14 +148,14 @@ bool EnregistrerPersonnage(const std::string& fichierJoueur, const std::string& 
         LaisserInterfaceRespirer();
         if (Annulation) break;
     }
-    // Étape 4 : écrits même incomplets ; l'appelant sait qu'il a annulé.
-    return EcrireFichierEntier(fichierEtats, etats);
+    // Écrits même incomplets ; l'appelant sait qu'il a annulé.
+    return EcrireFichierAtomique(fichierEtats, etats);
 }
 
 std::optional<TEnteteJoueur> LireEnteteJoueur(std::string_view octets) {
     const std::vector<std::string> lignes = LignesTexte(octets);
     TEnteteJoueur e;
-    // Étape 2 : nom, ID, compteurs, tables.
+    // Nom, ID, compteurs, tables.
     if (lignes.size() < 8) return std::nullopt;
     e.Nom = lignes[0];
     const auto id = LireReel(lignes[1]);
@@ -206,7 +186,7 @@ std::optional<TEnteteJoueur> LireEnteteJoueur(std::string_view octets) {
         if (!v) return std::nullopt;
         e.NbRenforcementInitial = *v;
     }
-    // Étape 3 : le caractère, champ par champ tant que des lignes restent.
+    // Le caractère, champ par champ tant que des lignes restent.
     e.Caractere = CaractereParDefaut(e.NbFormation);
     if (n <= lignes.size() && Rogner(lignes[n - 1]) == MotCaractere) {
         ++n;
@@ -234,7 +214,7 @@ std::string LireEtats(std::string_view octets, const std::vector<int32_t>& taill
         position += 4;
         return true;
     };
-    // Étape 5 : chaque clé va dans la table de son premier octet, quelle que soit la table lue.
+    // Chaque clé va dans la table de son premier octet, quelle que soit la table lue.
     for (int32_t taille : tailles) {
         for (int32_t k = 0; k < taille; ++k) {
             int32_t longueur = 0, valeur = 0;
@@ -257,10 +237,9 @@ std::string ChargerPersonnage() {
 }
 
 std::string ChargerPersonnage(const std::string& dossier) {
-    // Étape 1.
     EtatChargement = ChargementEnCours;
     std::string erreur;
-    // Étapes 2 à 4.
+    // La fiche du joueur : illisible, rien n'est chargé.
     const auto texte = LireFichierEntier(dossier + "/" + NomFichierJoueur, TailleJoueurMaximale);
     const auto entete = texte ? LireEnteteJoueur(*texte) : std::nullopt;
     if (!entete) {
@@ -270,11 +249,11 @@ std::string ChargerPersonnage(const std::string& dossier) {
                               entete->NbRenforcement, entete->Caractere);
         Personnage.NbFormationInitiale = entete->NbFormationInitiale;
         Personnage.NbRenforcementInitial = entete->NbRenforcementInitial;
-        // Étape 5 : le fichier des états est lu en entier avant d'être décodé.
+        // Le fichier des états est lu en entier avant d'être décodé.
         const auto etats = LireFichierEntier(dossier + "/" + NomFichierEtats, TailleEtatsMaximale);
         erreur = etats ? LireEtats(*etats, entete->Tailles) : TexteEtatsInvalide;
     }
-    // Étape 6 : jamais un joueur à moitié chargé.
+    // Jamais un joueur à moitié chargé.
     if (!erreur.empty())
         EtatChargement = ChargementAucun;
     else if (EtatChargement == ChargementEnCours)
@@ -348,5 +327,5 @@ bool ModifierFicheJoueur(const std::string& fichier, const std::string& nom, TCa
     std::string sortie;
     for (const std::string& l : lignes)
         AjouterLigne(sortie, l);
-    return EcrireFichierEntier(fichier, sortie);
+    return EcrireFichierAtomique(fichier, sortie);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "opponents/personnage.h"
+#include "shell/fichiers.h"
 
 inline const std::string NomFichierJoueur = "Joueur.kv";
 inline const std::string NomFichierEtats = "Etats.kv";
@@ -92,6 +93,3 @@ bool ModifierFicheJoueur(const std::string& fichier, const std::string& nom, TCa
 
 // Les lignes d'un fichier texte du jeu, en UTF-8 (Windows-1252 ou UTF-8 sur le disque).
 std::vector<std::string> LignesTexte(std::string_view octets);
-// Lit un fichier entier s'il ne dépasse pas la taille donnée.
-std::optional<std::string> LireFichierEntier(const std::string& chemin, size_t tailleMaximale);
-bool EcrireFichierEntier(const std::string& chemin, std::string_view octets);

@@ -160,7 +160,7 @@ bool EnregistrerJoueurVirtuel(TBackupFile& archive, const TJoueurVirtuel& joueur
                                      travail + NomFichierVisage};
     // L'archive n'est refaite qu'après un enregistrement complet : sinon l'ancienne reste.
     bool ok = EnregistrerPersonnage(fichiers[0], fichiers[1]) && !Annulation &&
-              EcrireFichierEntier(fichiers[2], joueur.Visage) &&
+              EcrireFichierAtomique(fichiers[2], joueur.Visage) &&
               archive.Backup({fichiers[0], fichiers[1], fichiers[2]}, joueur.NomFichier);
     SupprimerDossier(travail);
     return ok;

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "game/partie.h"
+#include "game/position.h"
 #include "network/noms.h"
 #include "opponents/personnage.h"
 #include "shell/dossiers.h"
@@ -93,13 +94,13 @@ TFichierPartie LireFichierPartie(int32_t numero) {
 TFichierPartie LireFichierPartie(const TFichierIni& ini, const std::vector<TJoueurVirtuel>& joueurs) {
     TFichierPartie f;
     const std::string& p = SectionPartie;
-    // Étape 1 : le nom doit être déjà propre.
+    // Le nom doit être déjà propre.
     f.NomPartie = ini.LireChaine(p, "Nom", "");
     const size_t longueur = NombreCaracteres(f.NomPartie);
     if (longueur < 1 || longueur > LongueurNomPartie || f.NomPartie == NomPartieVide ||
         f.NomPartie != NettoyerNom(f.NomPartie))
         return f;
-    // Étapes 2 et 3.
+    // Une date lisible et une ou deux personnes.
     f.Date = LireDateHeure(ini, p, "Date");
     if (f.Date < 0) return f;
     f.NbJoueursHumains = ini.LireEntier(p, "Nombre de Joueurs", -1);
@@ -107,7 +108,7 @@ TFichierPartie LireFichierPartie(const TFichierIni& ini, const std::vector<TJoue
     if (f.NbJoueursHumains == 2) f.EnReseau = ini.LireEntier(p, "Reseau", 0) == 1 ? Vrai : Faux;
 
     if (f.NbJoueursHumains == 1) {
-        // Étape 4 : une personne contre la machine.
+        // Une personne contre la machine.
         f.CouleurOrdinateur = ini.LireEntier(p, "Couleur du Joueur Machine", 0);
         if (f.CouleurOrdinateur != Jaune && f.CouleurOrdinateur != Rouge) return f;
         f.TypeAffrontement = ini.LireEntier(p, "Affrontement", 0);
@@ -130,7 +131,7 @@ TFichierPartie LireFichierPartie(const TFichierIni& ini, const std::vector<TJoue
             if (!NomValide(nom)) return f;
         }
     } else {
-        // Étape 5 : deux personnes.
+        // Deux personnes.
         for (int32_t couleur : {Jaune, Rouge}) {
             f.NomJoueur[couleur] = Capitaliser(ini.LireChaine(SectionsCouleurs[couleur], "Nom", ""));
             if (!NomValide(f.NomJoueur[couleur])) return f;
@@ -142,29 +143,20 @@ TFichierPartie LireFichierPartie(const TFichierIni& ini, const std::vector<TJoue
         f.JoueurAGauche = ini.LireEntier(p, "JoueurAGauche", 0);
         if (f.JoueurAGauche != Jaune && f.JoueurAGauche != Rouge) return f;
     }
-    // Étapes 6 et 7.
+    // Les points des deux couleurs et la couleur qui a commencé la manche.
     for (int32_t couleur : {Jaune, Rouge}) {
         f.NbPoints[couleur] = ini.LireEntier(SectionsCouleurs[couleur], "Gain", -1);
         if (f.NbPoints[couleur] < 0) return f;
     }
     f.PremierJoueurPartie = ini.LireEntier(p, "Premier Joueur", 0);
     if (f.PremierJoueurPartie != Jaune && f.PremierJoueurPartie != Rouge) return f;
-    // Étape 8 : « * » marque une clé absente.
+    // « * » marque une clé absente.
     const std::string liste = ini.LireChaine(p, "Partie", "*");
     if (liste == "*" || liste.size() > LongueurListeCoups) return f;
     f.PartieListe = liste;
-    // Étape 9 : la manche rejouée ne doit être ni impossible ni déjà gagnée.
-    int32_t couleur = f.PremierJoueurPartie;
-    for (char c : liste) {
-        if (c < '1' || c > '7') return f;
-        const int32_t colonne = c - '0';
-        const int32_t ligne = HauteurColonne(colonne, f.Partie);
-        if (ligne > NbLignes) return f;
-        f.Partie[colonne][ligne] = couleur;
-        if (MesureColonne(colonne, false, f.Partie).Valeur > 3) return f;
-        couleur = AutreCouleur(couleur);
-    }
-    // Étape 10.
+    // La manche rejouée ne doit être ni impossible ni déjà gagnée.
+    const TRejeu rejeu = RejouerListe(liste, f.PremierJoueurPartie, f.Partie, NbPions, true);
+    if (!rejeu.Entier || rejeu.Gagne) return f;
     f.FichierCorrect = Vrai;
     return f;
 }
@@ -182,7 +174,6 @@ TContexteEnregistrement ContexteEnregistrement(const TControleurPartie& fiche) {
 
 void EcrirePartie(TFichierIni& ini, const std::string& nom, const TContexteEnregistrement& c) {
     const std::string& p = SectionPartie;
-    // Étapes 1 à 3.
     ini.EcrireChaine(p, "Nom", nom);
     ini.EcrireChaine(p, "Date", TexteDateHeure(c.Maintenant));
     ini.EcrireEntier(p, "Nombre de Joueurs", ContreMachine ? 1 : 2);
@@ -190,12 +181,12 @@ void EcrirePartie(TFichierIni& ini, const std::string& nom, const TContexteEnreg
         ini.EcrireEntier(p, "Reseau", 1);
     else
         ini.SupprimerCle(p, "Reseau");
-    // Étapes 4 et 5 : une manche finie reprend avec la couleur qui a maintenant la main.
+    // Une manche finie reprend avec la couleur qui a maintenant la main.
     ini.EcrireEntier(p, "Premier Joueur", FinDeManche ? Trait : CouleurDepart);
     ini.EcrireEntier(SectionJaune, "Gain", Joueurs[Jaune].Points);
     ini.EcrireEntier(SectionRouge, "Gain", Joueurs[Rouge].Points);
     if (ContreMachine) {
-        // Étape 6.
+        // Contre l'ordinateur : sa difficulté ; contre un joueur virtuel : de quoi le retrouver.
         ini.EcrireEntier(p, "Couleur du Joueur Machine", c.CouleurDroite);
         ini.EcrireEntier(p, "Affrontement", ModeSeul);
         if (ModeSeul == 1) {
@@ -207,14 +198,14 @@ void EcrirePartie(TFichierIni& ini, const std::string& nom, const TContexteEnreg
             ini.EcrireChaine(section, "ID", TexteIdentifiant(c.DateJoueurVirtuel));
         }
     } else {
-        // Étape 7.
+        // Deux personnes : leurs noms, leurs périphériques et la couleur de gauche.
         ini.EcrireEntier(p, "JoueurAGauche", c.CouleurGauche);
         ini.EcrireChaine(SectionJaune, "Nom", Debut(Joueurs[Jaune].Nom, LongueurNomJoueur));
         ini.EcrireEntier(SectionJaune, "Device", Joueurs[Jaune].Device);
         ini.EcrireChaine(SectionRouge, "Nom", Debut(Joueurs[Rouge].Nom, LongueurNomJoueur));
         ini.EcrireEntier(SectionRouge, "Device", Joueurs[Rouge].Device);
     }
-    // Étape 8.
+    // Une manche finie ne laisse aucun coup à rejouer.
     ini.EcrireChaine(p, "Partie", FinDeManche ? std::string() : ListeCoups());
 }
 
@@ -227,16 +218,16 @@ bool EnregistrerPartie(int32_t numero, const std::string& nom, const TControleur
 
 bool ChargerPartie(int32_t numero, const TFichierPartie& f, TControleurPartie& fiche,
                    IFenetresPartie& fenetres) {
-    // Étape 1.
+    // Le navigateur se rouvrira sur cet emplacement, même refusé.
     EmplacementChoisi = numero;
     if (!f.FichierCorrect) return false;
-    // Étape 2 : une partie en réseau attend qu'un match soit créé.
+    // Une partie en réseau attend qu'un match soit créé.
     if (f.EnReseau) {
         fenetres.DefinirReprise(f);
         if (fenetres.FicheVisible()) fenetres.FermerFiche();
         return true;
     }
-    // Étape 3 : le joueur virtuel doit être chargé, sinon rien ne change.
+    // Le joueur virtuel doit être chargé, sinon rien ne change.
     const bool seul = f.NbJoueursHumains == 1;
     const bool contreVirtuel = seul && f.TypeAffrontement == 2;
     if (contreVirtuel) {
@@ -251,7 +242,7 @@ bool ChargerPartie(int32_t numero, const TFichierPartie& f, TControleurPartie& f
         }
         Joueurs[f.CouleurOrdinateur].Nom = f.NomJoueur[f.CouleurOrdinateur];
     }
-    // Étape 4. La difficulté ne change que contre l'ordinateur : ailleurs le fichier n'en porte pas.
+    // La difficulté ne change que contre l'ordinateur : ailleurs le fichier n'en porte pas.
     ContreMachine = seul ? Vrai : Faux;
     if (seul) {
         if (f.TypeAffrontement == 1) fiche.Difficulte = f.Difficulte;
@@ -263,10 +254,9 @@ bool ChargerPartie(int32_t numero, const TFichierPartie& f, TControleurPartie& f
         Joueurs[Rouge].Device = f.Device[Rouge];
     }
     if (!contreVirtuel) ViderMemoire();
-    // Étape 5.
     Joueurs[Jaune].Points = f.NbPoints[Jaune];
     Joueurs[Rouge].Points = f.NbPoints[Rouge];
-    // Étape 6 : avant NouveauJeu, Trait nomme la couleur de la case gauche.
+    // Avant NouveauJeu, Trait nomme la couleur de la case gauche.
     if (seul) {
         Trait = AutreCouleur(f.CouleurOrdinateur);
     } else {
@@ -276,7 +266,7 @@ bool ChargerPartie(int32_t numero, const TFichierPartie& f, TControleurPartie& f
     }
     Reseau = 0;
     fiche.NouveauJeu(true);
-    // Étape 7 : la couleur qui a la main.
+    // La couleur qui a la main.
     const auto nbCoups = static_cast<int32_t>(f.PartieListe.size());
     CouleurDepart = f.PremierJoueurPartie;
     Trait = nbCoups % 2 == 1 ? AutreCouleur(CouleurDepart) : CouleurDepart;
@@ -286,26 +276,22 @@ bool ChargerPartie(int32_t numero, const TFichierPartie& f, TControleurPartie& f
         ListePositions.clear();
         PositionCourante = PositionVide;
     }
-    // Étape 8 : les pions posés d'un coup, sans chute.
-    int32_t poses = 0;
+    // Les pions posés d'un coup, sans chute ; la liste a été vérifiée à la lecture.
     for (int32_t k = 1; k <= NbPions; ++k) {
-        TPion& pion = Pions[k];
-        pion = TPion{};
-        pion.Image = k % 2 == 1 ? CouleurDepart : AutreCouleur(CouleurDepart);
-        if (k > nbCoups) continue;
-        const char c = f.PartieListe[static_cast<size_t>(k - 1)];
-        const int32_t colonne = c - '0';
-        const int32_t ligne = (c >= '1' && c <= '7') ? HauteurColonne(colonne, Plateau) : NbLignes + 1;
-        if (ligne > NbLignes) continue; // liste déjà vérifiée à la lecture
-        pion.Colonne = colonne;
-        pion.Ligne = ligne;
-        pion.X = XPion(colonne);
-        pion.Y = YPionPose(ligne);
+        Pions[k] = TPion{};
+        Pions[k].Image = k % 2 == 1 ? CouleurDepart : AutreCouleur(CouleurDepart);
+    }
+    const TRejeu rejeu = RejouerListe(f.PartieListe, CouleurDepart, Plateau);
+    int32_t poses = 0;
+    for (const TPionPose& pose : rejeu.Poses) {
+        TPion& pion = Pions[++poses];
+        pion.Colonne = pose.Colonne;
+        pion.Ligne = pose.Ligne;
+        pion.X = XPion(pose.Colonne);
+        pion.Y = YPionPose(pose.Ligne);
         pion.Visible = true;
-        Plateau[colonne][ligne] = pion.Image;
-        ++poses;
         if (contreVirtuel) {
-            AjouterPosition(colonne);
+            AjouterPosition(pose.Colonne, pose.Ligne, pose.Couleur);
             ListePositions.push_back(FormeRangee(PositionCourante));
         }
     }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include "kit/police.h"
 #include "kit/ressources.h"
 #include "shell/hasard.h"
 
@@ -175,10 +176,7 @@ void InstallerFichierAide(const std::string& dossierProgramme, const QByteArray&
     }
 }
 
-void EnregistrerPolicePrivee() {
-    if (RessourceExiste(QStringLiteral("POLICE")))
-        QFontDatabase::addApplicationFontFromData(RessourceBrute(QStringLiteral("POLICE")));
-}
+void EnregistrerPolicePrivee() { ChargerPolicePortee(); }
 
 namespace {
 

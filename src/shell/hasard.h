@@ -17,3 +17,16 @@ double Random();
 
 // Arrondi au plus proche, une moitié allant vers le voisin pair (2.5 → 2, 3.5 → 4).
 int64_t Arrondir(double x);
+// Le même arrondi pour numerateur / denominateur (> 0), calculé exactement en entiers ;
+// en ligne : l'évaluation des joueurs virtuels l'appelle à chaque feuille.
+inline int64_t ArrondirQuotient(int64_t numerateur, int64_t denominateur) {
+    int64_t q = numerateur / denominateur;
+    int64_t reste = numerateur % denominateur;
+    if (reste < 0) {
+        reste += denominateur;
+        --q;
+    }
+    if (2 * reste > denominateur) return q + 1;
+    if (2 * reste < denominateur) return q;
+    return (q % 2 == 0) ? q : q + 1;
+}

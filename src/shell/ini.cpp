@@ -4,28 +4,17 @@
 #include <fstream>
 #include <system_error>
 
+#include "shell/fichiers.h"
 #include "shell/texte.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string LireFichierBorne(const std::string& chemin, size_t maximum) {
-    std::error_code erreur;
-    const auto taille = fs::file_size(chemin, erreur);
-    if (erreur || taille > maximum) return {};
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f) return {};
-    std::string octets(static_cast<size_t>(taille), '\0');
-    f.read(octets.data(), static_cast<std::streamsize>(octets.size()));
-    octets.resize(static_cast<size_t>(f.gcount()));
-    return octets;
-}
-
 } // namespace
 
 TFichierIni::TFichierIni(std::string chemin) : FChemin(std::move(chemin)) {
-    Charger(LireFichierBorne(FChemin, TailleMaximale));
+    Charger(LireFichierEntier(FChemin, TailleMaximale).value_or(std::string()));
 }
 
 void TFichierIni::Charger(std::string_view octets) {
@@ -192,27 +181,5 @@ std::string TFichierIni::Octets() const {
 bool TFichierIni::Enregistrer() const { return Enregistrer(FChemin); }
 
 bool TFichierIni::Enregistrer(const std::string& chemin) const {
-    if (chemin.empty()) return false;
-    // Écrire à côté puis renommer : une panne ne laisse jamais un fichier à moitié écrit.
-    const std::string provisoire = chemin + ".tmp";
-    {
-        std::ofstream f(provisoire, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        const std::string octets = Octets();
-        f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            std::error_code e;
-            fs::remove(provisoire, e);
-            return false;
-        }
-    }
-    std::error_code erreur;
-    fs::rename(provisoire, chemin, erreur);
-    if (erreur) {
-        fs::remove(provisoire, erreur);
-        return false;
-    }
-    return true;
+    return EcrireFichierAtomique(chemin, Octets());
 }

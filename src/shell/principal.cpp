@@ -4,10 +4,12 @@
 #include <memory>
 
 #include "game/fiche_qt.h"
+#include "kit/erreurs.h"
 #include "kit/evenements.h"
 #include "opponents/personnage.h"
 #include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
+#include "shell/exterieur.h"
 #include "windows/gerer_qt.h"
 #include "windows/menu_general_qt.h"
 #include "windows/petites_fenetres_qt.h"
@@ -30,7 +32,9 @@ int main(int argc, char* argv[]) {
     InstallerJoueursFournis(DossierProgramme());
     InstallerAide(DossierProgramme());
     ReglerApplication();
+    // Ce que le noyau reçoit de l'interface, branché une fois pour toutes.
     TraiterEvenementEnAttente = TraiterEvenementsLimite;
+    AfficheurErreurs = AfficherBoiteErreur;
 
     // Étape 7 : les fenêtres, dans leur ordre.
     TMenuGeneral menu;

@@ -95,10 +95,6 @@ void DefinirCouleurChamp(QLineEdit* champ, QWidget* ellipse, const QColor& fond)
     }
 }
 
-QColor CouleurChamp(const QLineEdit* champ) {
-    return champ->palette().color(QPalette::Base);
-}
-
 } // namespace
 
 // Les actions du menu du jeu, réalisées par les fenêtres du programme.
@@ -649,6 +645,7 @@ void TMenuGeneral::Jouer() {
 
 void TMenuGeneral::LancerMatch() {
     Reseau = 0;
+    MatchVirtuelEnCours = (ContreMachine && ModeSeul == 2) ? Vrai : Faux;
     FFiche->Controleur().NouveauJeu(false);
     FFiche->Controleur().Initialiser(false);
     FFiche->DXDraw().Surface().Fill(Qt::black);

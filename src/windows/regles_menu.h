@@ -48,6 +48,9 @@ constexpr int32_t ResultatChargementRate = 2;
 // La page montrée et le drapeau des changements faits par le programme lui-même.
 extern int32_t EcranEnCours;
 extern int32_t ChangementInterne;
+// Un match d'une personne contre un joueur virtuel est en cours (0 ou −1) : son chargement
+// ne s'annule plus ; levé au lancement d'un tel match, baissé par le menu après lui.
+extern int32_t MatchVirtuelEnCours;
 
 // Échap sur une page : la page où revenir, PageQuitter sur l'accueil, la page même ailleurs.
 constexpr int32_t PageQuitter = -1;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include "aides_partie.h"
 #include "attente.h"
 #include "game/fiche_qt.h"
 #include "game/partie.h"
@@ -29,12 +30,7 @@ protected:
         ContreMachine = Vrai;
         ModeSeul = 1;
         f.Controleur().Difficulte = difficulte;
-        Trait = Jaune;
-        f.Controleur().NouveauJeu(false);
-        Premier = Rouge;
-        Trait = Rouge;
-        TourMachine = Vrai;
-        f.Controleur().Initialiser(false);
+        MancheMachineDAbord(f.Controleur());
     }
 };
 
@@ -95,7 +91,6 @@ TEST_F(Machine, EchapPendantLaRechercheOuvreLeMenuQuandElleFinit) {
     EXPECT_TRUE(escapeVu);
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(reflexionAuMenu, 0);
-    EXPECT_EQ(InterruptionMachine, Vrai);
     EXPECT_FALSE(f.HorlogeSimulation().Actif());
     EXPECT_EQ(NumeroPion, 1); // rien n'est tombé
     f.close();

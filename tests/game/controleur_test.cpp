@@ -4,22 +4,10 @@
 
 #include "game/controleur.h"
 #include "shell/hasard.h"
+#include "aides_partie.h"
 #include "minuterie_manuelle.h"
 
 namespace {
-
-class TVueFactice : public IVueFiche {
-public:
-    void JouerSon(const std::string& nom) override { Sons.push_back("+" + nom); }
-    void ArreterSon(const std::string& nom) override { Sons.push_back("-" + nom); }
-    void MontrerCurseur(bool montrer) override { CurseurVisible = montrer; }
-    int32_t ColonneSouris() override { return ColonneSous; }
-    void OuvrirMenuParchemin() override { ++MenusOuverts; }
-    std::vector<std::string> Sons;
-    bool CurseurVisible = true;
-    int32_t ColonneSous = 4;
-    int MenusOuverts = 0;
-};
 
 class Controleur : public ::testing::Test {
 protected:
@@ -253,12 +241,7 @@ TEST_F(Controleur, ContreLOrdinateur) {
         profondeurs.push_back(profondeur);
         return 6;
     };
-    Trait = Jaune; // la personne joue jaune, à gauche
-    c.NouveauJeu(false);
-    Premier = Rouge; // la machine commence
-    Trait = Rouge;
-    TourMachine = Vrai;
-    c.Initialiser(false);
+    MancheMachineDAbord(c);
     EXPECT_EQ(c.Affichage().NomGauche, "Vous");
     EXPECT_EQ(c.Affichage().NomDroite, "Moi");
     EXPECT_EQ(c.Affichage().Niveau, "Niveau du jeu :\r\rDifficile");
@@ -301,16 +284,10 @@ TEST_F(Controleur, EchapPendantLeCalculOuvreLeMenuEnsuite) {
         EXPECT_EQ(vue.MenusOuverts, 0);
         return 4;
     };
-    Trait = Jaune;
-    c.NouveauJeu(false);
-    Premier = Rouge;
-    Trait = Rouge;
-    TourMachine = Vrai;
-    c.Initialiser(false);
+    MancheMachineDAbord(c);
     FinirAnnonce();
     c.DXTimerTimer();
     EXPECT_EQ(vue.MenusOuverts, 1);
-    EXPECT_TRUE(InterruptionMachine);
     EXPECT_FALSE(simulation.Actif());
 }
 

@@ -88,11 +88,9 @@ TEST_F(MenuJeu, ReprendreGeleLeMatchPuisLeRelanceSansRienEnregistrer) {
 }
 
 TEST_F(MenuJeu, ReprendreApresUnCalculInterrompuRelanceLaMachine) {
-    InterruptionMachine = Vrai;
     DemandeMenu = Vrai;
     Reflexion = 0;
     ExecuterMenuJeu(c, f);
-    EXPECT_EQ(InterruptionMachine, Faux);
     EXPECT_EQ(DemandeMenu, Faux);
     EXPECT_EQ(Reflexion, 1);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/plateau.h"
+#include "game/position.h"
 
 namespace {
 
@@ -17,13 +18,9 @@ TTableau PlateauDe(const TPoses& poses) {
 
 // Plateau d'une liste de coups, jaune commence.
 TTableau PlateauDe(const std::string& coups) {
-    TPoses poses;
-    int32_t couleur = Jaune;
-    for (char c : coups) {
-        poses.push_back({c - '0', couleur});
-        couleur = AutreCouleur(couleur);
-    }
-    return PlateauDe(poses);
+    TTableau t{};
+    RejouerListe(coups, Jaune, t);
+    return t;
 }
 
 const TPoses DiagonaleMontante = {{1, 1}, {2, 2}, {2, 1}, {3, 2}, {3, 2}, {3, 1}, {4, 2}, {4, 2}, {4, 2}, {4, 1}};

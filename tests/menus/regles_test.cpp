@@ -75,11 +75,15 @@ TEST(ReglesMenu, PartieDecorativeSArreteAuPremierAlignement) {
             const TPionIntro& p = pions[i];
             // Chaque pion tombe au fond de sa colonne, les couleurs alternent.
             ASSERT_EQ(p.Ligne, HauteurColonne(p.Colonne, t));
-            if (i > 0) ASSERT_EQ(p.Couleur, AutreCouleur(pions[i - 1].Couleur));
+            if (i > 0) {
+                ASSERT_EQ(p.Couleur, AutreCouleur(pions[i - 1].Couleur));
+            }
             t[p.Colonne][p.Ligne] = p.Couleur;
             aligne = MesureColonne(p.Colonne, false, t).Valeur >= 4;
             // Aucun alignement avant le dernier pion.
-            if (i + 1 < pions.size()) ASSERT_FALSE(aligne);
+            if (i + 1 < pions.size()) {
+                ASSERT_FALSE(aligne);
+            }
         }
         EXPECT_TRUE(aligne || pions.size() == 42u);
     }

@@ -9,15 +9,10 @@
 #include "opponents/adversaires.h"
 #include "opponents/personnage.h"
 #include "shell/hasard.h"
+#include "aides_partie.h"
 #include "minuterie_manuelle.h"
 
 namespace {
-
-class TVueFactice : public IVueFiche {
-public:
-    void OuvrirMenuParchemin() override { ++MenusOuverts; }
-    int MenusOuverts = 0;
-};
 
 class Adversaires : public ::testing::Test {
 protected:
@@ -25,12 +20,12 @@ protected:
         ReinitialiserPartie();
         ViderMemoire();
         Personnage = TPersonnage{};
-        TraiterEvenementEnAttente = nullptr;
+        ReinitialiserExterieur();
         SemerHasard(12);
         BrancherAdversaires(c);
     }
     void TearDown() override {
-        TraiterEvenementEnAttente = nullptr;
+        ReinitialiserExterieur();
         ViderMemoire();
     }
 
@@ -38,12 +33,7 @@ protected:
     void Commencer(int32_t modeSeul) {
         ContreMachine = Vrai;
         ModeSeul = modeSeul;
-        Trait = Jaune;
-        c.NouveauJeu(false);
-        Premier = Rouge;
-        Trait = Rouge;
-        TourMachine = Vrai;
-        c.Initialiser(false);
+        MancheMachineDAbord(c);
         while (horloge.Tag < 0)
             c.HorlogeTimer();
     }
@@ -152,7 +142,6 @@ TEST_F(Adversaires, EchapPendantLaRechercheOuvreLeMenu) {
     };
     c.DXTimerTimer();
     EXPECT_EQ(vue.MenusOuverts, 1);
-    EXPECT_EQ(InterruptionMachine, Vrai);
     EXPECT_FALSE(simulation.Actif());
     EXPECT_EQ(Plateau, avant);
     EXPECT_EQ(Trait, trait);

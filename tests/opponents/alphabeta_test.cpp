@@ -14,9 +14,9 @@ class AlphaBeta : public ::testing::Test {
 protected:
     void SetUp() override {
         ReinitialiserPartie();
-        TraiterEvenementEnAttente = nullptr;
+        ReinitialiserExterieur();
     }
-    void TearDown() override { TraiterEvenementEnAttente = nullptr; }
+    void TearDown() override { ReinitialiserExterieur(); }
 
     // Pose les pions (colonne, couleur) de bas en haut, tels quels.
     void PoserPions(std::initializer_list<std::pair<int32_t, int32_t>> pions, int32_t trait) {

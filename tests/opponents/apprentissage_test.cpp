@@ -14,13 +14,9 @@ std::vector<std::string> PositionsDe(const std::string& coups) {
     ReinitialiserPartie();
     PositionCourante = PositionVide;
     std::vector<std::string> positions;
-    int32_t couleur = Jaune;
-    for (char ch : coups) {
-        const int32_t c = ch - '0';
-        Plateau[c][HauteurColonne(c, Plateau)] = couleur;
-        AjouterPosition(c);
+    for (const TPionPose& pose : RejouerListe(coups, Jaune, Plateau).Poses) {
+        AjouterPosition(pose.Colonne, pose.Ligne, pose.Couleur);
         positions.push_back(FormeRangee(PositionCourante));
-        couleur = AutreCouleur(couleur);
     }
     return positions;
 }
@@ -42,14 +38,11 @@ protected:
         Personnage = TPersonnage{};
         Personnage.CE = 5;
         Personnage.CA = 5;
-        Annulation = Faux;
-        Progression = nullptr;
-        TraiterEvenementEnAttente = nullptr;
+        ReinitialiserExterieur();
     }
     void TearDown() override {
         ViderMemoire();
-        Progression = nullptr;
-        TraiterEvenementEnAttente = nullptr;
+        ReinitialiserExterieur();
     }
 };
 

@@ -20,11 +20,11 @@ class Memoire : public ::testing::Test {
 protected:
     void SetUp() override {
         ViderMemoire();
-        TraiterEvenementEnAttente = nullptr;
+        ReinitialiserExterieur();
     }
     void TearDown() override {
         ViderMemoire();
-        TraiterEvenementEnAttente = nullptr;
+        ReinitialiserExterieur();
     }
 };
 

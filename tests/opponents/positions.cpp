@@ -2,22 +2,6 @@
 
 #include "shell/hasard.h"
 
-bool PoserCoups(const std::string& coups) {
-    Plateau = {};
-    int32_t couleur = Jaune;
-    for (char ch : coups) {
-        const int32_t c = ch - '0';
-        if (c < 1 || c > 7) return false;
-        const int32_t r = HauteurColonne(c, Plateau);
-        if (r > NbLignes) return false;
-        Plateau[c][r] = couleur;
-        couleur = AutreCouleur(couleur);
-    }
-    Trait = couleur;
-    NumeroPion = static_cast<int32_t>(coups.size()) + 1;
-    return true;
-}
-
 std::vector<std::string> PositionsAuHasard(uint64_t graine, int32_t nb, int32_t minimum, int32_t maximum) {
     SemerHasard(graine);
     std::vector<std::string> positions;

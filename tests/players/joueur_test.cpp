@@ -38,14 +38,10 @@ protected:
     void SetUp() override {
         ViderMemoire();
         EtatChargement = ChargementAucun;
-        Annulation = 0;
-        TraiterEvenementEnAttente = nullptr;
-        Progression = nullptr;
+        ReinitialiserExterieur();
     }
     void TearDown() override {
-        TraiterEvenementEnAttente = nullptr;
-        Progression = nullptr;
-        Annulation = 0;
+        ReinitialiserExterieur();
         ViderMemoire();
     }
     std::string Charger(const std::string& joueur, const std::string& etats) {

@@ -1,13 +1,13 @@
 // alvane-joueurs DOSSIER_RESSOURCES : fabrique les vingt joueurs virtuels fournis avec le
 // code du jeu lui-même et les range dans DOSSIER/joueurs/Joueurs.zip (ressource "JOUEURS").
 //
-// Étape 1 : pour chaque joueur de la table, le joueur chargé est fait neuf
-//           (InitialiserPersonnage) ou formé comme à la création (FormerNouveauJoueur)
-//           avec ses compteurs ; le hasard est semé par joueur, le résultat ne dépend de rien d'autre.
-// Étape 2 : Joueur.kv et Etats.kv sont écrits par EnregistrerPersonnage, le visage est
-//           composé comme les fenêtres des joueurs le font, depuis la bande VISAGES.
-// Étape 3 : les trois fichiers, datés d'une date fixe, sont rangés dans Nom.kvj.
-// Étape 4 : les vingt archives vont à la racine d'une archive ZIP (noms en UTF-8, dates fixes).
+// - Pour chaque joueur de la table, le joueur chargé est fait neuf (InitialiserPersonnage)
+//   ou formé comme à la création (FormerNouveauJoueur) avec ses compteurs ; le hasard est
+//   semé par joueur, le résultat ne dépend de rien d'autre.
+// - Joueur.kv et Etats.kv sont écrits par EnregistrerPersonnage, le visage est composé
+//   comme les fenêtres des joueurs le font, depuis la bande VISAGES.
+// - Les trois fichiers, datés d'une date fixe, sont rangés dans Nom.kvj.
+// - Les vingt archives vont à la racine d'une archive ZIP (noms en UTF-8, dates fixes).
 #include <QImage>
 #include <QPainter>
 
@@ -133,7 +133,7 @@ int main(int argc, char* argv[]) {
         caractere.Fantaisie = j.Fantaisie;
         caractere.NbPartiesHumains = 0;
         caractere.Feminin = j.Feminin;
-        // Étape 1.
+        // Le joueur neuf, entraîné avec une graine fixe.
         SemerHasard(2004 + rang);
         auto debut = std::chrono::steady_clock::now();
         if (j.NbFormation > 0) {
@@ -144,7 +144,7 @@ int main(int argc, char* argv[]) {
         } else {
             InitialiserPersonnage(j.Nom, IdJoueur(rang), j.CE, j.CA, 0, 0, caractere);
         }
-        // Étape 2.
+        // Joueur.kv et Etats.kv par le jeu lui-même.
         if (!EnregistrerPersonnage(joueurKv, etatsKv)) {
             std::fprintf(stderr, "%s : écriture impossible\n", j.Nom);
             return 1;
@@ -155,7 +155,7 @@ int main(int argc, char* argv[]) {
         }
         size_t positions = 0;
         for (const auto& table : Personnage.Hash) positions += table.size();
-        // Étape 3.
+        // Les trois fichiers datés d'une date fixe, rangés dans Nom.kvj.
         for (const std::string& f : {joueurKv, etatsKv, visageBmp}) FixerDateFichier(f, dateMembres);
         const std::string kvj = (travail / "kvj" / (std::string(j.Nom) + ExtensionJoueur)).string();
         TBackupFile archive;
@@ -170,7 +170,7 @@ int main(int argc, char* argv[]) {
         std::printf("%-8s %6d positions apprises  (%.1f s)\n", j.Nom, static_cast<int>(positions), secondes);
         ViderMemoire();
     }
-    // Étape 4.
+    // Les archives des joueurs vont dans le ZIP des ressources.
     fs::create_directories(ressources / "joueurs");
     const std::string zip = (ressources / "joueurs" / "Joueurs.zip").string();
     if (!EcrireZip(zip, archives)) {
