@@ -16,6 +16,7 @@
 
 #include <zlib.h>
 
+#include "shell/exterieur.h"
 #include "shell/fichiers.h"
 #include "shell/texte.h"
 
@@ -101,6 +102,8 @@ bool EcrireBlocs(int fd, std::ostream& cible) {
                 cible.write(bloc.data(), lus);
             }
         }
+        // Un joueur entraîné pèse quelques mégaoctets : l'interface respire entre deux blocs.
+        LaisserInterfaceRespirer();
         if (lus < TBackupFile::TailleBloc) break;
     }
     EcrireEntier32(cible, 0);

@@ -1,6 +1,7 @@
 // Point d'entrée du programme : le démarrage, dans son ordre, puis la boucle d'événements
 // jusqu'à la fermeture du menu principal.
 #include <QApplication>
+#include <memory>
 
 #include "game/fiche_qt.h"
 #include "kit/erreurs.h"
@@ -11,6 +12,7 @@
 #include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
 #include "shell/exterieur.h"
+#include "windows/gerer_qt.h"
 #include "windows/menu_general_qt.h"
 #include "windows/pages_reseau_qt.h"
 #include "windows/petites_fenetres_qt.h"
@@ -49,6 +51,13 @@ int main(int argc, char* argv[]) {
     TPartiesEcran parties(menu, fiche, ouverture, informations);
     TPagesReseau pagesReseau(menu, fiche);
     parties.OnRepriseReseau = [&pagesReseau](const TFichierPartie& f) { pagesReseau.DefinirReprise(f); };
+    // La gestion des joueurs virtuels, créée au premier usage et gardée.
+    std::unique_ptr<TGerer> gerer;
+    menu.OnGestionJoueurs = [&menu, &gerer] {
+        if (!gerer) gerer = std::make_unique<TGerer>(&menu);
+        gerer->exec();
+    };
+    menu.GestionVisible = [&gerer] { return gerer && gerer->isVisible(); };
     instance.OnMontrer = [&menu] {
         if (menu.isMinimized()) menu.showNormal();
         menu.raise();
