@@ -10,6 +10,7 @@
 
 #include "players/archive.h"
 #include "players/joueur.h"
+#include "shell/ini.h"
 
 namespace {
 
@@ -94,6 +95,52 @@ void BM_ArchiveMembreUnMo(benchmark::State& etat) {
     std::filesystem::remove_all(dossier);
 }
 BENCHMARK(BM_ArchiveMembreUnMo)->Unit(benchmark::kMillisecond);
+
+// 100 000 clés d'une même table choisies pour tomber au début de la table sous une clé
+// secrète connue (une sur mille s'y prête). Argument 0 : chargées sous cette clé, le cas
+// d'un hachage fixe qu'un attaquant connaît ; 1 : sous une autre clé, le cas réel ;
+// 2 : des clés au hasard, la référence.
+void BM_ChargerClesHostiles(benchmark::State& etat) {
+    constexpr size_t NbCles = 100000;
+    constexpr size_t Masque = (size_t{1} << 18) - 1; // la table de 100 000 clés a 2^18 places
+    std::vector<std::string> cles;
+    DefinirGraineMemoire(7, 11);
+    std::mt19937_64 hasard(3);
+    while (cles.size() < NbCles) {
+        std::string cle(9, '\0');
+        cle[0] = 'a';
+        for (size_t i = 1; i < cle.size(); ++i)
+            cle[i] = static_cast<char>(hasard() % 243);
+        if (etat.range(0) == 2 || (HachageEtat(cle) & Masque) < 256) cles.push_back(cle);
+    }
+    if (etat.range(0) == 1) DefinirGraineMemoire(0x243F6A8885A308D3ull, 0x13198A2E03707344ull);
+    uint64_t sondages = 0;
+    for (auto _ : etat) {
+        TTableEtats table;
+        for (const std::string& cle : cles)
+            table.Ecrire(cle, 500);
+        sondages = table.Sondages();
+        benchmark::DoNotOptimize(table.size());
+    }
+    etat.counters["sondages_par_cle"] = static_cast<double>(sondages) / NbCles;
+}
+BENCHMARK(BM_ChargerClesHostiles)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Un Alvane.ini hostile de 4 Mio : mémoire tenue par le lecteur, en octets par octet lu.
+void BM_LireIniHostile(benchmark::State& etat) {
+    const char* motifs[] = {"\n", "\r", "[x]\r\n", "a=1\r\n"};
+    const std::string motif = motifs[etat.range(0)];
+    std::string texte;
+    while (texte.size() + motif.size() <= TFichierIni::TailleMaximale) texte += motif;
+    size_t occupes = 0;
+    for (auto _ : etat) {
+        TFichierIni ini;
+        ini.Charger(texte);
+        occupes = ini.OctetsOccupes();
+    }
+    etat.counters["octets_par_octet"] = static_cast<double>(occupes) / static_cast<double>(texte.size());
+}
+BENCHMARK(BM_LireIniHostile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <random>
 
 #include "game/partie.h"
 #include "game/position.h"
@@ -14,19 +15,68 @@ std::vector<std::string> ListePositions;
 
 namespace {
 
-// FNV-1a, puis un brassage : le premier octet est le même dans toute une table.
-size_t Hacher(std::string_view cle) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char o : cle) {
-        h ^= o;
-        h *= 0x100000001b3ull;
+// Clé secrète du hachage, tirée au démarrage : les clés d'une archive reçue ne peuvent pas
+// être choisies pour tomber toutes au même endroit de la table. Les tables ne s'écrivent
+// jamais dans l'ordre du hachage : les fichiers n'en dépendent pas.
+std::array<uint64_t, 2> GraineMemoire = [] {
+    std::random_device source;
+    std::array<uint64_t, 2> g{};
+    for (uint64_t& mot : g)
+        mot = (uint64_t{source()} << 32) ^ source();
+    return g;
+}();
+
+constexpr uint64_t Rotation(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+
+struct TSip {
+    uint64_t v0, v1, v2, v3;
+    void Tour() {
+        v0 += v1;
+        v1 = Rotation(v1, 13) ^ v0;
+        v0 = Rotation(v0, 32);
+        v2 += v3;
+        v3 = Rotation(v3, 16) ^ v2;
+        v0 += v3;
+        v3 = Rotation(v3, 21) ^ v0;
+        v2 += v1;
+        v1 = Rotation(v1, 17) ^ v2;
+        v2 = Rotation(v2, 32);
     }
-    h ^= h >> 32;
-    h *= 0xd6e8feb86659fd93ull;
-    return static_cast<size_t>(h ^ (h >> 32));
-}
+    void Absorber(uint64_t m) {
+        v3 ^= m;
+        Tour();
+        v0 ^= m;
+    }
+};
 
 } // namespace
+
+// SipHash-1-3 sous la clé secrète : le premier octet, le même dans toute une table, ne
+// gêne pas la répartition.
+size_t HachageEtat(std::string_view cle) {
+    const uint64_t k0 = GraineMemoire[0], k1 = GraineMemoire[1];
+    TSip s{k0 ^ 0x736f6d6570736575ull, k1 ^ 0x646f72616e646f6dull, k0 ^ 0x6c7967656e657261ull,
+           k1 ^ 0x7465646279746573ull};
+    const auto* o = reinterpret_cast<const unsigned char*>(cle.data());
+    const size_t n = cle.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t m;
+        std::memcpy(&m, o + i, 8);
+        s.Absorber(m);
+    }
+    uint64_t dernier = static_cast<uint64_t>(n & 0xFF) << 56;
+    for (size_t k = 0; i + k < n; ++k)
+        dernier |= static_cast<uint64_t>(o[i + k]) << (8 * k);
+    s.Absorber(dernier);
+    s.v2 ^= 0xFF;
+    s.Tour();
+    s.Tour();
+    s.Tour();
+    return static_cast<size_t>(s.v0 ^ s.v1 ^ s.v2 ^ s.v3);
+}
+
+void DefinirGraineMemoire(uint64_t k0, uint64_t k1) { GraineMemoire = {k0, k1}; }
 
 void TTableEtats::clear() {
     FEntrees.clear();
@@ -45,11 +95,12 @@ std::string_view TTableEtats::Cle(const TEntree& e) const {
 // Place de la clé, ou de l'entrée libre où elle irait.
 size_t TTableEtats::Place(std::string_view cle) const {
     const size_t masque = FEntrees.size() - 1;
-    size_t i = Hacher(cle) & masque;
+    size_t i = HachageEtat(cle) & masque;
     while (FEntrees[i].Longueur != 0) {
         const TEntree& e = FEntrees[i];
         if (e.Longueur == cle.size() && Cle(e) == cle) return i;
         i = (i + 1) & masque;
+        ++FSondages;
     }
     return i;
 }

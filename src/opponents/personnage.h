@@ -51,7 +51,9 @@ inline const std::string NomModelePersonnalise = "Personnalisé";
 
 // Une table de la mémoire : clé (1 à 9 octets, jusqu'à 255 lus d'un fichier) → valeur.
 // Adressage ouvert, les clés courtes rangées dans l'entrée même : une recherche ne
-// touche en général qu'une ligne de cache. Se parcourt comme une table associative :
+// touche en général qu'une ligne de cache. Le hachage a une clé secrète tirée au
+// démarrage : l'ordre du parcours change d'un processus à l'autre. Se parcourt comme une
+// table associative :
 //
 //   for (const auto& [cle, valeur] : table) ...   // cle : std::string_view
 class TTableEtats {
@@ -64,6 +66,9 @@ public:
     void Ecrire(std::string_view cle, int32_t valeur);
     // Mêmes clés et mêmes valeurs, dans n'importe quel ordre.
     bool operator==(const TTableEtats& autre) const;
+    // Pas de sondage au-delà de la première place essayée, cumulés depuis la création :
+    // une mesure du regroupement des clés qui ne dépend pas de la machine.
+    uint64_t Sondages() const { return FSondages; }
 
     class iterator {
     public:
@@ -105,7 +110,12 @@ private:
     std::vector<TEntree> FEntrees; // taille : puissance de deux, remplie à moitié au plus
     std::vector<std::string> FLongues;
     size_t FTaille = 0;
+    mutable uint64_t FSondages = 0;
 };
+// Hachage d'une clé sous la clé secrète des tables, tirée au hasard au démarrage ;
+// DefinirGraineMemoire la remplace (tests).
+size_t HachageEtat(std::string_view cle);
+void DefinirGraineMemoire(uint64_t k0, uint64_t k1);
 constexpr int32_t NbTablesEtats = 256;
 
 struct TPersonnage {

@@ -16,6 +16,7 @@
 
 #include <zlib.h>
 
+#include "players/joueur.h"
 #include "shell/exterieur.h"
 #include "shell/fichiers.h"
 #include "shell/texte.h"
@@ -110,9 +111,31 @@ bool EcrireBlocs(int fd, std::ostream& cible) {
     return static_cast<bool>(cible);
 }
 
-// Lit les blocs d'un membre jusqu'à la fin des blocs ; les écrit dans sortie quand elle est
-// donnée, et compte les octets décodés dans taille.
-bool LireBlocs(std::istream& source, std::ostream* sortie, uint64_t* taille = nullptr) {
+bool EcrireTout(int fd, const char* octets, size_t nombre) {
+    while (nombre > 0) {
+        const ssize_t n = write(fd, octets, nombre);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        octets += n;
+        nombre -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Crée le fichier d'un membre : ce qui porte déjà ce nom (un lien compris) est retiré, puis
+// le fichier est créé en exclusivité sans suivre de lien ; −1 en cas d'échec.
+int CreerFichierNeuf(const std::string& chemin) {
+    if (unlink(chemin.c_str()) != 0 && errno != ENOENT) return -1;
+    return open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+// Reçoit les octets décodés d'un membre ; faux quand ils n'ont pas pu être écrits.
+using TSortieMembre = std::function<bool(const char* octets, size_t nombre)>;
+
+// Lit les blocs d'un membre jusqu'à la fin des blocs ; les passe à sortie quand elle est
+// donnée, et compte les octets décodés dans taille. Faux dès qu'un bloc porterait le
+// total au-delà du budget : rien de ce bloc n'est passé à la sortie.
+bool LireBlocs(std::istream& source, const TSortieMembre* sortie, uint64_t& taille, uint64_t budget) {
     // Un bloc compressé ne dépasse jamais ce que zlib produit de pire pour 16 Kio.
     static const int64_t CompresseMaximal = static_cast<int64_t>(compressBound(TBackupFile::TailleBloc));
     std::vector<char> entree(static_cast<size_t>(CompresseMaximal));
@@ -129,23 +152,26 @@ bool LireBlocs(std::istream& source, std::ostream* sortie, uint64_t* taille = nu
             if (uncompress(bloc.data(), &decode, reinterpret_cast<const Bytef*>(entree.data()),
                            static_cast<uLong>(longueur)) != Z_OK)
                 return false;
-            if (sortie && decode > 0) sortie->write(reinterpret_cast<const char*>(bloc.data()), decode);
-            if (taille) *taille += decode;
+            if (decode > budget - taille) return false;
+            taille += decode;
+            if (sortie && decode > 0 && !(*sortie)(reinterpret_cast<const char*>(bloc.data()), decode))
+                return false;
         } else {
-            if (sortie) sortie->write(entree.data(), longueur);
-            if (taille) *taille += static_cast<uint64_t>(longueur);
+            if (static_cast<uint64_t>(longueur) > budget - taille) return false;
+            taille += static_cast<uint64_t>(longueur);
+            if (sortie && !(*sortie)(entree.data(), static_cast<size_t>(longueur))) return false;
         }
-        if (sortie && !*sortie) return false;
     }
 }
 
 // Ce que la lecture d'une archive fait de chaque membre. Debut reçoit le nom stocké
-// (Windows-1252) et la date, et choisit où vont les octets décodés (nul : ils sont lus
-// sans être gardés) ; Fin reçoit leur nombre une fois les blocs lus. L'un ou l'autre
-// rend faux pour refuser l'archive.
+// (Windows-1252) et la date, et choisit où vont les octets décodés (vide : ils sont lus
+// sans être gardés) ; Fin reçoit leur nombre une fois les blocs lus, ou un échec. Debut ou
+// Fin rend faux pour refuser l'archive.
 struct TMembresLus {
-    std::function<bool(std::string&& nomStocke, int32_t date, std::ostream*& sortie)> Debut;
-    std::function<bool(uint64_t taille)> Fin;
+    std::function<bool(std::string&& nomStocke, int32_t date, TSortieMembre& sortie)> Debut;
+    std::function<bool(bool lu, uint64_t taille)> Fin;
+    TBudgetMembre Budget;
 };
 
 // La seule lecture du format, pour l'extraction comme pour la liste : vérifie chaque
@@ -158,26 +184,33 @@ bool LireArchive(std::istream& source, int32_t& tailleTotale, int32_t& nombreFic
     std::string titre(static_cast<size_t>(longueur), '\0');
     if (!LireOctets(source, titre.data(), titre.size())) return false;
     if (!LireEntier32(source, tailleTotale) || !LireEntier32(source, nombreFichiers)) return false;
-    for (;;) {
+    for (int32_t nombre = 0;; ++nombre) {
         // Une longueur de nom nulle ou négative termine l'archive.
         if (!LireEntier32(source, longueur)) return false;
         if (longueur <= 0) return true;
-        if (longueur > TBackupFile::LongueurNomMaximale) return false;
+        if (longueur > TBackupFile::LongueurNomMaximale || nombre >= TBackupFile::NbMembresMaximum) return false;
         std::string nom(static_cast<size_t>(longueur), '\0');
         int32_t date = 0;
         char marque[4];
         if (!LireOctets(source, nom.data(), nom.size()) || !LireEntier32(source, date) ||
             !LireOctets(source, marque, 4) || std::memcmp(marque, TBackupFile::Marque, 4) != 0)
             return false;
-        std::ostream* sortie = nullptr;
+        const uint64_t budget = membres.Budget ? membres.Budget(NomSansDossier(nom)) : UINT64_MAX;
+        TSortieMembre sortie;
         if (!membres.Debut(std::move(nom), date, sortie)) return false;
         uint64_t taille = 0;
-        if (!LireBlocs(source, sortie, &taille)) return false;
-        if (!membres.Fin(taille)) return false;
+        const bool lu = LireBlocs(source, sortie ? &sortie : nullptr, taille, budget);
+        if (!membres.Fin(lu, taille) || !lu) return false;
     }
 }
 
 } // namespace
+
+uint64_t BudgetMembreJoueur(const std::string& nom) {
+    return EgalSansCasse(nom, NomFichierEtats) ? TailleEtatsMaximale : TailleJoueurMaximale;
+}
+
+uint64_t SansBudget(const std::string&) { return UINT64_MAX; }
 
 int32_t DateCompacte(int annee, int mois, int jour, int heures, int minutes, int secondes) {
     // L'année tient sur sept bits à partir de 1980.
@@ -266,9 +299,10 @@ bool TBackupFile::RestoreFromStream(std::istream& source, const std::string& dos
     if (!dossier.empty() && dossier.back() != '/') dossier += '/';
     std::string chemin;
     int32_t dateMembre = 0;
-    std::ofstream fichier;
+    int fd = -1;
     TMembresLus membres;
-    membres.Debut = [&](std::string&& nomStocke, int32_t date, std::ostream*& sortie) {
+    membres.Budget = Budget;
+    membres.Debut = [&](std::string&& nomStocke, int32_t date, TSortieMembre& sortie) {
         // Le nom sans dossier ; la liste interne ne sort jamais.
         const std::string nom = NomSansDossier(std::move(nomStocke));
         bool extraire = nom != MembreListe;
@@ -281,21 +315,32 @@ bool TBackupFile::RestoreFromStream(std::istream& source, const std::string& dos
         std::error_code erreur;
         const fs::path cheminFichier(chemin);
         if (cheminFichier.has_parent_path()) fs::create_directories(cheminFichier.parent_path(), erreur);
-        fichier = std::ofstream(chemin, std::ios::binary | std::ios::trunc);
-        if (!fichier) return false;
-        sortie = &fichier;
+        // Un lien laissé à cette place est retiré, jamais suivi : le fichier est créé neuf.
+        fd = CreerFichierNeuf(chemin);
+        if (fd < 0) return false;
+        sortie = [&fd](const char* octets, size_t nombre) { return EcrireTout(fd, octets, nombre); };
         return true;
     };
-    membres.Fin = [&](uint64_t) {
-        if (!fichier.is_open()) return true; // membre sauté
-        fichier.close();
-        if (!fichier) return false;
+    membres.Fin = [&](bool lu, uint64_t) {
+        if (fd < 0) return true; // membre sauté
+        const bool ferme = close(fd) == 0;
+        fd = -1;
+        if (!lu || !ferme) {
+            // Un membre refusé (abîmé, trop grand) ne reste pas à moitié écrit.
+            unlink(chemin.c_str());
+            return false;
+        }
         // La date n'est qu'une information : un système qui la refuse n'empêche pas l'extraction.
         FixerDateFichier(chemin, dateMembre);
         ++FFilesProcessed;
         return true;
     };
-    return LireArchive(source, FSizeTotal, FFilesTotal, membres);
+    const bool lue = LireArchive(source, FSizeTotal, FFilesTotal, membres);
+    if (fd >= 0) {
+        close(fd);
+        unlink(chemin.c_str());
+    }
+    return lue;
 }
 
 bool TBackupFile::Restore(const std::string& source, const std::string& dossierCible) {
@@ -306,15 +351,16 @@ bool TBackupFile::Restore(const std::string& source, const std::string& dossierC
     return RestoreFromStream(flux, dossierCible);
 }
 
-std::optional<std::vector<TMembreArchive>> ListerArchive(std::istream& source) {
+std::optional<std::vector<TMembreArchive>> ListerArchive(std::istream& source, const TBudgetMembre& budget) {
     std::vector<TMembreArchive> membres;
     int32_t tailleTotale = 0, nombre = 0;
     TMembresLus lus;
-    lus.Debut = [&](std::string&& nomStocke, int32_t date, std::ostream*&) {
+    lus.Budget = budget;
+    lus.Debut = [&](std::string&& nomStocke, int32_t date, TSortieMembre&) {
         membres.push_back({Cp1252VersUtf8(nomStocke), 0, date});
         return true;
     };
-    lus.Fin = [&](uint64_t taille) {
+    lus.Fin = [&](bool, uint64_t taille) {
         membres.back().Taille = taille;
         return true;
     };

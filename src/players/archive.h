@@ -21,6 +21,15 @@
 
 class TBackupFile;
 
+// Budget d'octets décodés d'un membre, selon son nom stocké (sans dossier, Windows-1252) :
+// un membre qui le dépasse arrête la lecture, rien au-delà n'est écrit.
+using TBudgetMembre = std::function<uint64_t(const std::string& nom)>;
+// Les bornes naturelles d'un joueur virtuel : "Etats.kv" 128 Mio, tout autre membre (fiche,
+// visage, liste) 1 Mio.
+uint64_t BudgetMembreJoueur(const std::string& nom);
+// Aucune borne (l'outil d'archives, sur demande explicite).
+uint64_t SansBudget(const std::string& nom);
+
 // Appelé avant l'extraction de chaque membre : nomFichier est le chemin complet où il sera
 // écrit (modifiable), date sa date compacte ; mettre extraire à faux saute le membre.
 using TRestoreFileEvent =
@@ -35,6 +44,8 @@ public:
     static constexpr char Marque[4] = {'E', 'C', '2', '\0'};
     // Membre qui n'est jamais extrait.
     static inline const std::string MembreListe = "FILE:LIST";
+    // Une archive de joueur a quatre membres au plus ; au-delà, elle n'est pas lue.
+    static constexpr int32_t NbMembresMaximum = 64;
 
     // Écrit l'archive des fichiers listés (chemins complets) ; faux à la première erreur,
     // le flux gardant alors une archive partielle.
@@ -43,12 +54,16 @@ public:
     // remplace le fichier d'un coup (écrit à côté, puis renommé).
     bool Backup(const std::vector<std::string>& fichiers, const std::string& cible);
     // Extrait les membres dans le dossier (vide : le dossier courant) ; faux sur une archive
-    // abîmée ou étrangère, les membres déjà extraits restant sur le disque.
+    // abîmée, étrangère ou qui dépasse un budget, les membres déjà extraits restant sur le
+    // disque (jamais celui qui a échoué). Chaque membre est créé neuf : un lien déjà à sa
+    // place est retiré, jamais suivi.
     bool RestoreFromStream(std::istream& source, const std::string& dossierCible);
     bool Restore(const std::string& source, const std::string& dossierCible);
 
     std::string BackupTitle;
     TRestoreFileEvent OnRestoreFile;
+    // Budget de chaque membre décodé, extrait ou sauté ; vide : aucune borne.
+    TBudgetMembre Budget = BudgetMembreJoueur;
     // Étiquette libre du propriétaire : la sélection de membres de ses fenêtres.
     int32_t Tag = 0;
 
@@ -76,5 +91,7 @@ struct TMembreArchive {
     uint64_t Taille = 0; // octets décodés
     int32_t Date = 0;
 };
-// Les membres d'une archive, sans rien extraire ; rien quand elle est abîmée.
-std::optional<std::vector<TMembreArchive>> ListerArchive(std::istream& source);
+// Les membres d'une archive, sans rien extraire ; rien quand elle est abîmée ou qu'un
+// membre dépasse son budget.
+std::optional<std::vector<TMembreArchive>> ListerArchive(std::istream& source,
+                                                          const TBudgetMembre& budget = BudgetMembreJoueur);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "shell/dossiers.h"
 #include "shell/fichiers.h"
@@ -130,12 +132,18 @@ bool EnregistrerPersonnage(const std::string& fichierJoueur, const std::string& 
     }
     // La fiche du joueur, puis ses états.
     if (!EcrireFichierAtomique(fichierJoueur, TexteJoueur())) return false;
-    // Les états bâtis en mémoire, table par table.
+    // Les états bâtis en mémoire, table par table, chaque table dans l'ordre de ses clés :
+    // le hachage change d'un processus à l'autre, le fichier ne doit pas en dépendre.
     const int32_t total = NombreEtats();
     int32_t ecrits = 0;
     std::string etats;
+    std::vector<std::pair<std::string_view, int32_t>> entrees;
     for (const auto& table : Personnage.Hash) {
-        for (const auto& [cle, valeur] : table) {
+        entrees.clear();
+        for (const auto& entree : table)
+            entrees.push_back(entree);
+        std::sort(entrees.begin(), entrees.end());
+        for (const auto& [cle, valeur] : entrees) {
             const auto longueur = static_cast<uint32_t>(cle.size());
             const auto v = static_cast<uint32_t>(valeur);
             for (uint32_t n : {longueur})

@@ -95,8 +95,11 @@ TRestoreFileEvent SelectionMembres(TFenetreJoueurs fenetre, const std::string& d
 std::vector<TRangJoueur> LireJoueurs(TBackupFile& archive) {
     std::vector<TRangJoueur> rangs;
     const std::string travail = CheminTemporaire();
+    // Chaque archive lue compte, même refusée : un dossier rempli d'archives hostiles ne
+    // coûte pas plus que cinquante lectures.
+    size_t lues = 0;
     for (const std::string& kvj : ListerFichiers(CheminJoueurs(), "*" + ExtensionJoueur)) {
-        if (rangs.size() >= NbJoueursMaximum) break;
+        if (lues++ >= NbJoueursMaximum) break;
         const auto lu = LireArchive(archive, kvj, TFenetreJoueurs::Gestion, 1, travail);
         // Deux copies d'un même joueur n'apparaissent qu'une fois : la première listée gagne.
         if (lu &&
@@ -112,8 +115,9 @@ std::vector<TJoueurVirtuel>
 LireJoueursVirtuels(TBackupFile& archive, const std::function<bool(const std::string&)>& visageLisible) {
     std::vector<TJoueurVirtuel> joueurs;
     const std::string travail = CheminTemporaire();
+    size_t lues = 0; // comme pour LireJoueurs : les archives refusées comptent
     for (const std::string& kvj : ListerFichiers(CheminJoueurs(), "*" + ExtensionJoueur)) {
-        if (joueurs.size() >= NbJoueursMaximum) break;
+        if (lues++ >= NbJoueursMaximum) break;
         const auto lu = LireArchive(archive, kvj, TFenetreJoueurs::Menu, 2, travail);
         if (lu && std::none_of(joueurs.begin(), joueurs.end(),
                                [&](const TJoueurVirtuel& j) { return j.Date == lu->ID; })) {

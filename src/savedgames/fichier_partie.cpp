@@ -36,6 +36,12 @@ std::string Debut(const std::string& texte, size_t n) {
     return texte.substr(0, i);
 }
 
+// Le nom d'une section, capitalisé. Un caractère de plus que la longueur permise suffit à
+// le refuser : un nom de plusieurs mégaoctets n'est pas capitalisé en entier.
+std::string NomLu(const TFichierIni& ini, const std::string& section) {
+    return Capitaliser(Debut(ini.LireChaine(section, "Nom", ""), LongueurNomJoueur + 1));
+}
+
 bool NomValide(const std::string& nom) {
     const size_t n = NombreCaracteres(nom);
     return n >= 1 && n <= LongueurNomJoueur;
@@ -119,7 +125,7 @@ TFichierPartie LireFichierPartie(const TFichierIni& ini, const std::vector<TJoue
         } else {
             const std::string& section = SectionsCouleurs[f.CouleurOrdinateur];
             std::string& nom = f.NomJoueur[f.CouleurOrdinateur];
-            nom = Capitaliser(ini.LireChaine(section, "Nom", ""));
+            nom = NomLu(ini, section);
             f.ID = LireDateHeure(ini, section, "ID");
             if (f.ID < 0) return f;
             for (size_t i = 0; i < joueurs.size(); ++i)
@@ -133,7 +139,7 @@ TFichierPartie LireFichierPartie(const TFichierIni& ini, const std::vector<TJoue
     } else {
         // Deux personnes.
         for (int32_t couleur : {Jaune, Rouge}) {
-            f.NomJoueur[couleur] = Capitaliser(ini.LireChaine(SectionsCouleurs[couleur], "Nom", ""));
+            f.NomJoueur[couleur] = NomLu(ini, SectionsCouleurs[couleur]);
             if (!NomValide(f.NomJoueur[couleur])) return f;
         }
         for (int32_t couleur : {Jaune, Rouge}) {

@@ -27,7 +27,13 @@ void TFichierIni::Charger(std::string_view octets) {
     // Un octet nul n'a rien à faire dans un fichier texte : tout ce qui suit est ignoré.
     if (auto nul = texte.find('\0'); nul != std::string::npos) texte.resize(nul);
 
-    std::string section;
+    // Même règle pour un fichier de trop de lignes (des millions de lignes vides) : ce ne
+    // peut pas être un des nôtres, et chaque ligne coûterait plus que ses octets.
+    size_t nbLignes = 0;
+    for (char c : texte)
+        nbLignes += c == '\n' || c == '\r';
+    if (nbLignes > LignesMaximales) return;
+
     size_t debut = 0;
     while (debut < texte.size()) {
         size_t fin = texte.find_first_of("\r\n", debut);
@@ -37,21 +43,21 @@ void TFichierIni::Charger(std::string_view octets) {
         if (debut < texte.size() && texte[debut] == '\r') ++debut;
         if (debut < texte.size() && texte[debut] == '\n') ++debut;
 
+        // Une ligne ne garde que ce qui la réécrit : son texte brut seulement quand elle n'est
+        // ni une section ni une clé.
         TLigne ligne;
-        ligne.Texte = brute;
         const std::string_view propre = Rogner(brute);
         if (propre.size() >= 2 && propre.front() == '[' && propre.find(']') != std::string_view::npos) {
-            section = std::string(Rogner(propre.substr(1, propre.find(']') - 1)));
             ligne.Type = TLigne::TType::Section;
-            ligne.Section = section;
+            ligne.Section = std::string(Rogner(propre.substr(1, propre.find(']') - 1)));
         } else if (!propre.empty() && propre.front() != ';' && propre.front() != '#' &&
-                   propre.find('=') != std::string_view::npos) {
+                   propre.find('=') != std::string_view::npos && !Rogner(propre.substr(0, propre.find('='))).empty()) {
             const size_t egal = propre.find('=');
             ligne.Type = TLigne::TType::Cle;
-            ligne.Section = section;
             ligne.Cle = std::string(Rogner(propre.substr(0, egal)));
             ligne.Valeur = std::string(Rogner(propre.substr(egal + 1)));
-            if (ligne.Cle.empty()) ligne.Type = TLigne::TType::Autre;
+        } else {
+            ligne.Texte = brute;
         }
         FLignes.push_back(std::move(ligne));
     }
@@ -128,7 +134,6 @@ void TFichierIni::EcrireChaine(const std::string& section, const std::string& cl
     }
     TLigne ligne;
     ligne.Type = TLigne::TType::Cle;
-    ligne.Section = section;
     ligne.Cle = cle;
     ligne.Valeur = propre;
     const long debut = Section(section);
@@ -159,6 +164,14 @@ void TFichierIni::SupprimerSection(const std::string& section) {
     size_t fin = static_cast<size_t>(debut) + 1;
     while (fin < FLignes.size() && FLignes[fin].Type != TLigne::TType::Section) ++fin;
     FLignes.erase(FLignes.begin() + debut, FLignes.begin() + static_cast<long>(fin));
+}
+
+size_t TFichierIni::OctetsOccupes() const {
+    size_t octets = FLignes.capacity() * sizeof(TLigne);
+    for (const TLigne& l : FLignes)
+        for (const std::string* s : {&l.Texte, &l.Section, &l.Cle, &l.Valeur})
+            if (s->capacity() > std::string().capacity()) octets += s->capacity() + 1;
+    return octets;
 }
 
 std::string TFichierIni::Octets() const {

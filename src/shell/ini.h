@@ -16,12 +16,16 @@ class TFichierIni {
 public:
     // Un fichier plus grand ne peut pas être un des nôtres : il se lit comme vide.
     static constexpr size_t TailleMaximale = 4 * 1024 * 1024;
+    // De même pour un fichier de plus de fins de ligne (CR ou LF) que ceci : les nôtres ont
+    // quelques dizaines de lignes.
+    static constexpr size_t LignesMaximales = 65536;
 
     TFichierIni() = default;
     // Lit le fichier ; absent, illisible ou trop grand, il se lit comme vide.
     explicit TFichierIni(std::string chemin);
 
-    // Remplace le contenu par un texte (UTF-8 ou Windows-1252, toute fin de ligne).
+    // Remplace le contenu par un texte (UTF-8 ou Windows-1252, toute fin de ligne) ; au-delà
+    // de LignesMaximales lignes, par rien.
     void Charger(std::string_view octets);
 
     bool SectionExiste(const std::string& section) const;
@@ -44,11 +48,13 @@ public:
     bool Enregistrer(const std::string& chemin) const;
 
     const std::string& Chemin() const { return FChemin; }
+    // Mémoire tenue par les lignes lues, en octets (tests de la mémoire).
+    size_t OctetsOccupes() const;
 
 private:
     struct TLigne {
         std::string Texte; // ligne entière quand ce n'est ni une section ni une clé
-        std::string Section;
+        std::string Section; // nom, pour une ligne de section seulement
         std::string Cle;
         std::string Valeur;
         enum class TType { Autre, Section, Cle } Type = TType::Autre;

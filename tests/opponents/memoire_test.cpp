@@ -156,3 +156,31 @@ TEST_F(Memoire, AjouterPositionAuxVraiesCouleurs) {
     EXPECT_EQ(FormeRangee(PositionCourante), "0002001"
                                              "0001");
 }
+
+// Des clés choisies pour tomber au même endroit sous une clé secrète connue s'entassent en
+// une seule grappe (coût quadratique) ; sous une autre clé secrète, elles se répartissent.
+TEST_F(Memoire, DesClesQuiSeHeurtentNeSeHeurtentPlusSousUneAutreGraine) {
+    constexpr size_t NbCles = 1500;
+    constexpr size_t Masque = 4095; // la table de 1500 clés a 4096 places
+    DefinirGraineMemoire(1, 2);
+    const size_t cible = HachageEtat("a") & Masque;
+    std::vector<std::string> cles;
+    for (uint32_t n = 0; cles.size() < NbCles; ++n) {
+        std::string cle = "a";
+        for (uint32_t v = n; v != 0; v >>= 8)
+            cle += static_cast<char>(v & 0xFF);
+        if (cle.size() > 1 && (HachageEtat(cle) & Masque) == cible) cles.push_back(cle);
+    }
+    auto sondages = [&] {
+        TTableEtats table;
+        for (const std::string& cle : cles)
+            table.Ecrire(cle, 1);
+        EXPECT_EQ(table.size(), NbCles);
+        return table.Sondages();
+    };
+    const uint64_t grappe = sondages();
+    EXPECT_GT(grappe, NbCles * NbCles / 4);
+    DefinirGraineMemoire(0x0123456789ABCDEFull, 0xFEDCBA9876543210ull);
+    const uint64_t reparties = sondages();
+    EXPECT_LT(reparties, 10 * NbCles);
+}

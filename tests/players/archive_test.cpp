@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <zlib.h>
+
 #include "outils_test.h"
 #include "players/archive.h"
 
@@ -226,4 +228,99 @@ TEST_F(TArchiveTest, UneLectureRateeLaisseLAncienneArchive) {
     EXPECT_FALSE(archive.Backup({Source("Joueur.kv", "nouveau"), "/proc/self/mem"}, kvj));
     EXPECT_EQ(LireOctetsFichier(kvj), avant);
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier / "Joueurs"), fs::directory_iterator()), 1);
+}
+
+namespace {
+
+// n blocs compressés de 16 Kio de zéros : quelques dizaines d'octets chacun.
+std::string BlocsDeZeros(int n) {
+    const std::string zeros(TBackupFile::TailleBloc, '\0');
+    uLongf taille = compressBound(zeros.size());
+    std::string compresse(taille, '\0');
+    compress2(reinterpret_cast<Bytef*>(compresse.data()), &taille, reinterpret_cast<const Bytef*>(zeros.data()),
+              zeros.size(), 9);
+    compresse.resize(taille);
+    std::string blocs;
+    for (int i = 0; i < n; ++i)
+        blocs += E32(static_cast<int32_t>(compresse.size())) + compresse;
+    return blocs;
+}
+
+std::string ArchiveDe(const std::vector<std::string>& membres) {
+    std::string octets = E32(0) + E32(0) + E32(static_cast<int32_t>(membres.size()));
+    for (const std::string& m : membres) octets += m;
+    return octets + E32(0);
+}
+
+} // namespace
+
+TEST_F(TArchiveTest, UneBombeDeZerosEstArreteeASonBudget) {
+    // 65 blocs de 16 Kio : un peu plus que le Mio permis à une fiche, bien moins qu'à des états.
+    const std::string bombe = ArchiveDe({Membre("Visage.bmp", DateFixe, BlocsDeZeros(2)),
+                                         Membre("Joueur.kv", DateFixe, BlocsDeZeros(65))});
+    EXPECT_LT(bombe.size(), 4096u);
+    EXPECT_FALSE(Lire(bombe, dossier / "cible"));
+    EXPECT_EQ(fs::file_size(dossier / "cible/Visage.bmp"), 2u * TBackupFile::TailleBloc);
+    EXPECT_FALSE(fs::exists(dossier / "cible/Joueur.kv")); // rien du membre refusé ne reste
+    std::istringstream flux(bombe);
+    EXPECT_FALSE(ListerArchive(flux));
+    std::istringstream sansBudget(bombe);
+    const auto membres = ListerArchive(sansBudget, SansBudget);
+    ASSERT_TRUE(membres);
+    EXPECT_EQ((*membres)[1].Taille, 65u * TBackupFile::TailleBloc);
+
+    // Les mêmes octets sont permis à des états.
+    EXPECT_TRUE(Lire(ArchiveDe({Membre("Etats.kv", DateFixe, BlocsDeZeros(65))}), dossier / "etats"));
+    EXPECT_EQ(fs::file_size(dossier / "etats/Etats.kv"), 65u * TBackupFile::TailleBloc);
+
+    // Trop de membres, même minuscules.
+    const std::vector<std::string> minuscules(TBackupFile::NbMembresMaximum + 1, Membre("m", DateFixe, ""));
+    std::istringstream nombreux(ArchiveDe(minuscules));
+    EXPECT_FALSE(ListerArchive(nombreux));
+}
+
+TEST_F(TArchiveTest, UnLienDejaEnPlaceNEstJamaisSuivi) {
+    const std::string dehors = dossier / "dehors.txt";
+    EcrireOctets(dehors, "intact");
+    fs::create_directories(dossier / "cible");
+    fs::create_symlink(dehors, dossier / "cible/Joueur.kv");
+    ASSERT_TRUE(Lire(ArchiveDe({Membre("Joueur.kv", DateFixe, E32(18) + ZlibBonjour)}), dossier / "cible"));
+    EXPECT_EQ(LireOctetsFichier(dehors), "intact");
+    EXPECT_FALSE(fs::is_symlink(dossier / "cible/Joueur.kv"));
+    EXPECT_EQ(LireOctetsFichier(dossier / "cible/Joueur.kv"), "Bonjour");
+}
+
+TEST_F(TArchiveTest, NomsHostilesRestentDansLaCible) {
+    struct Cas {
+        const char* trace;
+        std::string nom;
+        bool lue;
+        const char* extrait; // nul : rien d'extrait
+    };
+    const Cas cas[] = {
+        {"absolu", "/abs", true, "abs"},
+        {"lecteur", "C:\\x", true, "x"},
+        {"UNC", "\\\\serveur\\partage\\x", true, "x"},
+        {"nul au milieu", std::string("a\0b", 3), false, nullptr},
+        {"nul puis remontée", std::string("nom\0/../x", 9), true, "x"},
+        {"liste interne derrière un dossier", "dir/FILE:LIST", true, nullptr},
+        {"remontée", "../../x", true, "x"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.trace);
+        const std::string cible = dossier / (std::string("cible_") + c.trace);
+        fs::create_directories(cible);
+        EXPECT_EQ(Lire(ArchiveDe({Membre(c.nom, DateFixe, E32(18) + ZlibBonjour)}), cible), c.lue);
+        std::vector<std::string> presents;
+        for (const auto& e : fs::recursive_directory_iterator(dossier.Chemin()))
+            if (e.is_regular_file() && e.path().parent_path() != fs::path(cible) &&
+                e.path().parent_path().filename().string().rfind("cible_", 0) != 0)
+                presents.push_back(e.path().string());
+        EXPECT_TRUE(presents.empty()) << presents.front();
+        if (c.extrait) {
+            EXPECT_EQ(LireOctetsFichier(cible + "/" + c.extrait), "Bonjour");
+        } else {
+            EXPECT_TRUE(fs::is_empty(cible));
+        }
+    }
 }

@@ -302,3 +302,19 @@ TEST(FicheJoueur, ModificationDUnFichierAncien) {
     EXPECT_EQ(LireOctetsFichier(f), court);
     EXPECT_FALSE(ModifierFicheJoueur(dossier / "absent.kv", "X", c));
 }
+
+// Le hachage de la mémoire a une clé secrète tirée à chaque démarrage : le fichier des états
+// n'en dépend pas.
+TEST_F(Joueur, LesEtatsEcritsNeDependentPasDuHachage) {
+    InitialiserPersonnage("Zoé", 38229.5, 5, 4, 0, 0, CaractereModele(2));
+    auto etatsEcrits = [&](uint64_t graine) {
+        DefinirGraineMemoire(graine, ~graine);
+        ViderMemoire();
+        for (int32_t i = 0; i < 3000; ++i)
+            EcrireEtat(CleEtat(std::to_string(i * 7919)), i % 1000);
+        EXPECT_TRUE(EnregistrerPersonnage(dossier / NomFichierJoueur, dossier / NomFichierEtats));
+        return LireOctetsFichier(dossier / NomFichierEtats);
+    };
+    const std::string premier = etatsEcrits(1);
+    EXPECT_EQ(etatsEcrits(0x9E3779B97F4A7C15ull), premier);
+}

@@ -96,3 +96,38 @@ TEST(Ini, FichiersAbsentsTropGrandsEtEnregistrement) {
     EXPECT_FALSE(ini.Enregistrer((dossier / "absent" / "t.ini").string()));
     std::filesystem::remove_all(dossier);
 }
+
+// Un fichier hostile de 4 Mio ne coûte que quelques fois sa taille en mémoire.
+TEST(Ini, LaMemoireResteDeLOrdreDeLaTailleDuFichier) {
+    constexpr size_t Taille = TFichierIni::TailleMaximale;
+    auto repete = [](const std::string& motif) {
+        std::string texte;
+        while (texte.size() + motif.size() <= Taille) texte += motif;
+        return texte;
+    };
+    struct Cas {
+        const char* trace;
+        std::string octets;
+    };
+    const Cas cas[] = {
+        {"lignes vides", repete("\n")},
+        {"retours chariot", repete("\r")},
+        {"sections", repete("[x]\r\n")},
+        {"clés", repete("a=1\r\n")},
+        {"un nom immense", "[Jaune]\r\nNom=" + std::string(Taille - 20, 'n') + "\r\n"},
+        {"une section immense et ses clés",
+         "[" + std::string(Taille / 2, 's') + "]\r\n" + repete("a=1\r\n").substr(0, 5 * 20000)},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.trace);
+        TFichierIni ini;
+        ini.Charger(c.octets);
+        EXPECT_LT(ini.OctetsOccupes(), 3 * c.octets.size());
+    }
+    // Ce qui reste sous les bornes se lit toujours.
+    TFichierIni ini;
+    ini.Charger(cas[4].octets);
+    EXPECT_EQ(ini.LireChaine("Jaune", "Nom", "").size(), Taille - 20);
+    ini.Charger(cas[5].octets);
+    EXPECT_EQ(ini.LireChaine(std::string(Taille / 2, 's'), "a", ""), "1");
+}

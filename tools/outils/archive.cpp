@@ -14,18 +14,30 @@ int Echec(const std::string& message) {
     return 1;
 }
 
-int Archive(const std::vector<std::string>& a) {
-    const std::string usage =
-        "Usage : alvane-outils archive lister FICHIER | extraire FICHIER DOSSIER | creer FICHIER MEMBRE…";
+// Un membre décodé plus grand que ceci demande --sans-limite : assez pour tout vrai joueur,
+// assez peu pour qu'une bombe de décompression ne remplisse pas le disque.
+constexpr uint64_t BudgetOutil = uint64_t{1} << 30;
+
+uint64_t BudgetLigneDeCommande(const std::string&) { return BudgetOutil; }
+
+int Archive(std::vector<std::string> a) {
+    const std::string usage = "Usage : alvane-outils archive lister FICHIER | extraire FICHIER DOSSIER "
+                              "[--sans-limite] | creer FICHIER MEMBRE…";
     if (a.size() < 2) return Echec(usage);
-    const std::string& action = a[0];
-    const std::string& fichier = a[1];
+    const std::string action = a[0];
+    const std::string fichier = a[1];
     TBackupFile archive;
+    archive.Budget = BudgetLigneDeCommande;
+    if (action != "creer" && a.back() == "--sans-limite") {
+        archive.Budget = SansBudget;
+        a.pop_back();
+    }
     if (action == "lister" && a.size() == 2) {
         std::ifstream flux(fichier, std::ios::binary);
         if (!flux) return Echec("Fichier introuvable : " + fichier);
-        const auto membres = ListerArchive(flux);
-        if (!membres) return Echec("Archive illisible : " + fichier);
+        const auto membres = ListerArchive(flux, archive.Budget);
+        if (!membres)
+            return Echec("Archive illisible (ou membre de plus de 1 Gio : --sans-limite) : " + fichier);
         for (const TMembreArchive& m : *membres) {
             char date[16];
             std::snprintf(date, sizeof date, "%08X", static_cast<unsigned>(m.Date));
@@ -37,7 +49,8 @@ int Archive(const std::vector<std::string>& a) {
         std::error_code erreur;
         if (!std::filesystem::is_regular_file(fichier, erreur))
             return Echec("Fichier introuvable : " + fichier);
-        if (!archive.Restore(fichier, a[2])) return Echec("Archive illisible : " + fichier);
+        if (!archive.Restore(fichier, a[2]))
+            return Echec("Archive illisible (ou membre de plus de 1 Gio : --sans-limite) : " + fichier);
         return 0;
     }
     if (action == "creer" && a.size() >= 3) {
@@ -55,7 +68,7 @@ int Archive(const std::vector<std::string>& a) {
 
 TEnregistrementCommande
     enregistrement("archive",
-                   "archive lister FICHIER | extraire FICHIER DOSSIER | creer FICHIER MEMBRE… : "
+                   "archive lister FICHIER | extraire FICHIER DOSSIER [--sans-limite] | creer FICHIER MEMBRE… : "
                    "archives de joueurs virtuels",
                    Archive);
 
