@@ -6,7 +6,6 @@
 
 int32_t EcranEnCours = PageAccueil;
 int32_t ChangementInterne = 0;
-int32_t MatchVirtuelEnCours = 0;
 
 int32_t PageEchap(int32_t page) {
     switch (page) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/partie.h"
+
 // Pages du menu principal.
 constexpr int32_t PageAccueil = 0;
 constexpr int32_t PageModeJeu = 1;
@@ -48,9 +50,8 @@ constexpr int32_t ResultatChargementRate = 2;
 // La page montrée et le drapeau des changements faits par le programme lui-même.
 extern int32_t EcranEnCours;
 extern int32_t ChangementInterne;
-// Un match d'une personne contre un joueur virtuel est en cours (0 ou −1) : son chargement
-// ne s'annule plus ; levé au lancement d'un tel match, baissé par le menu après lui.
-extern int32_t MatchVirtuelEnCours;
+// MatchVirtuelEnCours (état du match) : levé au lancement d'un match contre un joueur virtuel,
+// son chargement ne s'annule plus ; baissé par le menu après lui.
 
 // Échap sur une page : la page où revenir, PageQuitter sur l'accueil, la page même ailleurs.
 constexpr int32_t PageQuitter = -1;
