@@ -222,7 +222,7 @@ void TThreadRelais::Execute() {
                     PosterEnvois();
                 }
             }
-            // Étape 5.
+            // Attente d'un réveil ou de la fin du délai entre deux échanges.
             std::unique_lock verrou(FVerrou);
             FCondition.wait_for(verrou, std::chrono::milliseconds(AttenteReveil), [this] { return FReveil; });
             FReveil = false;

@@ -430,7 +430,7 @@ void TGestionReseau::OuvrirJeuReseau() {
     ContreMachine = Faux;
     const int32_t couleurHote = EstHote ? ImageHote + 1 : 2 - ImageInvite;
     Trait = couleurHote;
-    // Étape 2.
+    // Nouveau match : plus de coup distant en attente, scores à zéro ou ceux de la partie reprise.
     CoupDistantEnAttente = 0;
     for (int32_t c : {Jaune, Rouge}) {
         Joueurs[c].Couleur = c;
@@ -441,11 +441,11 @@ void TGestionReseau::OuvrirJeuReseau() {
         Joueurs[Jaune].Points = FScoreJaune;
         Joueurs[Rouge].Points = FScoreRouge;
     }
-    // Étape 3.
+    // Noms : l'hôte garde le sien, l'invité prend celui annoncé.
     const int32_t couleurInvite = AutreCouleur(couleurHote);
     Joueurs[couleurHote].Nom = EstHote ? NomJoueurLocal() : NomServeur;
     Joueurs[couleurInvite].Nom = EstHote ? NomClient : NomJoueurLocal();
-    // Étape 4.
+    // Rôle du poste, puis reprise éventuelle d'une partie enregistrée.
     Reseau = EstHote ? 1 : 2;
     const bool reprise = FRepris;
     FRepris = false;

@@ -333,7 +333,7 @@ void TOuverture::ListeChange() {
     if (n == FDernierMontre) return;
     FDernierMontre = n;
     FChoix = FParties.Fichier(n);
-    // Étape 2.
+    // La carte ne s'affiche que si la description a de quoi la remplir.
     FBulleActive = BulleListe(FParties.Description(n).size());
     if (!FBulleActive) FCarte->Cacher();
     // Étape 3 : un emplacement vide laisse le nom tapé.
@@ -348,9 +348,9 @@ void TOuverture::ListeChange() {
         FChangementNom = false;
         FNom->selectAll();
     }
-    // Étape 4.
+    // L'aperçu du plateau de l'emplacement.
     DessinerApercu(FParties.Apercu(n));
-    // Étapes 5 et 6.
+    // Les commandes offertes selon le mode de la fenêtre et l'emplacement choisi.
     if (Tag == ModeOuvertureCharger)
         MontrerCommandes(ResultatOuvertureCharger, PartieChargeable(FChoix));
     else

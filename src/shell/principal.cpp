@@ -64,7 +64,6 @@ int main(int argc, char* argv[]) {
         menu.activateWindow();
     };
 
-    // Étape 8.
     menu.show();
     const int code = QApplication::exec();
     // Le plateau s'arrête avant que les fenêtres disparaissent (signal d'arrêt pendant un match).

@@ -211,7 +211,6 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
     // F1 partout, et le retour du programme au premier plan.
     qApp->installEventFilter(this);
 
-    // Étape 9.
     JouerSon(QStringLiteral("OUVRIR"));
     ChangementInterne = Vrai;
     AfficherPage(EcranEnCours);
@@ -443,7 +442,6 @@ void TMenuGeneral::AfficherPage(int32_t nb) {
         setFocus();
         break;
     }
-    // Étape 7.
     EcranEnCours = nb;
     if (OnPageAffichee) OnPageAffichee(nb);
 }
@@ -508,11 +506,9 @@ void TMenuGeneral::NomChange(QLineEdit* champ) {
             champ->setCursorPosition(std::min(position, static_cast<int>(champ->text().size())));
             ChangementInterne = Faux;
         } else {
-            // Étape 2.
             JouerSon(QStringLiteral("TOUCHE"));
         }
     }
-    // Étape 3.
     const bool permis =
         JouerDeuxJoueursPermis(FNomJoueur1->text().toStdString(), FNomJoueur2->text().toStdString());
     for (TLabels* l : ImagesLigne(this, LigneJouerDeuxJoueurs))

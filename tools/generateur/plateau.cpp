@@ -283,9 +283,9 @@ QImage CadreSeul() {
             // Reflet : demi-vecteur entre la lumière et l'œil (de face).
             double hx = lx, hy = ly, hz = lz + 1;
             const double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
-            const double spec = std::pow(std::max(0.0, (sx * hx + sy * hy + sz * hz) / hn), 40);
+            const double brillance = std::pow(std::max(0.0, (sx * hx + sy * hy + sz * hz) / hn), 40);
             QColor c = Melange(Assombrir(Bleu, 0.72), Eclaircir(Bleu, 0.22), std::clamp(diffus * 1.05, 0.0, 1.0));
-            c = Melange(c, QColor(235, 242, 255), 0.55 * spec);
+            c = Melange(c, QColor(235, 242, 255), 0.55 * brillance);
             // Sillon où le jonc rejoint la façade.
             c = Melange(c, BleuSombre, 0.6 * Lisse(0.78, 1.0, t));
             const double a = couverture;
