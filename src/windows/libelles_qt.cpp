@@ -155,6 +155,9 @@ void TLabels::leaveEvent(QEvent* e) {
 
 void TLabels::mouseMoveEvent(QMouseEvent* e) {
     QLabel::mouseMoveEvent(e);
+    // Un mouvement sur un libellé n'est pas un mouvement sur le fond de la fenêtre : laissé
+    // libre, Qt le passerait à la fenêtre, qui quitterait le survol dans le même mouvement.
+    e->accept();
     if (LivretMontre() || NoImage != 1 || !LibelleSurvole.Actif) return;
     // Jamais deux libellés survolés : l'ancien est quitté avant que celui-ci soit survolé.
     QuitterLibelleSurvole();
@@ -162,6 +165,8 @@ void TLabels::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TLabels::mousePressEvent(QMouseEvent* e) {
+    // Une pression sur un libellé cliquable est à lui, quelle que soit son image.
+    e->setAccepted(GestionClic);
     if (e->button() != Qt::LeftButton || LivretMontre()) return;
     if (NoImage != 2 || Etat != 1) return;
     FBoutonEnfonce = true;
@@ -178,6 +183,7 @@ void TLabels::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TLabels::mouseReleaseEvent(QMouseEvent* e) {
+    e->setAccepted(GestionClic);
     if (e->button() != Qt::LeftButton || !FBoutonEnfonce) return;
     FBoutonEnfonce = false;
     if (Etat == 2) DefinirEtat(0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QEnterEvent>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "kit/controles.h"
@@ -12,9 +13,16 @@ namespace {
 // Une fenêtre qui porte des libellés et note leurs clics.
 class TFenetreTemoin : public QWidget, public IProprietaireLibelles {
 public:
-    explicit TFenetreTemoin(QSize taille) { setFixedSize(taille); }
+    explicit TFenetreTemoin(QSize taille) {
+        setFixedSize(taille);
+        setMouseTracking(true);
+    }
     void ActiverLibelle(TLabels& l) override { Actions.push_back(l.ActionPage); }
     std::vector<int32_t> Actions;
+
+protected:
+    // Comme les fenêtres du programme : la souris sur le fond quitte le survol.
+    void mouseMoveEvent(QMouseEvent*) override { QuitterLibelleSurvole(); }
 };
 
 class Libelles : public ::testing::Test {

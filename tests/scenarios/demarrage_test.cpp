@@ -1,0 +1,56 @@
+// Premier démarrage dans un dossier vide, menu à la souris, seconde instance, sortie par
+// « Quitter » et le livret.
+#include <QDir>
+#include <QFileInfo>
+
+#include "scenario.h"
+
+TEST_F(Scenario, Demarrage) {
+    TAlvaneX& alvane = Programme();
+    const TFenetreX menu = DemarrerMenu(alvane);
+    ASSERT_FALSE(HasFailure());
+
+    // Premier démarrage : les joueurs fournis et l'aide sont posés à côté du programme.
+    EXPECT_EQ(QDir(alvane.Chemin(QStringLiteral("Joueurs"))).entryList({QStringLiteral("*.kvj")}).size(), 20);
+    EXPECT_TRUE(QFileInfo::exists(alvane.Chemin(QStringLiteral("Alvane.chm"))));
+
+    // Une seconde instance montre la première et s'en va : toujours un seul menu.
+    const pid_t seconde = alvane.Lancer();
+    EXPECT_EQ(alvane.AttendreFin(seconde), 0);
+    int menus = 0;
+    for (const TFenetreX& f : Ecran().Fenetres())
+        if (f.Cadre.size() == QSize(1024, 768)) ++menus;
+    EXPECT_EQ(menus, 1);
+
+    // La souris qui arrive sur un libellé l'allume, et qui en repart l'éteint.
+    const auto nouvelle = CentreLibelle(Ecran(), menu, Ligne::NouvellePartie);
+    ASSERT_TRUE(nouvelle.has_value());
+    Ecran().Deplacer(*nouvelle + QPoint(-300, 0));
+    Ecran().Deplacer(*nouvelle);
+    VERIFIER(Attendre([&] { return LibelleVu(Ecran(), menu, Ligne::NouvellePartie, 2); }, std::chrono::seconds(3)));
+    Ecran().Deplacer(*nouvelle + QPoint(0, 50));
+    VERIFIER(Attendre([&] { return LibelleVu(Ecran(), menu, Ligne::NouvellePartie, 1); }, std::chrono::seconds(3)));
+    // D'un libellé à l'autre : jamais deux allumés.
+    const auto chargement = CentreLibelle(Ecran(), menu, Ligne::Chargement);
+    ASSERT_TRUE(chargement.has_value());
+    Ecran().Deplacer(*nouvelle);
+    Ecran().Deplacer(*chargement);
+    VERIFIER(Attendre([&] { return LibelleVu(Ecran(), menu, Ligne::Chargement, 2); }, std::chrono::seconds(3)));
+    EXPECT_FALSE(LibelleVu(Ecran(), menu, Ligne::NouvellePartie, 2));
+
+    // Le clic mène à la page du choix du mode, « Précédent » en revient.
+    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::NouvellePartie));
+    VERIFIER(CentreLibelle(Ecran(), menu, Ligne::ContreOrdinateur).has_value());
+    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::PrecedentPage1));
+    VERIFIER(CentreLibelle(Ecran(), menu, Ligne::Quitter).has_value());
+
+    // « Quitter » : le livret s'affiche, puis le programme finit et laisse ses réglages.
+    QFile::remove(alvane.Chemin(QStringLiteral("Alvane.ini")));
+    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::Quitter));
+    const auto livret = Ecran().AttendreFenetre(EstLivret, std::chrono::seconds(10));
+    VERIFIER(livret.has_value());
+    Ecran().Cliquer(livret->Cadre.center());
+    EXPECT_EQ(alvane.AttendreFin(alvane.Premier()), 0);
+    EXPECT_TRUE(Ecran().Fenetres().empty());
+    EXPECT_TRUE(QFileInfo::exists(alvane.Chemin(QStringLiteral("Alvane.ini"))));
+}

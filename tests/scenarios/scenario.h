@@ -1,0 +1,67 @@
+// Ce que partagent les scénarios : les lignes de la table des libellés qu'ils cliquent, et
+// un montage qui donne à chaque scénario son écran et sa copie du programme, avec une
+// capture de l'écran quand une vérification échoue.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+
+#include "alvane_x.h"
+
+// Lignes de la table des libellés (numérotées comme elle).
+namespace Ligne {
+constexpr int NouvellePartie = 2, Chargement = 3, JoueursVirtuels = 4, Quitter = 5;
+constexpr int ContreOrdinateur = 6, ContreVirtuel = 7, DeuxJoueurs = 8, Reseau = 9, PrecedentPage1 = 10;
+constexpr int CreerLocal = 11, RejoindreLocal = 12, CreerInternet = 13, RejoindreInternet = 14;
+constexpr int LancerServeur = 16, JouerServeur = 18, Contacter = 20;
+constexpr int CreerLaPartie = 22, JouerInternet = 24, RejoindreLaPartie = 26;
+constexpr int JouerDeuxJoueurs = 29, JouerVirtuel = 31, Facile = 35, JouerOrdinateur = 36;
+constexpr int Reprendre = 99, NouvellePartieParchemin = 100, Deconnexion = 101, Ouvrir = 102,
+              Enregistrer = 103, RetourMenu = 104, QuitterParchemin = 105;
+constexpr int JouerOuverture = 106, SauverOuverture = 107, AnnulerOuverture = 108;
+constexpr int Oui = 110, Non = 111, OK = 112;
+} // namespace Ligne
+
+// Les petites fenêtres, reconnues à leur taille (celle de leur image).
+bool EstParchemin(const TFenetreX& f);
+bool EstOuverture(const TFenetreX& f);
+bool EstInformations(const TFenetreX& f);
+bool EstLivret(const TFenetreX& f);
+
+class Scenario : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Une copie du programme de plus (pour le jeu en réseau), dans son dossier.
+    TAlvaneX& Programme(const QString& suffixe = {});
+    // Lance le programme et attend son menu peint.
+    TFenetreX DemarrerMenu(TAlvaneX& alvane);
+    // Le plateau : la fenêtre 1024×768 peinte qui n'est pas le menu.
+    TFenetreX AttendrePlateau(const TFenetreX& menu);
+    // La souris au-dessus de la colonne, sur le plateau, et un clic.
+    void CliquerColonne(const TFenetreX& plateau, int colonne);
+    // Joue à la souris la première colonne libre de l'ordre donné à chaque tour de la
+    // personne, jusqu'à la fin de la manche ; la grille finale.
+    TGrille JouerJusquAuBout(const TFenetreX& plateau, const std::vector<int>& ordre);
+    // La plus haute fenêtre de ce genre, attendue.
+    TFenetreX AttendreFenetre(bool (*genre)(const TFenetreX&), const char* quoi);
+
+    std::unique_ptr<TEcranX> FEcran;
+    std::vector<std::unique_ptr<TAlvaneX>> FProgrammes;
+    TEcranX& Ecran() { return *FEcran; }
+};
+
+// Une vérification qui, en échouant, sauve l'écran et le journal du programme.
+#define VERIFIER(condition)                                                                        \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            const QString capture = FProgrammes.empty() ? QString()                                \
+                                                        : FProgrammes.front()->Sauver(             \
+                                                              QStringLiteral("echec-%1").arg(__LINE__)); \
+            FAIL() << "échec : " #condition " ; écran : " << capture.toStdString();                \
+        }                                                                                          \
+    } while (0)
