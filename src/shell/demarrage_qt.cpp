@@ -218,8 +218,9 @@ void ReglerApplication() {
     bulle.setColor(QPalette::ToolTipBase, CouleurBulle);
     bulle.setColor(QPalette::ToolTipText, Qt::black);
     QToolTip::setPalette(bulle);
+    // Sans nom d'affichage : Qt l'ajouterait au titre de chaque fenêtre qui ne finit pas par
+    // lui (« Aide d'Alvane - … — Alvane »), et chaque fenêtre a déjà le titre qu'il lui faut.
     QApplication::setApplicationName(QStringLiteral("Alvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Alvane"));
     SemerHasardHorloge();
 }
 

@@ -54,6 +54,8 @@ pid_t TAlvaneX::Lancer() {
         const std::string v = *e;
         for (const char* ote : {"QT_QPA_PLATFORM=", "DISPLAY=", "TMPDIR=", "WAYLAND_DISPLAY="})
             if (v.rfind(ote, 0) == 0) goto suivant;
+        for (const QString& ajout : Environnement)
+            if (v.rfind(ajout.section(QLatin1Char('='), 0, 0).toStdString() + '=', 0) == 0) goto suivant;
         env.push_back(v);
     suivant:;
     }
@@ -62,6 +64,7 @@ pid_t TAlvaneX::Lancer() {
     env.push_back("SDL_AUDIODRIVER=dummy");
     // Chaque scénario a ses fichiers temporaires (et ses sockets locales) à lui.
     env.push_back("TMPDIR=" + (FDossier + QStringLiteral("/.tmp")).toStdString());
+    for (const QString& ajout : Environnement) env.push_back(ajout.toStdString());
     std::vector<char*> envp;
     for (auto& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);

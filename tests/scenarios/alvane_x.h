@@ -29,6 +29,9 @@ public:
     QString Dossier() const { return FDossier; }
     QString Chemin(const QString& relatif) const { return FDossier + QLatin1Char('/') + relatif; }
 
+    // Variables d'environnement de plus (« NOM=valeur »), qui remplacent celles héritées du
+    // même nom, pour les instances lancées ensuite.
+    QStringList Environnement;
     // Lance une instance (plusieurs peuvent tourner : chacune a son processus).
     pid_t Lancer();
     // La première instance lancée.
