@@ -187,7 +187,12 @@ void TLabels::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || !FBoutonEnfonce) return;
     FBoutonEnfonce = false;
     if (Etat == 2) DefinirEtat(0);
-    if (rect().contains(e->position().toPoint())) ActiverLibelle();
+    // L'action vient au tour suivant de la boucle, une fois ce relâchement fini : elle change
+    // souvent de page ou ferme la fenêtre, donc cache ce libellé ; caché pendant que Qt lui
+    // livre encore le relâchement, il laisserait Qt croire la souris sur lui, et le libellé
+    // qui prend sa place sous la souris ne recevrait plus les clics.
+    if (rect().contains(e->position().toPoint()))
+        QTimer::singleShot(0, this, [this] { ActiverLibelle(); });
 }
 
 void TLabels::ActiverLibelle() {

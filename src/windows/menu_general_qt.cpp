@@ -21,6 +21,7 @@
 #include "kit/police.h"
 #include "kit/ressources.h"
 #include "kit/son.h"
+#include "network/noms.h"
 #include "opponents/personnage.h"
 #include "players/listes.h"
 #include "shell/demarrage_qt.h"
@@ -617,8 +618,8 @@ void TMenuGeneral::Jouer() {
         Joueurs[c].Device = DeviceDeImage(FDevice[0]->NoImage);
         Joueurs[AutreCouleur(c)].Device = DeviceDeImage(FDevice[1]->NoImage);
         Joueurs[1].Points = Joueurs[2].Points = 0;
-        Joueurs[c].Nom = FNomJoueur1->text().toStdString();
-        Joueurs[AutreCouleur(c)].Nom = FNomJoueur2->text().toStdString();
+        Joueurs[c].Nom = NettoyerNom(FNomJoueur1->text().toStdString());
+        Joueurs[AutreCouleur(c)].Nom = NettoyerNom(FNomJoueur2->text().toStdString());
         LancerMatch();
         break;
     }

@@ -28,14 +28,27 @@ int32_t PageEchap(int32_t page) {
     }
 }
 
-bool JouerDeuxJoueursPermis(const std::string& premier, const std::string& second) {
+bool JouerDeuxJoueursPermis(const std::string& premierTape, const std::string& secondTape) {
+    // Les champs gardent un espace final pendant la frappe : il ne compte pas.
+    const auto sansEspaceFinal = [](std::string nom) {
+        while (!nom.empty() && nom.back() == ' ') nom.pop_back();
+        return nom;
+    };
+    const std::string premier = sansEspaceFinal(premierTape);
+    const std::string second = sansEspaceFinal(secondTape);
     if (premier.empty() || second.empty() || premier == second) return false;
     return !(premier == "Vous" && second == "Moi");
 }
 
 std::optional<std::string> NomCorrige(const std::string& texte) {
-    const std::string propre = NettoyerNom(texte);
-    if (texte == propre && texte == Capitaliser(texte)) return std::nullopt;
+    std::string propre = NettoyerNom(texte);
+    // Un espace final tapé reste tant qu'un mot peut le suivre : sans lui, « Jean Paul » ne
+    // pourrait pas s'écrire lettre à lettre.
+    size_t caracteres = 0;
+    for (const char c : propre) caracteres += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (!texte.empty() && texte.back() == ' ' && !propre.empty() && caracteres < LongueurNomJoueur)
+        propre += ' ';
+    if (texte == propre) return std::nullopt;
     return propre;
 }
 

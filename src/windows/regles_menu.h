@@ -60,7 +60,9 @@ int32_t PageEchap(int32_t page);
 // Noms des joueurs de la page 4 : « Jouer » se montre quand les deux sont remplis, différents,
 // et pas « Vous » contre « Moi » (les noms que le plateau donne à une personne et à l'ordinateur).
 bool JouerDeuxJoueursPermis(const std::string& premier, const std::string& second);
-// Texte que le champ doit prendre pendant la frappe, rien quand il est déjà propre.
+// Texte que le champ doit prendre pendant la frappe, rien quand il est déjà propre : le nom
+// nettoyé, avec l'espace final que la personne vient de taper entre deux mots.
+// Le nom retenu pour le match est NettoyerNom du texte du champ.
 std::optional<std::string> NomCorrige(const std::string& texte);
 
 // Périphérique suivant d'une image de périphérique : souris 0 → clavier 2 → manette 4 → souris.

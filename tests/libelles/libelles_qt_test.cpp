@@ -64,6 +64,8 @@ protected:
         QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), b,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : b, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &e);
+        // Le clic d'un libellé vient au tour de boucle qui suit le relâchement.
+        if (type == QEvent::MouseButtonRelease) QCoreApplication::processEvents();
     }
     int32_t Etats(int32_t ligne) {
         // Les images d'un libellé s'accordent toujours sur l'état.
@@ -265,6 +267,7 @@ TEST_F(Libelles, AvecLaVraieSouris) {
     QTest::mousePress(cible, Qt::LeftButton, Qt::NoModifier, cible->mapFrom(Fenetre.get(), dessus));
     EXPECT_EQ(2, Etats(2));
     QTest::mouseRelease(cible, Qt::LeftButton, Qt::NoModifier, cible->mapFrom(Fenetre.get(), dessus));
+    QCoreApplication::processEvents();
     EXPECT_EQ(std::vector<int32_t>{1}, Fenetre->Actions);
     EXPECT_NE(2, Etats(2));
     // Revenu au repos, survolé de nouveau, puis quitté d'un seul mouvement.

@@ -24,6 +24,7 @@ TEST(ReglesMenu, NomsDesDeuxJoueurs) {
     const TCas cas[] = {
         {"Anne", "Bruno", true}, {"Vous", "Moi", false}, {"Moi", "Vous", true}, {"Anne", "Anne", false},
         {"Anne", "anne", true},  {"", "Bruno", false},   {"Anne", "", false},
+        {"Anne ", "Anne", false}, {"Vous ", "Moi", false},
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(std::string(c.Premier) + " / " + c.Second);
@@ -33,6 +34,12 @@ TEST(ReglesMenu, NomsDesDeuxJoueurs) {
     EXPECT_EQ(NomCorrige("An1ne"), "Anne");
     EXPECT_EQ(NomCorrige("Jean-Pierre"), std::nullopt);
     EXPECT_EQ(NomCorrige(""), std::nullopt);
+    // Un espace entre deux mots se tape : il reste en fin de champ, un seul, jusqu'au mot suivant.
+    EXPECT_EQ(NomCorrige("Jean "), std::nullopt);
+    EXPECT_EQ(NomCorrige("Jean p"), "Jean P");
+    EXPECT_EQ(NomCorrige("Jean  "), "Jean ");
+    EXPECT_EQ(NomCorrige(" "), "");
+    EXPECT_EQ(NomCorrige("Abcdefghijklmno "), "Abcdefghijklmno");
 }
 
 TEST(ReglesMenu, AppareilsEnCercle) {

@@ -1,6 +1,10 @@
 #include "alvane_x.h"
 
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <cerrno>
 #include <csignal>
@@ -20,6 +24,36 @@ using namespace std::chrono_literals;
 // La taille en pixels d'un libellé de tant de points (96 points par pouce).
 int HauteurLibelle(int taille) {
     return taille * 96 / 72;
+}
+
+// Largeur de l'encre d'un libellé, mesurée dans la police du programme : deux libellés à la
+// même place et de mêmes couleurs (« Précédent » et « Quitter ») se distinguent ainsi.
+int LargeurEncre(int ligne) {
+    static std::map<int, int> largeurs;
+    if (const auto it = largeurs.find(ligne); it != largeurs.end()) return it->second;
+    if (!QGuiApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char nom[] = "scenarios";
+        static char* argv[] = {nom, nullptr};
+        new QGuiApplication(argc, argv);
+        QFontDatabase::addApplicationFont(QStringLiteral(ALVANE_POLICE));
+    }
+    const TListeLabel& l = ListeLibelles[static_cast<size_t>(ligne - 1)];
+    QFont police(QStringLiteral("TeX Gyre Chorus"));
+    police.setPixelSize(static_cast<int>(std::lround(l.Taille * 96.0 / 72.0)));
+    police.setBold(true);
+    police.setUnderline((l.Style & StyleSouligne) != 0);
+    const QString texte = QString::fromStdString(TexteLibelle(l, TInfosProgramme{}));
+    const int largeur = QFontMetrics(police).tightBoundingRect(texte.trimmed()).width();
+    largeurs[ligne] = largeur;
+    return largeur;
+}
+
+// La boîte des pixels de la couleur a la largeur du texte de cette ligne.
+bool LargeurDuLibelle(int ligne, const QRect& boite) {
+    const int attendue = LargeurEncre(ligne);
+    return std::abs(boite.width() - attendue) <= std::max(8, attendue / 8);
 }
 
 } // namespace
@@ -52,7 +86,7 @@ pid_t TAlvaneX::Lancer() {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
-        for (const char* ote : {"QT_QPA_PLATFORM=", "DISPLAY=", "TMPDIR=", "WAYLAND_DISPLAY="})
+        for (const char* ote : {"QT_QPA_PLATFORM=", "DISPLAY=", "TMPDIR=", "WAYLAND_DISPLAY=", "ASAN_OPTIONS="})
             if (v.rfind(ote, 0) == 0) goto suivant;
         for (const QString& ajout : Environnement)
             if (v.rfind(ajout.section(QLatin1Char('='), 0, 0).toStdString() + '=', 0) == 0) goto suivant;
@@ -62,6 +96,8 @@ pid_t TAlvaneX::Lancer() {
     env.push_back("DISPLAY=" + FEcran.Nom().toStdString());
     env.push_back("QT_QPA_PLATFORM=xcb");
     env.push_back("SDL_AUDIODRIVER=dummy");
+    // Les fuites de Qt et des polices à la sortie ne sont pas celles du programme.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
     // Chaque scénario a ses fichiers temporaires (et ses sockets locales) à lui.
     env.push_back("TMPDIR=" + (FDossier + QStringLiteral("/.tmp")).toStdString());
     for (const QString& ajout : Environnement) env.push_back(ajout.toStdString());
@@ -143,8 +179,10 @@ QRect ZoneLibelle(int ligne, const TFenetreX& fenetre) {
         gauche = AbscisseCentreMenu - demi;
         droite = AbscisseCentreMenu + demi;
     } else {
+        // Un libellé placé peut en avoir un autre à sa droite sur la même ligne : la zone
+        // s'arrête à peu près où finit son texte (blancs compris).
         gauche = l.Hz;
-        droite = l.Hz + 2 * demi;
+        droite = l.Hz + std::max(40, (static_cast<int>(std::strlen(l.Nom)) + 2) * HauteurLibelle(l.Taille) * 11 / 20);
     }
     return QRect(QPoint(gauche, l.Vt), QPoint(droite, l.Vt + hauteur)).translated(fenetre.Cadre.topLeft()) &
            fenetre.Cadre;
@@ -155,8 +193,11 @@ bool LibelleVu(const TEcranX& ecran, const TFenetreX& fenetre, int ligne, int im
     // Les pixels pleins des lettres ont la couleur exacte de l'image ; un texte de petite
     // taille en a moins.
     const int minimum = l.Taille >= 20 ? 25 : 6;
-    return CompterCouleur(ecran.Capture(), ZoneLibelle(ligne, fenetre),
-                          l.Couleur[static_cast<size_t>(image - 1)]) >= minimum;
+    const QImage capture = ecran.Capture();
+    const QRect zone = ZoneLibelle(ligne, fenetre);
+    const uint32_t couleur = l.Couleur[static_cast<size_t>(image - 1)];
+    return CompterCouleur(capture, zone, couleur) >= minimum &&
+           LargeurDuLibelle(ligne, BoiteCouleur(capture, zone, couleur));
 }
 
 std::optional<QPoint> CentreLibelle(const TEcranX& ecran, const TFenetreX& fenetre, int ligne) {

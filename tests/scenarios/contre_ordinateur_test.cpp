@@ -37,12 +37,20 @@ TEST_F(Scenario, ContreOrdinateur) {
     VERIFIER(parchemin.has_value());
     EXPECT_TRUE(plateau.Cadre.contains(parchemin->Cadre));
     VERIFIER(CliquerLibelle(Ecran(), *parchemin, Ligne::RetourMenu));
+    // La partie a changé : la question de l'enregistrement, à laquelle on répond « Non ».
+    const auto question = Ecran().AttendreFenetre(EstInformations, 10s);
+    VERIFIER(question.has_value());
+    VERIFIER(CliquerLibelle(Ecran(), *question, Ligne::Non));
     VERIFIER(Attendre([&] {
         for (const TFenetreX& f : Ecran().Fenetres())
             if (f.Id == plateau.Id) return false;
         return true;
     }, 10s));
 
+    // Le menu revient sur la page d'où le match est parti ; « Précédent » deux fois mène à l'accueil.
+    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::PrecedentOrdinateur));
+    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::PrecedentPage1));
+    VERIFIER(CentreLibelle(Ecran(), menu, Ligne::NouvellePartie).has_value());
     // « Quitter » : le livret, puis la fin du programme avec ses réglages écrits.
     QFile::remove(alvane.Chemin(QStringLiteral("Alvane.ini")));
     VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::Quitter));

@@ -42,7 +42,8 @@ TEST_F(Scenario, Demarrage) {
     VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::NouvellePartie));
     VERIFIER(CentreLibelle(Ecran(), menu, Ligne::ContreOrdinateur).has_value());
     VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::PrecedentPage1));
-    VERIFIER(CentreLibelle(Ecran(), menu, Ligne::Quitter).has_value());
+    // « Quitter » prend la place de « Précédent » : l'accueil se reconnaît à « Nouvelle partie ».
+    VERIFIER(CentreLibelle(Ecran(), menu, Ligne::NouvellePartie).has_value());
 
     // « Quitter » : le livret s'affiche, puis le programme finit et laisse ses réglages.
     QFile::remove(alvane.Chemin(QStringLiteral("Alvane.ini")));

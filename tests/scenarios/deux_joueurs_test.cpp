@@ -41,24 +41,28 @@ TEST_F(Scenario, DeuxJoueurs) {
     const TFenetreX plateau = AttendrePlateau(menu);
     ASSERT_FALSE(HasFailure());
 
-    // Le joueur à la souris joue toujours la colonne 1 ; celui au clavier va à droite de la
-    // colonne 4 où son pion l'attend. La souris aligne quatre pions en colonne 1.
-    TGrille grille = LireGrille(Ecran().Capture(), plateau);
+    // Le joueur à la souris joue toujours la colonne 1 ; celui au clavier pousse son pion de
+    // deux colonnes à droite de là où il l'attend (au-dessus de la souris, puis de son coup
+    // d'avant) : 3, 5, 7. La souris aligne quatre pions en colonne 1.
+    TGrille grille = GrilleStable(plateau);
     const auto fin = std::chrono::steady_clock::now() + 45s;
     while (!MancheFinie(grille) && std::chrono::steady_clock::now() < fin) {
         const int avant = CompterPions(grille);
         CliquerColonne(plateau, 1);
-        Pause(350ms);
-        grille = LireGrille(Ecran().Capture(), plateau);
+        grille = GrilleStable(plateau);
         if (CompterPions(grille) != avant || MancheFinie(grille)) continue;
         Ecran().Touche("Right");
+        Ecran().Touche("Right");
         Ecran().Touche("Return");
-        Pause(350ms);
-        grille = LireGrille(Ecran().Capture(), plateau);
+        grille = GrilleStable(plateau);
     }
     VERIFIER(MancheFinie(grille));
-    for (int r = 1; r <= 4; ++r) EXPECT_EQ(grille[0][static_cast<size_t>(r - 1)], 3) << "rangée " << r;
-    // Le clavier a joué à droite de la colonne 4, jamais en colonne 1.
+    // La ligne gagnante clignote : les quatre pions de la colonne 1.
+    VERIFIER(Attendre([&] {
+        const TGrille g = LireGrille(Ecran().Capture(), plateau);
+        return g[0][0] == 3 && g[0][1] == 3 && g[0][2] == 3 && g[0][3] == 3;
+    }, 5s));
+    // Le clavier a joué à droite, jamais en colonne 1.
     EXPECT_GE(CompterPions(grille), 7);
 
     // Enregistrée depuis le parchemin : le champ du nom a le focus, Entrée sauve.

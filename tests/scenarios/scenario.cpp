@@ -43,15 +43,25 @@ void Scenario::TearDown() {
             if (!journal.isEmpty()) std::cerr << "--- " << p->Dossier().toStdString() << "\n" << journal.toStdString();
         }
     FProgrammes.clear();
+    FAutresEcrans.clear();
     FEcran.reset();
 }
 
 TAlvaneX& Scenario::Programme(const QString& suffixe) {
+    return Programme(suffixe, *FEcran);
+}
+
+TAlvaneX& Scenario::Programme(const QString& suffixe, TEcranX& ecran) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString nom = QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') +
                         QString::fromLatin1(info->name()) + suffixe;
-    FProgrammes.push_back(std::make_unique<TAlvaneX>(*FEcran, nom));
+    FProgrammes.push_back(std::make_unique<TAlvaneX>(ecran, nom));
     return *FProgrammes.back();
+}
+
+TEcranX& Scenario::AutreEcran() {
+    FAutresEcrans.push_back(std::make_unique<TEcranX>());
+    return *FAutresEcrans.back();
 }
 
 TFenetreX Scenario::DemarrerMenu(TAlvaneX& alvane) {
@@ -83,7 +93,11 @@ TFenetreX Scenario::AttendrePlateau(const TFenetreX& menu) {
             plateau = FEcran->AttendreFenetre(
                 [&](const TFenetreX& f) { return f.Cadre.size() == QSize(1024, 768) && f.Id != menu.Id; },
                 std::chrono::milliseconds(0));
-            return plateau && ZonePeinte(FEcran->Capture(), plateau->Cadre);
+            if (!plateau) return false;
+            // Le plateau s'est peint quand son cadre bleu (bord gauche de la surface, en
+            // (172, 145) et au-dessous) se voit là où le menu n'a que son fond brun.
+            const QRgb p = FEcran->Capture().pixel(plateau->Cadre.topLeft() + QPoint(182, 400));
+            return qBlue(p) > 150 && qRed(p) < 110;
         },
         std::chrono::seconds(30));
     if (!plateau) {
@@ -102,18 +116,29 @@ void Scenario::CliquerColonne(const TFenetreX& plateau, int colonne) {
     FEcran->Relacher();
 }
 
+TGrille Scenario::GrilleStable(const TFenetreX& plateau) {
+    // Deux lectures égales à une demi-seconde d'écart : aucun pion ne tombe ni n'arrive.
+    TGrille avant = LireGrille(FEcran->Capture(), plateau);
+    for (int i = 0; i < 20; ++i) {
+        Pause(std::chrono::milliseconds(500));
+        const TGrille apres = LireGrille(FEcran->Capture(), plateau);
+        if (apres == avant) return apres;
+        avant = apres;
+    }
+    return avant;
+}
+
 TGrille Scenario::JouerJusquAuBout(const TFenetreX& plateau, const std::vector<int>& ordre) {
-    TGrille grille = LireGrille(FEcran->Capture(), plateau);
+    TGrille grille = GrilleStable(plateau);
     const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+    // Un clic sur une manche finie lancerait la suivante : on ne clique que sur un plateau au repos.
     while (!MancheFinie(grille) && std::chrono::steady_clock::now() < fin) {
         for (const int c : ordre)
             if (HauteurColonneVue(grille, c) < 6) {
                 CliquerColonne(plateau, c);
                 break;
             }
-        // Une chute dure au plus 43 × 7 ms ; la machine répond dans la foulée.
-        Pause(std::chrono::milliseconds(400));
-        grille = LireGrille(FEcran->Capture(), plateau);
+        grille = GrilleStable(plateau);
     }
     return grille;
 }

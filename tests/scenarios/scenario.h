@@ -18,7 +18,7 @@ constexpr int ContreOrdinateur = 6, ContreVirtuel = 7, DeuxJoueurs = 8, Reseau =
 constexpr int CreerLocal = 11, RejoindreLocal = 12, CreerInternet = 13, RejoindreInternet = 14;
 constexpr int LancerServeur = 16, JouerServeur = 18, Contacter = 20;
 constexpr int CreerLaPartie = 22, JouerInternet = 24, RejoindreLaPartie = 26;
-constexpr int JouerDeuxJoueurs = 29, JouerVirtuel = 31, Facile = 35, JouerOrdinateur = 36;
+constexpr int JouerDeuxJoueurs = 29, JouerVirtuel = 31, Facile = 35, JouerOrdinateur = 36, PrecedentOrdinateur = 37;
 constexpr int Reprendre = 99, NouvellePartieParchemin = 100, Deconnexion = 101, Ouvrir = 102,
               Enregistrer = 103, RetourMenu = 104, QuitterParchemin = 105;
 constexpr int JouerOuverture = 106, SauverOuverture = 107, AnnulerOuverture = 108;
@@ -38,12 +38,18 @@ protected:
 
     // Une copie du programme de plus (pour le jeu en réseau), dans son dossier.
     TAlvaneX& Programme(const QString& suffixe = {});
+    // La même, sur un autre écran (deux menus au même endroit d'un écran se cacheraient).
+    TAlvaneX& Programme(const QString& suffixe, TEcranX& ecran);
+    // Un écran X de plus, qui vit jusqu'à la fin du test (après les programmes qu'il montre).
+    TEcranX& AutreEcran();
     // Lance le programme et attend son menu peint.
     TFenetreX DemarrerMenu(TAlvaneX& alvane);
     // Le plateau : la fenêtre 1024×768 peinte qui n'est pas le menu.
     TFenetreX AttendrePlateau(const TFenetreX& menu);
     // La souris au-dessus de la colonne, sur le plateau, et un clic.
     void CliquerColonne(const TFenetreX& plateau, int colonne);
+    // La grille une fois le plateau au repos (aucun pion en chute ni attendu de la machine).
+    TGrille GrilleStable(const TFenetreX& plateau);
     // Joue à la souris la première colonne libre de l'ordre donné à chaque tour de la
     // personne, jusqu'à la fin de la manche ; la grille finale.
     TGrille JouerJusquAuBout(const TFenetreX& plateau, const std::vector<int>& ordre);
@@ -52,6 +58,7 @@ protected:
 
     std::unique_ptr<TEcranX> FEcran;
     std::vector<std::unique_ptr<TAlvaneX>> FProgrammes;
+    std::vector<std::unique_ptr<TEcranX>> FAutresEcrans;
     TEcranX& Ecran() { return *FEcran; }
 };
 
