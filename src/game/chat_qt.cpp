@@ -46,6 +46,20 @@ QRect Cadre(const QRect& panneau) {
     return {panneau.left() - 6, panneau.top() - 24, panneau.width() + 12, panneau.height() + 32};
 }
 
+// La ligne de saisie garde toutes les touches qu'on y tape, même celles qui n'y font rien
+// (Maj seule avant une majuscule, une flèche vers le haut) : remontées au plateau, elles
+// lanceraient la manche suivante à la fin d'une manche.
+class TLigneMessage final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        QLineEdit::keyPressEvent(e);
+        e->accept();
+    }
+};
+
 } // namespace
 
 TCadreChat::TCadreChat(QWidget* parent, bool arrondi) : QWidget(parent), FArrondi(arrondi) {
@@ -90,7 +104,7 @@ TPanneauxChat::TPanneauxChat(TFiche& fiche) : QObject(&fiche), FFiche(fiche) {
         *p = m;
     }
 
-    FMessage = new QLineEdit(&fiche);
+    FMessage = new TLigneMessage(&fiche);
     FMessage->setObjectName(QStringLiteral("LeMessage"));
     FMessage->setFrame(false);
     FMessage->setFont(PoliceChat());

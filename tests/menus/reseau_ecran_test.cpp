@@ -358,11 +358,22 @@ TEST_F(PagesReseau, ToucheDansLaLigneDeMessage) {
     int menus = 0;
     fiche->OnMenu = [&] { ++menus; };
     QLineEdit& ligne = pages->Chat().LeMessage();
+    // En réseau, la manche suivante commence par une proposition à l'adversaire.
+    int propositions = 0;
+    const auto proposer = fiche->Controleur().ProposerNouvellePartie;
+    fiche->Controleur().ProposerNouvellePartie = [&] { ++propositions; };
     // Fin de manche : taper un message ne lance pas la manche suivante.
     FinDeManche = Vrai;
     QTest::keyClicks(&ligne, "gg");
     EXPECT_EQ(FinDeManche, Vrai);
     EXPECT_EQ(ligne.text(), "gg");
+    // Ni Maj seule (avant une majuscule), ni une touche dont la ligne ne fait rien.
+    QTest::keyClick(&ligne, Qt::Key_Shift);
+    QTest::keyClick(&ligne, Qt::Key_Up);
+    QTest::keyClick(&ligne, Qt::Key_F5);
+    EXPECT_EQ(propositions, 0);
+    EXPECT_EQ(ligne.text(), "gg");
+    fiche->Controleur().ProposerNouvellePartie = proposer;
     // Échap ouvre le menu du jeu.
     QTest::keyClick(&ligne, Qt::Key_Escape);
     EXPECT_EQ(menus, 1);
