@@ -126,8 +126,8 @@ bool TAlvaneX::Vivant(pid_t pid) const {
     const pid_t r = waitpid(pid, &statut, WNOHANG);
     if (r == 0) return true;
     if (r == pid) {
-        // Le code est gardé pour AttendreFin : on le remet de côté.
-        const_cast<TAlvaneX*>(this)->FCodes[pid] = WIFEXITED(statut) ? WEXITSTATUS(statut) : 128 + WTERMSIG(statut);
+        // Le processus est récolté ici : son code est gardé pour AttendreFin.
+        FCodes[pid] = WIFEXITED(statut) ? WEXITSTATUS(statut) : 128 + WTERMSIG(statut);
     }
     return false;
 }

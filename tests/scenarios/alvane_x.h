@@ -50,7 +50,7 @@ private:
     TEcranX& FEcran;
     QString FDossier;
     std::vector<pid_t> FProcessus;
-    std::map<pid_t, int> FCodes;
+    mutable std::map<pid_t, int> FCodes;
 };
 
 // Zone de l'écran où chercher une ligne de la table des libellés dans cette fenêtre.
