@@ -265,22 +265,37 @@ void TFiche::SynchroniserPions() {
 void TFiche::DessinerImage() {
     if (!FDXDraw->CanDraw()) return;
     FDXDraw->Surface().Fill(Qt::black);
-    SynchroniserPions();
-    FMoteur.Draw();
-    FDXDraw->Surface().Canvas().Release();
-    FDXDraw->Flip();
-}
-
-void TFiche::DXTimerTimer() {
-    if (!FDXDraw->CanDraw()) return;
-    FDXDraw->Surface().Fill(Qt::black);
-    // Coup de la machine, clignotement du gain ou lecture des entrées.
-    FControleur->DXTimerTimer();
     // Les lutins suivent les fiches des pions, puis l'image est présentée.
     SynchroniserPions();
     FMoteur.Draw();
     FDXDraw->Surface().Canvas().Release();
     FDXDraw->Flip();
+    // Ce que montre désormais le tampon ; toute autre écriture dans ses pixels change sa clé.
+    for (int n = 1; n <= NbPions; ++n)
+        FPionsDessines[static_cast<size_t>(n)] = Pions[static_cast<size_t>(n)];
+    FCleTampon = FDXDraw->Buffer().cacheKey();
+}
+
+bool TFiche::ImageAJour() const {
+    if (FDXDraw->Buffer().cacheKey() != FCleTampon) return false;
+    for (int n = 1; n <= NbPions; ++n) {
+        const TPion& a = Pions[static_cast<size_t>(n)];
+        const TPion& b = FPionsDessines[static_cast<size_t>(n)];
+        if (a.X != b.X || a.Y != b.Y || a.Profondeur != b.Profondeur || a.Visible != b.Visible ||
+            a.Image != b.Image)
+            return false;
+    }
+    return true;
+}
+
+void TFiche::DXTimerTimer() {
+    if (!FDXDraw->CanDraw()) return;
+    // Coup de la machine, clignotement du gain ou lecture des entrées.
+    FControleur->DXTimerTimer();
+    // Rien n'a bougé depuis l'image présentée (un joueur réfléchit) : elle est encore juste,
+    // la refaire ne coûterait que du processeur.
+    if (ImageAJour()) return;
+    DessinerImage();
 }
 
 void TFiche::Rafraichir() {
@@ -288,6 +303,8 @@ void TFiche::Rafraichir() {
 }
 
 void TFiche::LireEntrees() {
+    // Menu du jeu ouvert : ce qui se tape dans le parchemin ou le navigateur ne touche pas au pion.
+    if (FMenuOuvert) return;
     TEtatEntrees etat;
     if (LireEtatEntrees) {
         etat = LireEtatEntrees();
@@ -392,8 +409,12 @@ void TFiche::ArreterSon(const std::string& nom) {
 }
 
 void TFiche::MontrerCurseur(bool montrer) {
-    // Pendant le menu du jeu, le pointeur reste comme le menu l'a mis.
-    if (FMenuOuvert) return;
+    // Pendant le menu du jeu, le pointeur reste comme le menu l'a mis ; le souhait sera appliqué
+    // à sa fermeture.
+    if (FMenuOuvert) {
+        FCurseurDiffere = montrer;
+        return;
+    }
     // Le pointeur ne change qu'au passage du compteur par zéro.
     if (montrer == (CompteurCurseur >= 0)) return;
     CompteurCurseur += montrer ? 1 : -1;
@@ -474,6 +495,9 @@ void TFiche::OuvrirMenuParchemin() {
         SignalerErreur(e);
     }
     FMenuOuvert = false;
+    // Les touches enfoncées pendant le menu (Entrée qui valide un nom, par exemple) sont oubliées :
+    // elles ne comptent plus tant qu'elles ne sont pas relâchées puis appuyées à nouveau.
+    TEtatTouches::Instance().Oublier();
 }
 
 void TFiche::showEvent(QShowEvent*) {

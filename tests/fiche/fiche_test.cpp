@@ -330,3 +330,60 @@ TEST_F(Fiche, TabLanceLaMancheEtEchapRendLePointeurEnFermant) {
     EXPECT_FALSE(f.isVisible());
     EXPECT_GE(CompteurCurseur, 0);
 }
+
+// Menu du jeu ouvert en local : ce que le clavier fait pendant ce temps ne bouge ni ne lâche le pion,
+// et n'est pas rejoué à la fermeture ; le pointeur voulu pendant le menu est celui remis ensuite.
+TEST_F(Fiche, MenuOuvertLeClavierNeTouchePasAuPionEtLePointeurSuitLaManche) {
+    TFiche f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    PartieADeux(f, Jaune);
+    FinirAnnonce(f);
+    Joueurs[1].Device = Joueurs[2].Device = DeviceClavier;
+    f.HorlogeTouches().Tag = 0;
+    f.HorlogeTouches().DefinirActif(false);
+    TDXInputStates tenu = 0;
+    f.LireEtatEntrees = [&] {
+        TEtatEntrees e;
+        e.Clavier = tenu;
+        return e;
+    };
+    const int32_t colonne = Pions[1].Colonne;
+    f.OnMenu = [&] {
+        f.RetenirCurseur();
+        for (TDXInputStates s : {EtatsDe(TDXInputState::isRight), EtatsDe(TDXInputState::isDown)}) {
+            tenu = s;
+            for (int i = 0; i < 5; ++i)
+                f.DXTimerTimer();
+        }
+        // Entrée qui valide un nom dans le navigateur, encore enfoncée quand le menu se ferme.
+        QTest::keyPress(&f, Qt::Key_Return);
+        tenu = 0;
+        f.RestaurerCurseur();
+    };
+    f.OuvrirMenuParchemin();
+    EXPECT_EQ(Pions[1].Colonne, colonne);
+    EXPECT_EQ(f.Horloge().Tag, 0);
+    EXPECT_EQ(NumeroPion, 1);
+    EXPECT_FALSE(TEtatTouches::Instance().Enfoncee(Qt::Key_Return));
+    QTest::keyRelease(&f, Qt::Key_Return);
+    // Hors du menu, les mêmes entrées agissent.
+    tenu = EtatsDe(TDXInputState::isRight);
+    f.DXTimerTimer();
+    EXPECT_NE(Pions[1].Colonne, colonne);
+    tenu = 0;
+
+    // « Nouvelle partie » depuis le menu : le pointeur montré pour le menu se cache pour le clavier.
+    Joueurs[1].Device = Joueurs[2].Device = DeviceSouris;
+    f.MontrerCurseur(true);
+    f.OnMenu = [&] {
+        f.RetenirCurseur();
+        Joueurs[1].Device = Joueurs[2].Device = DeviceClavier;
+        f.Controleur().LancerNouvellePartie();
+        f.RestaurerCurseur();
+    };
+    f.OuvrirMenuParchemin();
+    EXPECT_LT(CompteurCurseur, 0);
+    f.close();
+    EXPECT_GE(CompteurCurseur, 0);
+}
