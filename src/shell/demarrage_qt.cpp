@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHelpEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLocalSocket>
 #include <QProxyStyle>
 #include <QSocketNotifier>
 #include <QToolTip>
+#include <QTranslator>
 #include <SDL.h>
 #include <csignal>
 #include <fcntl.h>
@@ -210,6 +213,19 @@ public:
 };
 
 } // namespace
+
+bool InstallerTraductionsQt() {
+    // Le jeu ne parle que français : dates et nombres de Qt aussi, quelle que soit la langue du système.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    auto* traducteur = new QTranslator(qApp);
+    if (traducteur->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        traducteur->load(QStringLiteral(":/QTBASE_FR"))) {
+        QCoreApplication::installTranslator(traducteur);
+        return true;
+    }
+    delete traducteur;
+    return false;
+}
 
 void ReglerApplication() {
     QApplication::setStyle(new TStyleBulles);

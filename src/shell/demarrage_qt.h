@@ -65,6 +65,11 @@ void InstallerAide(const std::string& dossierProgramme);
 void InstallerJoueurs(const std::string& dossierProgramme, const QByteArray& zip);
 void InstallerFichierAide(const std::string& dossierProgramme, const QByteArray& octets);
 
+// Les textes de Qt lui-même en français (boutons et boîtes standard, dialogue des fichiers) :
+// la traduction du système (paquet qt6-translations-l10n), sinon la copie de la ressource
+// "QTBASE_FR". Faux quand aucune des deux n'a pu être chargée.
+bool InstallerTraductionsQt();
+
 // La police de la ressource "POLICE", pour ce processus seulement.
 void EnregistrerPolicePrivee();
 // Bulles d'aide (200 ms, 4000 ms, vert), titre "Alvane", générateur semé par l'horloge.

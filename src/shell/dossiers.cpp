@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -32,6 +33,35 @@ std::string DossierProgramme() {
 }
 
 void DefinirDossierProgramme(const std::string& dossier) { DossierDefini() = AvecSeparateur(dossier); }
+
+bool DossierInscriptible(const std::string& dossier) {
+    // Un vrai fichier plutôt que access() : root passe toujours access(), et les droits ne
+    // disent rien des listes d'accès ni des montages.
+    std::string modele = AvecSeparateur(dossier) + ".Alvane.essai.XXXXXX";
+    const int descripteur = ::mkstemp(modele.data());
+    if (descripteur < 0) return false;
+    ::close(descripteur);
+    ::unlink(modele.c_str());
+    return true;
+}
+
+std::string DossierDonneesUtilisateur(const std::string& xdgDataHome, const std::string& home) {
+    if (!xdgDataHome.empty() && xdgDataHome.front() == '/') return AvecSeparateur(xdgDataHome) + "Alvane/";
+    if (!home.empty()) return AvecSeparateur(home) + ".local/share/Alvane/";
+    return {};
+}
+
+std::string ChoisirDossierFichiers(const std::string& dossierProgramme, const std::string& xdgDataHome,
+                                   const std::string& home) {
+    const std::string programme = AvecSeparateur(dossierProgramme);
+    std::error_code erreur;
+    const bool installe = fs::exists(programme + FichierMarqueInstallation, erreur);
+    if (!installe && DossierInscriptible(programme)) return programme;
+    const std::string donnees = DossierDonneesUtilisateur(xdgDataHome, home);
+    if (donnees.empty()) return programme;
+    fs::create_directories(donnees, erreur);
+    return donnees;
+}
 
 std::string CheminJoueurs() { return DossierProgramme() + "Joueurs/"; }
 std::string CheminTemporaire() { return DossierProgramme() + "Temporaire/"; }

@@ -1,7 +1,10 @@
 // Point d'entrée du programme : le démarrage, dans son ordre, puis la boucle d'événements
 // jusqu'à la fermeture du menu principal.
 #include <QApplication>
+#include <QDir>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "game/fiche_qt.h"
 #include "kit/erreurs.h"
@@ -12,16 +15,35 @@
 #include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
 #include "shell/exterieur.h"
+#include "shell/plateforme.h"
 #include "windows/gerer_qt.h"
 #include "windows/menu_general_qt.h"
 #include "windows/pages_reseau_qt.h"
 #include "windows/petites_fenetres_qt.h"
 
+namespace {
+
+std::string Environnement(const char* nom) {
+    const char* valeur = std::getenv(nom);
+    return valeur ? valeur : "";
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    // Sous Wayland, X quand il est offert : sinon les fenêtres ne se placent ni ne prennent leur forme.
+    const std::string plateforme = PlateformeQtPreferee(Environnement("QT_QPA_PLATFORM"),
+                                                        Environnement("WAYLAND_DISPLAY"), Environnement("DISPLAY"));
+    if (!plateforme.empty()) setenv("QT_QPA_PLATFORM", plateforme.c_str(), 1);
     QApplication application(argc, argv);
+    // Les programmes lancés d'ici (navigateur, gestionnaire de fichiers) choisissent seuls.
+    if (!plateforme.empty()) unsetenv("QT_QPA_PLATFORM");
+    InstallerTraductionsQt();
     // Avant tout son : SDL ne doit pas prendre SIGTERM et SIGINT pour lui.
     InstallerSignauxArret();
-    DefinirDossierProgramme(QCoreApplication::applicationDirPath().toStdString());
+    // Les fichiers du jeu à côté du programme, ou chez l'utilisateur quand ce dossier ne s'écrit pas.
+    DefinirDossierProgramme(ChoisirDossierFichiers(QCoreApplication::applicationDirPath().toStdString(),
+                                                   Environnement("XDG_DATA_HOME"), QDir::homePath().toStdString()));
 
     // Étape 1 : une seule instance ; la seconde montre la première et s'en va sans rien écrire.
     TInstanceUnique instance(DossierProgramme());

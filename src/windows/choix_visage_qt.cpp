@@ -1,6 +1,7 @@
 #include "windows/choix_visage_qt.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -181,13 +182,22 @@ QImage TChoixVisage::ChargerPersonnalise(const QString& fichier) {
     return bitmap;
 }
 
+namespace {
+
+// Le dossier des images de l'utilisateur quand il existe : un dossier absent, Qt l'ouvrirait
+// dans son parent avec son nom tapé comme nom de fichier.
+QString DossierDepartImages() {
+    const QString images = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !images.isEmpty() && QDir(images).exists() ? images : QDir::homePath();
+}
+
+} // namespace
+
 void TChoixVisage::Personnalise() {
     const QString fichier =
         OnChoisirFichier
             ? OnChoisirFichier()
-            : QFileDialog::getOpenFileName(this, TitreOuverture,
-                                           QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                           FiltreOuverture);
+            : QFileDialog::getOpenFileName(this, TitreOuverture, DossierDepartImages(), FiltreOuverture);
     if (fichier.isEmpty()) {
         FGrille->setFocus();
         return;

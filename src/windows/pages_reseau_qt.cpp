@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStandardPaths>
 #include <QToolTip>
 #include <cerrno>
 #include <chrono>
@@ -796,6 +797,9 @@ void TPagesReseau::ExporterScriptRelais() {
         dialogue.setFileMode(QFileDialog::AnyFile);
         dialogue.setNameFilter(QStringLiteral("Script PHP (*.php)"));
         dialogue.setDefaultSuffix(QStringLiteral("php"));
+        // Dans les documents de l'utilisateur (son dossier personnel quand il n'en a pas).
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        dialogue.setDirectory(!documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath());
         dialogue.selectFile(QStringLiteral("index.php"));
         dialogue.setOption(QFileDialog::DontConfirmOverwrite, false);
         if (dialogue.exec() == QDialog::Accepted && !dialogue.selectedFiles().isEmpty())
