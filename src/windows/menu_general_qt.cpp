@@ -413,15 +413,14 @@ void TMenuGeneral::AfficherPage(int32_t nb) {
                                                                                 : Roles::AvecVirtuel)});
         break;
     case PageDeuxJoueurs: {
-        if (ChangementInterne) {
-            FNomJoueur1->clear();
-            FNomJoueur2->clear();
-        }
-        // Des noms gardés d'une visite précédente (après un match) permettent de rejouer aussitôt.
-        const bool permis =
-            JouerDeuxJoueursPermis(FNomJoueur1->text().toStdString(), FNomJoueur2->text().toStdString());
+        // Chaque visite repart de noms vides ; vider les champs n'est pas une frappe (ni son ni nettoyage).
+        const int32_t interne = ChangementInterne;
+        ChangementInterne = Vrai;
+        FNomJoueur1->clear();
+        FNomJoueur2->clear();
+        ChangementInterne = interne;
         for (TLabels* l : ImagesLigne(this, LigneJouerDeuxJoueurs))
-            l->setVisible(permis);
+            l->setVisible(false);
         FNomJoueur1->setFocus();
         break;
     }
@@ -435,10 +434,15 @@ void TMenuGeneral::AfficherPage(int32_t nb) {
         FNomVisage->setVisible(n > 0);
         break;
     }
-    case PageOrdinateur:
-        if (ChangementInterne) FDifficulte->DefinirValue(Parametres.Difficulte);
+    case PageOrdinateur: {
+        // Le curseur reprend le réglage à chaque visite, sans le son d'un choix.
+        const int32_t interne = ChangementInterne;
+        ChangementInterne = Vrai;
+        FDifficulte->DefinirValue(Parametres.Difficulte);
+        ChangementInterne = interne;
         FDifficulte->setFocus();
         break;
+    }
     default:
         setFocus();
         break;
@@ -506,9 +510,9 @@ void TMenuGeneral::NomChange(QLineEdit* champ) {
             champ->setText(QString::fromStdString(*corrige));
             champ->setCursorPosition(std::min(position, static_cast<int>(champ->text().size())));
             ChangementInterne = Faux;
-        } else {
-            JouerSon(QStringLiteral("TOUCHE"));
         }
+        // Étape 2 : chaque frappe s'entend, même celle que le nettoyage a corrigée ou retirée.
+        if (SonControles) SonControles(QStringLiteral("TOUCHE"));
     }
     const bool permis =
         JouerDeuxJoueursPermis(FNomJoueur1->text().toStdString(), FNomJoueur2->text().toStdString());

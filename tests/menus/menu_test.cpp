@@ -17,6 +17,7 @@
 #include "game/partie.h"
 #include "kit/controles.h"
 #include "kit/ressources.h"
+#include "kit/son.h"
 #include "opponents/personnage.h"
 #include "players/listes.h"
 #include "shell/demarrage_qt.h"
@@ -225,13 +226,19 @@ TEST_F(Menus, NomsTapesSurLaPageDesDeuxJoueurs) {
     EXPECT_FALSE(menu->LigneVisible(29));
     QLineEdit& n1 = menu->NomJoueur1();
     QLineEdit& n2 = menu->NomJoueur2();
+    // Chaque frappe s'entend, la première lettre mise en capitale et le chiffre retiré aussi.
+    int touches = 0;
+    SonControles = [&](const QString& nom) { touches += nom == QStringLiteral("TOUCHE"); };
     QTest::keyClicks(&n1, "vous");
     EXPECT_EQ(n1.text(), QStringLiteral("Vous"));
+    EXPECT_EQ(touches, 4);
     // Un chiffre disparaît sitôt tapé, le curseur reste où il était.
     n1.setCursorPosition(2);
     QTest::keyClicks(&n1, "7");
     EXPECT_EQ(n1.text(), QStringLiteral("Vous"));
     EXPECT_EQ(n1.cursorPosition(), 2);
+    EXPECT_EQ(touches, 5);
+    SonControles = [](const QString& nom) { JouerSon(nom); };
 
     struct TCas {
         const char* Premier;
@@ -249,18 +256,27 @@ TEST_F(Menus, NomsTapesSurLaPageDesDeuxJoueurs) {
         n2.setText(QString::fromUtf8(c.Second));
         EXPECT_EQ(menu->LigneVisible(29), c.Jouer);
     }
-    // Revenir sur la page d'un clic garde les noms, et « Jouer » avec eux.
+    // Chaque retour sur la page repart de deux noms vides, sans « Jouer ».
     n2.setText(QStringLiteral("Bruno"));
+    ASSERT_TRUE(menu->LigneVisible(29));
     menu->AfficherPage(1);
     menu->AfficherPage(4);
-    EXPECT_TRUE(menu->LigneVisible(29));
-    // Revenir sur la page par le menu vide les deux noms.
-    ChangementInterne = Vrai;
-    menu->AfficherPage(4);
-    ChangementInterne = Faux;
     EXPECT_TRUE(n1.text().isEmpty());
     EXPECT_TRUE(n2.text().isEmpty());
     EXPECT_FALSE(menu->LigneVisible(29));
+}
+
+TEST_F(Menus, LaPageDeLOrdinateurReprendLaDifficulteDuReglage) {
+    Creer();
+    Parametres.Difficulte = 1;
+    for (int visite = 0; visite < 2; ++visite) {
+        SCOPED_TRACE(visite);
+        menu->AfficherPage(8);
+        EXPECT_EQ(menu->Difficulte().Value(), 1);
+        menu->Commande(CmdDifficile);
+        EXPECT_EQ(menu->Difficulte().Value(), 3);
+        menu->AfficherPage(1);
+    }
 }
 
 TEST_F(Menus, CouleursDeLaPage4EchangeesEtEnregistrees) {
