@@ -13,6 +13,7 @@
 #include "kit/controles.h"
 #include "kit/fenetres_formees.h"
 #include "kit/ressources.h"
+#include "kit/selection_champ.h"
 #include "kit/son.h"
 #include "shell/parametres.h"
 #include "windows/aide.h"
@@ -257,6 +258,8 @@ void TOuverture::CreerControles() {
     FCorbeille->hide();
 
     FCarte = new THint(this);
+    // Un double clic dans le nom le sélectionne en entier : un autre nom se tape par-dessus.
+    ActiverSelectionChamp(this);
 }
 
 int32_t TOuverture::Montrer(int32_t mode) {

@@ -124,6 +124,10 @@ TEST_F(Navigateur, SauverSelonLeNomTape) {
         EXPECT_EQ(o.CommandeVisible(ResultatOuvertureSauver), c.sauver);
     }
     EXPECT_EQ(o.NomTape(), "Une Tres Longue");
+    // Un double clic sélectionne tout le nom, et non le seul mot cliqué.
+    QTest::mouseDClick(&o.ChampNom(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(o.ChampNom().selectedText(), QStringLiteral("Une Tres Longue"));
 }
 
 TEST_F(Navigateur, UnEmplacementVideGardeLeNomTape) {
