@@ -205,10 +205,15 @@ std::optional<QPoint> CentreLibelle(const TEcranX& ecran, const TFenetreX& fenet
     std::optional<QPoint> centre;
     Attendre(
         [&] {
-            if (!LibelleVu(ecran, fenetre, ligne, 1)) return false;
-            const QRect boite = BoiteCouleur(ecran.Capture(), ZoneLibelle(ligne, fenetre), l.Couleur[0]);
-            centre = boite.center();
-            return true;
+            // Un libellé apparu sous la souris immobile se montre déjà survolé.
+            for (const int image : {1, 2})
+                if (LibelleVu(ecran, fenetre, ligne, image)) {
+                    centre = BoiteCouleur(ecran.Capture(), ZoneLibelle(ligne, fenetre),
+                                          l.Couleur[static_cast<size_t>(image - 1)])
+                                 .center();
+                    return true;
+                }
+            return false;
         },
         10s);
     return centre;

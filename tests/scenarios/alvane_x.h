@@ -57,7 +57,7 @@ private:
 QRect ZoneLibelle(int ligne, const TFenetreX& fenetre);
 // Le libellé se voit dans la couleur de cette image (1 normale, 2 survolée, 3 enfoncée).
 bool LibelleVu(const TEcranX& ecran, const TFenetreX& fenetre, int ligne, int image = 1);
-// Le centre du libellé vu à l'écran dans sa couleur normale, attendu au plus 10 s.
+// Le centre du libellé vu à l'écran, normal ou survolé, attendu au plus 10 s.
 std::optional<QPoint> CentreLibelle(const TEcranX& ecran, const TFenetreX& fenetre, int ligne);
 // La souris va sur le libellé, attend qu'il s'allume, et clique. Faux si l'un manque.
 bool CliquerLibelle(TEcranX& ecran, const TFenetreX& fenetre, int ligne);
