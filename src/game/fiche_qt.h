@@ -175,6 +175,8 @@ private:
     void ChargerSons();
     void CreerLutins();
     void SynchroniserPions();
+    // Le tampon montre encore les pions tels qu'ils sont.
+    bool ImageAJour() const;
     void LireEntrees();
     void TraiterTouche(QKeyEvent* e);
     void BasculerSon();
@@ -187,6 +189,9 @@ private:
     TDXWaveList FSons;
     TDXSpriteEngine FMoteur;
     std::array<TMonoSprite*, 43> FPions{};
+    // Les pions de la dernière image dessinée, et la clé du tampon juste après elle.
+    std::array<TPion, 43> FPionsDessines{};
+    qint64 FCleTampon = 0;
     QStringList FImagesManquantes;
 
     QLabel* FImage1 = nullptr;
