@@ -141,6 +141,13 @@ void TSortie::Image(const QString& nom, const QImage& image) {
     Ecrits << nom;
 }
 
+void TSortie::Icone(const QString& nom, const QImage& image) {
+    QDir().mkpath(Dossier + "/icones");
+    const QString chemin = Dossier + "/icones/" + nom + ".png";
+    if (!image.save(chemin, "PNG", 9)) std::fprintf(stderr, "écriture impossible : %s\n", qPrintable(chemin));
+    Ecrits << "icones/" + nom;
+}
+
 void TSortie::Son(const QString& nom, const std::vector<float>& echantillons, int frequence) {
     QDir().mkpath(Dossier + "/sons");
     QByteArray donnees;
@@ -233,10 +240,11 @@ int Verifier(const QString& reference) {
     GenererIcones(sortie);
     GenererVisages(sortie);
     GenererSons(sortie);
+    GenererIconeApplication(sortie);
     const int tolerance = 2;
     int fautes = 0;
     for (const QString& nom : sortie.Ecrits) {
-        QString image = "/images/" + nom + ".png", son = "/sons/" + nom + ".wav";
+        QString image = (nom.startsWith("icones/") ? "/" : "/images/") + nom + ".png", son = "/sons/" + nom + ".wav";
         int ecart = QFile::exists(sortie.Dossier + image)
                         ? EcartImages(QImage(sortie.Dossier + image), QImage(reference + image))
                         : EcartSons(Lire(sortie.Dossier + son), Lire(reference + son));
@@ -245,10 +253,10 @@ int Verifier(const QString& reference) {
             ++fautes;
         }
     }
-    for (const char* sousDossier : {"images", "sons"})
+    for (const QString sousDossier : {"images", "sons", "icones"})
         for (const QString& fichier : QDir(reference + "/" + sousDossier).entryList(QDir::Files))
-            if (!sortie.Ecrits.contains(QFileInfo(fichier).completeBaseName())) {
-                std::printf("%s/%s : ne vient pas du générateur\n", sousDossier, qPrintable(fichier));
+            if (!sortie.Ecrits.contains((sousDossier == "icones" ? "icones/" : "") + QFileInfo(fichier).completeBaseName())) {
+                std::printf("%s/%s : ne vient pas du générateur\n", qPrintable(sousDossier), qPrintable(fichier));
                 ++fautes;
             }
     std::printf("%lld ressources vérifiées, %d différentes\n", static_cast<long long>(sortie.Ecrits.size()), fautes);
@@ -261,7 +269,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "Usage : alvane-generateur DOSSIER_RESSOURCES [images|sons|verifier|scenes FICHIER.png]\n");
+        std::fprintf(stderr, "Usage : alvane-generateur DOSSIER_RESSOURCES [images|sons|verifier|scenes FICHIER.png]\n(images : aussi les icônes du bureau, DOSSIER/icones)\n");
         return 1;
     }
     TSortie sortie{QString::fromLocal8Bit(argv[1]), {}};
@@ -277,6 +285,7 @@ int main(int argc, char* argv[]) {
         GenererFenetres(sortie);
         GenererIcones(sortie);
         GenererVisages(sortie);
+        GenererIconeApplication(sortie);
     }
     if (partie.isEmpty() || partie == "sons") GenererSons(sortie);
     std::printf("%lld fichiers écrits dans %s\n", static_cast<long long>(sortie.Ecrits.size()),

@@ -57,6 +57,8 @@ struct TSortie {
     QStringList Ecrits;
     void Image(const QString& nom, const QImage& image);
     void Son(const QString& nom, const std::vector<float>& echantillons, int frequence);
+    // Icône du bureau : DOSSIER/icones/NOM.png, tracée dans Ecrits comme "icones/NOM".
+    void Icone(const QString& nom, const QImage& image);
 };
 
 // Police du programme, chargée depuis src/resources/police ; vide si absente.
@@ -69,6 +71,7 @@ void GenererFenetres(TSortie& sortie);
 void GenererIcones(TSortie& sortie);
 void GenererVisages(TSortie& sortie);
 void GenererSons(TSortie& sortie);
+void GenererIconeApplication(TSortie& sortie);
 void GenererScenes(const QString& dossier, const QString& cible);
 
 // Pions brillants partagés par le plateau, les fenêtres et les icônes.
