@@ -14,6 +14,12 @@ int32_t JoueurVirtuelCourant = 0;
 
 namespace {
 
+// Les archives refusées ne prennent pas de place dans la liste : des dizaines de fichiers
+// abîmés rangés avant les vrais joueurs ne les cachent pas. Le parcours reste borné par le
+// nombre d'archives ouvertes, bien au-delà de ce que cinquante joueurs et quelques débris
+// demandent.
+constexpr size_t NbArchivesExamineesMaximum = 1000;
+
 // Membres extraits selon l'étiquette :
 //   étiquette | gestion                | menu principal
 //   0         | tout                   | tout
@@ -95,11 +101,9 @@ TRestoreFileEvent SelectionMembres(TFenetreJoueurs fenetre, const std::string& d
 std::vector<TRangJoueur> LireJoueurs(TBackupFile& archive) {
     std::vector<TRangJoueur> rangs;
     const std::string travail = CheminTemporaire();
-    // Chaque archive lue compte, même refusée : un dossier rempli d'archives hostiles ne
-    // coûte pas plus que cinquante lectures.
     size_t lues = 0;
     for (const std::string& kvj : ListerFichiers(CheminJoueurs(), "*" + ExtensionJoueur)) {
-        if (lues++ >= NbJoueursMaximum) break;
+        if (rangs.size() >= NbJoueursMaximum || lues++ >= NbArchivesExamineesMaximum) break;
         const auto lu = LireArchive(archive, kvj, TFenetreJoueurs::Gestion, 1, travail);
         // Deux copies d'un même joueur n'apparaissent qu'une fois : la première listée gagne.
         if (lu &&
@@ -115,9 +119,9 @@ std::vector<TJoueurVirtuel>
 LireJoueursVirtuels(TBackupFile& archive, const std::function<bool(const std::string&)>& visageLisible) {
     std::vector<TJoueurVirtuel> joueurs;
     const std::string travail = CheminTemporaire();
-    size_t lues = 0; // comme pour LireJoueurs : les archives refusées comptent
+    size_t lues = 0;
     for (const std::string& kvj : ListerFichiers(CheminJoueurs(), "*" + ExtensionJoueur)) {
-        if (lues++ >= NbJoueursMaximum) break;
+        if (joueurs.size() >= NbJoueursMaximum || lues++ >= NbArchivesExamineesMaximum) break;
         const auto lu = LireArchive(archive, kvj, TFenetreJoueurs::Menu, 2, travail);
         if (lu && std::none_of(joueurs.begin(), joueurs.end(),
                                [&](const TJoueurVirtuel& j) { return j.Date == lu->ID; })) {

@@ -21,6 +21,7 @@
 
 #include "kit/police.h"
 #include "kit/ressources.h"
+#include "shell/fichiers.h"
 #include "shell/hasard.h"
 
 namespace {
@@ -177,6 +178,11 @@ void InstallerFichierAide(const std::string& dossierProgramme, const QByteArray&
         fichier.close();
         fichier.remove(); // un fichier d'aide tronqué ne serait jamais remplacé
     }
+}
+
+void SupprimerProvisoiresAbandonnes(const std::string& dossierProgramme) {
+    for (const char* sousDossier : {"", "Joueurs/", "Parties/"})
+        SupprimerFichiersProvisoires(dossierProgramme + sousDossier);
 }
 
 void EnregistrerPolicePrivee() { ChargerPolicePortee(); }

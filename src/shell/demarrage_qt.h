@@ -70,14 +70,20 @@ void InstallerFichierAide(const std::string& dossierProgramme, const QByteArray&
 // "QTBASE_FR". Faux quand aucune des deux n'a pu être chargée.
 bool InstallerTraductionsQt();
 
+// Les fichiers provisoires laissés par une écriture interrompue (processus tué pendant un
+// enregistrement) dans les dossiers où le jeu écrit : celui du programme, "Joueurs" et
+// "Parties". Seulement une fois l'instance unique prise.
+void SupprimerProvisoiresAbandonnes(const std::string& dossierProgramme);
+
 // La police de la ressource "POLICE", pour ce processus seulement.
 void EnregistrerPolicePrivee();
 // Bulles d'aide (200 ms, 4000 ms, vert), titre "Alvane", générateur semé par l'horloge.
 void ReglerApplication();
 
 // SIGTERM et SIGINT arrivent par la boucle d'événements : les boucles en cours se terminent,
-// sans rien enregistrer à moitié. SDL ne doit pas poser ses propres gestionnaires : appeler
-// avant toute initialisation de SDL.
+// et le travail long en cours (entraînement, création, lecture d'une mémoire) s'annule comme
+// sous « Annuler » (voir TraiterEvenementsLimite), sans rien enregistrer à moitié. SDL ne doit
+// pas poser ses propres gestionnaires : appeler avant toute initialisation de SDL.
 void InstallerSignauxArret();
 // Vrai après un signal d'arrêt : plus aucune fenêtre modale ne doit s'ouvrir.
 bool ArretDemande();

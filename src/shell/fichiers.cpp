@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace {
@@ -59,14 +60,59 @@ bool EcrireFichierAtomique(const std::string& chemin, std::string_view octets) {
 }
 
 std::optional<std::string> LireFichierEntier(const std::string& chemin, size_t tailleMaximale) {
+    // O_NOFOLLOW : un lien est refusé à l'ouverture ; O_NONBLOCK : un tube nommé ne bloque pas
+    // l'ouverture, et fstat l'écarte ensuite avec tout ce qui n'est pas un fichier ordinaire.
+    const int fd = open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> resultat;
+    struct stat etat {};
+    if (fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size >= 0 &&
+        static_cast<uint64_t>(etat.st_size) <= tailleMaximale) {
+        std::string octets(static_cast<size_t>(etat.st_size), '\0');
+        size_t lus = 0;
+        while (lus < octets.size()) {
+            const ssize_t n = read(fd, octets.data() + lus, octets.size() - lus);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            lus += static_cast<size_t>(n);
+        }
+        if (lus == octets.size()) resultat = std::move(octets);
+    }
+    close(fd);
+    return resultat;
+}
+
+namespace {
+
+// « .NOM.XXXXXX » : le modèle de EcrireFichierAtomique, six lettres ou chiffres de mkostemp,
+// pour un nom de fichier du jeu (paramètres, parties, fichiers et archives des joueurs).
+bool NomProvisoire(const std::string& nom) {
+    constexpr size_t suffixe = 7; // « .XXXXXX »
+    if (nom.size() < 1 + 1 + suffixe || nom.front() != '.') return false;
+    const size_t point = nom.size() - suffixe;
+    if (nom[point] != '.') return false;
+    for (size_t i = point + 1; i < nom.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(nom[i]))) return false;
+    std::string cible = nom.substr(1, point - 1);
+    for (char& c : cible)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* extension : {".kv", ".kvj", ".ini"}) {
+        const std::string e = extension;
+        if (cible.size() > e.size() && cible.compare(cible.size() - e.size(), e.size(), e) == 0) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void SupprimerFichiersProvisoires(const std::string& dossier) {
     std::error_code erreur;
-    if (!std::filesystem::is_regular_file(chemin, erreur)) return std::nullopt;
-    const auto taille = std::filesystem::file_size(chemin, erreur);
-    if (erreur || taille > tailleMaximale) return std::nullopt;
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::string octets(static_cast<size_t>(taille), '\0');
-    f.read(octets.data(), static_cast<std::streamsize>(octets.size()));
-    if (static_cast<size_t>(f.gcount()) != octets.size()) return std::nullopt;
-    return octets;
+    std::filesystem::directory_iterator it(dossier, erreur);
+    if (erreur) return;
+    for (const auto& entree : it) {
+        std::error_code e;
+        // symlink_status : un lien n'est jamais suivi, ni effacé.
+        if (!std::filesystem::is_regular_file(entree.symlink_status(e)) || e) continue;
+        if (NomProvisoire(entree.path().filename().string())) std::filesystem::remove(entree.path(), e);
+    }
 }

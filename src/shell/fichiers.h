@@ -17,4 +17,12 @@
 bool EcrireFichierAtomique(const std::string& chemin, std::string_view octets);
 
 // Lit un fichier ordinaire entier s'il ne dépasse pas la taille donnée ; rien sinon.
+// Un lien symbolique n'est pas suivi et ne lit rien : un emplacement remplacé par un lien
+// ne fait pas recopier chez nous le fichier vers lequel il pointe.
 std::optional<std::string> LireFichierEntier(const std::string& chemin, size_t tailleMaximale);
+
+// Efface les fichiers provisoires qu'une écriture interrompue (processus tué) a laissés dans
+// le dossier : seulement des fichiers ordinaires nommés comme ceux de EcrireFichierAtomique
+// pour un fichier du jeu (« .Alvane1.kv.XXXXXX », « .Alvane.ini.… », « .Nom.kvj.… »).
+// À n'appeler que seul à écrire dans ce dossier (après le verrou d'instance unique).
+void SupprimerFichiersProvisoires(const std::string& dossier);

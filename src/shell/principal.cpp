@@ -51,6 +51,7 @@ int main(int argc, char* argv[]) {
     // Étape 2 : seule maintenant, l'instance peut jeter le dossier de travail d'une session passée
     // (plus tôt, elle risquerait de vider celui d'une instance en cours).
     SupprimerDossier(CheminTemporaire());
+    SupprimerProvisoiresAbandonnes(DossierProgramme());
 
     // Étapes 3 à 6 : police, joueurs fournis, aide, réglages de l'application.
     EnregistrerPolicePrivee();

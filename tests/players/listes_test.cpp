@@ -93,6 +93,29 @@ TEST_F(Listes, CinquanteJoueursAuPlus) {
     EXPECT_EQ(LireJoueurs(archive).size(), 50u);
 }
 
+// Des archives abîmées rangées avant les vraies ne prennent la place de personne.
+TEST_F(Listes, ArchivesAbimeesEnTeteNeCachentPersonne) {
+    for (int abimees : {50, 500}) {
+        SCOPED_TRACE(abimees);
+        fs::remove_all(CheminJoueurs());
+        fs::create_directories(CheminJoueurs());
+        for (int i = 0; i < abimees; ++i) {
+            char nom[16];
+            std::snprintf(nom, sizeof nom, "%03d", i);
+            EcrireOctets(CheminJoueurs() + nom + ExtensionJoueur, i % 2 ? "n'importe quoi" : "");
+        }
+        Creer("Anne", "Anne", "1");
+        Creer("Bruno", "Bruno", "2");
+        EXPECT_EQ(LireJoueurs(archive).size(), 2u);
+        EXPECT_EQ(Noms(LireJoueursVirtuels(archive, {})), (std::vector<std::string>{"Anne", "Bruno"}));
+    }
+    // Cinquante joueurs derrière les débris : tous listés.
+    for (int i = 1; i <= 50; ++i)
+        Creer("Z" + std::to_string(100 + i), "Z" + std::to_string(i), std::to_string(10 + i));
+    EXPECT_EQ(LireJoueurs(archive).size(), 50u);
+    EXPECT_EQ(LireJoueursVirtuels(archive, {}).size(), 50u);
+}
+
 TEST_F(Listes, SelectionsDeMembresParEtiquette) {
     const std::string kvj = Creer("Anne", "Anne", "3");
     struct Cas {

@@ -271,6 +271,25 @@ TEST_F(Emplacements, ReecritureGardeLesClesEtRetireReseau) {
     EXPECT_FALSE(LireFichierPartie(9).FichierCorrect);
 }
 
+// Un emplacement qui est un lien vers un autre fichier : le lien est remplacé par un fichier
+// à nous, sans rien y recopier du fichier visé, qui reste tel quel.
+TEST_F(Emplacements, UnLienNEstPasLuAvantDEtreRemplace) {
+    const std::string autre = FDossier + "autre.ini";
+    const std::string secret = "[Secret]\r\nMotDePasse=hibou\r\n";
+    { std::ofstream(autre, std::ios::binary) << secret; }
+    std::filesystem::create_symlink(autre, CheminPartie(2));
+    EXPECT_FALSE(LireFichierPartie(2).FichierCorrect);
+    Joueurs[Jaune].Nom = "Anne";
+    Joueurs[Rouge].Nom = "Bruno";
+    ASSERT_TRUE(EnregistrerPartie(2, "Locale", FFiche));
+    EXPECT_FALSE(std::filesystem::is_symlink(CheminPartie(2)));
+    EXPECT_EQ(Octets(2).find("Secret"), std::string::npos);
+    EXPECT_EQ(Octets(2).find("hibou"), std::string::npos);
+    std::ifstream f(autre, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), secret);
+    EXPECT_TRUE(LireFichierPartie(2).FichierCorrect);
+}
+
 TEST_F(Emplacements, ChargementContreLOrdinateur) {
     const TFichierPartie f = Lire(Modifie(FichierOrdinateur, "Partie", "Partie", "443"));
     ASSERT_TRUE(f.FichierCorrect);

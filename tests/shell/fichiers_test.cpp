@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <fstream>
 
 #include "shell/fichiers.h"
@@ -58,6 +61,42 @@ TEST_F(Fichiers, LectureBornee) {
     EXPECT_EQ(LireFichierEntier(chemin, 10), "0123456789");
     EXPECT_FALSE(LireFichierEntier(chemin, 9));
     EXPECT_FALSE(LireFichierEntier(dossier.string(), 100));
+    // Ni lien symbolique (même vers un fichier lisible), ni tube nommé (qui bloquerait).
+    fs::create_symlink(chemin, dossier / "lien");
+    EXPECT_FALSE(LireFichierEntier((dossier / "lien").string(), 100));
+    ASSERT_EQ(mkfifo((dossier / "tube").c_str(), 0600), 0);
+    EXPECT_FALSE(LireFichierEntier((dossier / "tube").string(), 100));
+}
+
+// Ce qu'un enregistrement tué a laissé part ; rien d'autre, même d'un nom voisin.
+TEST_F(Fichiers, ProvisoiresAbandonnesEffaces) {
+    const auto creer = [&](const std::string& nom) {
+        std::ofstream(dossier / nom) << "x";
+    };
+    for (const char* nom : {".Alvane1.kv.aB3xY9", ".Alvane.ini.000000", ".Robin des bois.kvj.Zz9Q1w"})
+        creer(nom);
+    const std::vector<std::string> gardes = {
+        ".Alvane.verrou",       // le verrou d'instance
+        "Alvane1.kv",           // l'emplacement lui-même
+        ".notes.txt.aB3xY9",    // pas un fichier du jeu
+        ".Alvane1.kv.aB3xY",    // cinq caractères seulement
+        ".Alvane1.kv.aB3-Y9",   // pas le modèle de mkostemp
+        ".kv.aB3xY9",           // pas de nom avant l'extension
+    };
+    for (const std::string& nom : gardes)
+        creer(nom);
+    fs::create_directory(dossier / ".Alvane2.kv.dossie");
+    fs::create_symlink(dossier / "Alvane1.kv", dossier / ".Alvane3.kv.lienAB");
+    SupprimerFichiersProvisoires(dossier.string());
+    SupprimerFichiersProvisoires((dossier / "absent").string());
+    std::vector<std::string> restes;
+    for (const auto& e : fs::directory_iterator(dossier))
+        restes.push_back(e.path().filename().string());
+    std::sort(restes.begin(), restes.end());
+    std::vector<std::string> attendus = gardes;
+    attendus.insert(attendus.end(), {".Alvane2.kv.dossie", ".Alvane3.kv.lienAB"});
+    std::sort(attendus.begin(), attendus.end());
+    EXPECT_EQ(restes, attendus);
 }
 
 } // namespace
