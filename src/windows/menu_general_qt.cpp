@@ -26,6 +26,7 @@
 #include "players/listes.h"
 #include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
+#include "shell/exterieur.h"
 #include "shell/hasard.h"
 #include "shell/sujets_aide.h"
 #include "windows/aide.h"
@@ -219,6 +220,7 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
 }
 
 TMenuGeneral::~TMenuGeneral() {
+    MesureNomMenu = nullptr;
     qApp->removeEventFilter(this);
     if (FenetrePrincipale == this) FenetrePrincipale = nullptr;
 }
@@ -292,6 +294,10 @@ void TMenuGeneral::CreerControles() {
         (i == 0 ? FNomJoueur1 : FNomJoueur2) = champ;
         (i == 0 ? FEllipse1 : FEllipse2) = ellipse;
     }
+    // Un nom tapé ou reçu se coupe à la largeur que le menu peut montrer, mesurée dans sa police.
+    MesureNomMenu = [policeNom](const std::string& texte) {
+        return static_cast<int32_t>(QFontMetrics(policeNom).horizontalAdvance(QString::fromStdString(texte)));
+    };
     // Double clic : tout le texte du champ.
     for (QLineEdit* champ : {FNomJoueur1, FNomJoueur2})
         champ->setProperty("selectionDoubleClic", true);

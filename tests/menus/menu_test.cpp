@@ -18,6 +18,8 @@
 #include "kit/controles.h"
 #include "kit/ressources.h"
 #include "kit/son.h"
+#include "network/noms.h"
+#include "shell/exterieur.h"
 #include "opponents/personnage.h"
 #include "players/listes.h"
 #include "shell/demarrage_qt.h"
@@ -264,6 +266,24 @@ TEST_F(Menus, NomsTapesSurLaPageDesDeuxJoueurs) {
     EXPECT_TRUE(n1.text().isEmpty());
     EXPECT_TRUE(n2.text().isEmpty());
     EXPECT_FALSE(menu->LigneVisible(29));
+}
+
+// Le menu mesure les noms dans la police de ses champs : un nom trop large pour lui perd ses dernières lettres.
+TEST_F(Menus, UnNomTropLargeSeCoupeALaLargeurDuMenu) {
+    Creer();
+    ASSERT_TRUE(MesureNomMenu);
+    const QFontMetrics mesure(menu->NomJoueur1().font());
+    EXPECT_EQ(MesureNomMenu("Anne"), mesure.horizontalAdvance(QStringLiteral("Anne")));
+    EXPECT_EQ(NettoyerNom("anne"), "Anne");
+    // Quinze lettres parmi les plus larges des polices du système dépassent la place.
+    std::string large;
+    for (int i = 0; i < 15; ++i)
+        large += "Ꙫ";
+    if (MesureNomMenu(large) <= LargeurNomJoueur) GTEST_SKIP() << "pas de lettre assez large ici";
+    const std::string coupe = NettoyerNom(large);
+    EXPECT_LT(coupe.size(), large.size());
+    EXPECT_FALSE(coupe.empty());
+    EXPECT_LE(MesureNomMenu(coupe), LargeurNomJoueur);
 }
 
 TEST_F(Menus, LaPageDeLOrdinateurReprendLaDifficulteDuReglage) {
