@@ -2,12 +2,15 @@
 // par signal (avec le vrai programme, copié dans un dossier vide).
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <csignal>
 #include <zip.h>
 
@@ -50,6 +53,18 @@ QStringList Etat(const QString& dossier) {
 }
 
 } // namespace
+
+// Les boutons et dialogues de Qt en français : la traduction du système, et la copie
+// portée par le programme pour une machine qui ne l'a pas.
+TEST(Demarrage, TextesDeQtEnFrancais) {
+    QTranslator copie;
+    ASSERT_TRUE(copie.load(QStringLiteral(":/QTBASE_FR")));
+    EXPECT_EQ(copie.translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+    ASSERT_TRUE(InstallerTraductionsQt());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QStringLiteral("Enregistrer"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("&Nom de fichier :"));
+    EXPECT_EQ(QLocale().language(), QLocale::French);
+}
 
 TEST(Demarrage, NomsDEntreesSurs) {
     const std::pair<const char*, bool> cas[] = {
