@@ -80,6 +80,16 @@ int HauteurEtiquette(int taille) {
     return QFontMetrics(PolicePortee(taille, true)).height() + MargeHalo;
 }
 
+// Le nom d'un joueur entier dans sa case : un nom trop large prend une taille plus petite de la même police.
+void AfficherNom(QLabel* label, const QString& nom) {
+    QFont police = PolicePortee(16, true);
+    const int place = label->width() - 2 * MargeHalo;
+    while (police.pixelSize() > 8 && QFontMetrics(police).horizontalAdvance(nom) > place)
+        police.setPixelSize(police.pixelSize() - 1);
+    label->setFont(police);
+    label->setText(nom);
+}
+
 void Colorer(QLabel* label, const QColor& couleur) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, couleur);
@@ -323,8 +333,8 @@ void TFiche::LireEntrees() {
 
 void TFiche::AffichageModifie() {
     const TAffichageFiche& a = FControleur->Affichage();
-    FLabel1->setText(QString::fromStdString(a.NomGauche));
-    FLabel2->setText(QString::fromStdString(a.NomDroite));
+    AfficherNom(FLabel1, QString::fromStdString(a.NomGauche));
+    AfficherNom(FLabel2, QString::fromStdString(a.NomDroite));
     Colorer(FLabel1, CouleurJoueur(a.CouleurGauche));
     Colorer(FPoints1, CouleurJoueur(a.CouleurGauche));
     Colorer(FLabel2, CouleurJoueur(a.CouleurDroite));

@@ -196,6 +196,30 @@ TEST_F(Fiche, TextesEtCouleursDesCases) {
     EXPECT_FALSE(f.Etiquette("Label3").isHidden());
 }
 
+// Les quinze lettres les plus larges tiennent dans la case, en plus petit ; un nom ordinaire garde sa taille.
+TEST_F(Fiche, UnNomLargeTientEntierDansSaCase) {
+    TFiche f;
+    PartieADeux(f, Jaune);
+    const int taille = PolicePortee(16, true).pixelSize();
+    ASSERT_GT(QFontMetrics(PolicePortee(16, true)).horizontalAdvance(QStringLiteral("Wwwwwwwwwwwwwww")),
+              f.Etiquette("Label1").width());
+    for (const char* nom : {"Wwwwwwwwwwwwwww", "Mmmmmmmmmmmmmmm", "Anne"}) {
+        SCOPED_TRACE(nom);
+        Joueurs[1].Nom = Joueurs[2].Nom = nom;
+        f.Controleur().Initialiser(false);
+        for (const char* case_ : {"Label1", "Label2"}) {
+            const QLabel& l = f.Etiquette(case_);
+            ASSERT_EQ(l.text(), QString::fromUtf8(nom));
+            EXPECT_EQ(l.font().family(), PolicePortee(16, true).family());
+            EXPECT_LE(QFontMetrics(l.font()).horizontalAdvance(l.text()), l.width() - 2 * MargeHalo);
+            if (QFontMetrics(PolicePortee(16, true)).horizontalAdvance(l.text()) <= l.width() - 2 * MargeHalo)
+                EXPECT_EQ(l.font().pixelSize(), taille);
+            else
+                EXPECT_LT(l.font().pixelSize(), taille);
+        }
+    }
+}
+
 // Une partie entière, à la souris et au clavier, sur les vraies minuteries.
 TEST_F(Fiche, PartieEntiereALaSourisEtAuClavier) {
     TFiche f;
