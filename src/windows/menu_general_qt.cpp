@@ -147,6 +147,7 @@ private:
 };
 
 TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
+    OuvrirAdresseWeb = [](const QUrl& adresse) { return QDesktopServices::openUrl(adresse); };
     // Étape 1 : zone client fixe, dessin sans scintillement.
     setObjectName(QStringLiteral("TMenuGeneral"));
     // La taille d'abord : les libellés centrés se placent d'après elle.
@@ -598,9 +599,13 @@ void TMenuGeneral::Commande(int32_t commande) {
         update();
         break;
     }
-    case CmdLienWeb:
-        QDesktopServices::openUrl(QUrl(QString::fromLatin1(AdresseSiteAuteur)));
+    case CmdLienWeb: {
+        const QUrl adresse(QString::fromLatin1(AdresseSiteAuteur));
+        // Sans navigateur, le clic ne ferait rien : on dit pourquoi et où aller.
+        if (OuvrirAdresseWeb && !OuvrirAdresseWeb(adresse))
+            AfficherMessage(QStringLiteral("Aucun navigateur n'a pu ouvrir le site : %1").arg(adresse.toString()));
         break;
+    }
     default:
         if (OnCommandeReseau) OnCommandeReseau(commande);
         break;

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QUrl>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -81,6 +82,8 @@ public:
     // puis la page du réseau remise au repos.
     std::function<void()> OnSauvegardeDiffereeReseau;
     std::function<void()> OnEtatApresDeconnexion;
+    // Ouvre une adresse web avec le programme du système ; faux quand aucun n'a pu l'ouvrir.
+    std::function<bool(const QUrl&)> OuvrirAdresseWeb;
     // Un contrôle que le menu montre exactement sur cette page (changeable ensuite).
     void MarquerControle(QWidget* w, int32_t page);
     // Les fenêtres d'aide qui sauraient dire le sujet (gestion, navigateur).

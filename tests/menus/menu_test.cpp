@@ -354,6 +354,31 @@ TEST_F(Menus, InterrupteurDuSon) {
     EXPECT_EQ(Ini("Son"), "0");
 }
 
+// Le lien du site : ouvert par le système quand il le peut, sinon la fenêtre d'informations le dit.
+TEST_F(Menus, LienWebSansNavigateur) {
+    Creer();
+    for (bool ouvert : {true, false}) {
+        SCOPED_TRACE(ouvert);
+        QUrl demandee;
+        menu->OuvrirAdresseWeb = [&](const QUrl& a) {
+            demandee = a;
+            return ouvert;
+        };
+        QString titre;
+        if (!ouvert)
+            SurModal<TInformations>([&](TInformations& f) {
+                titre = f.Titre().text();
+                QTest::keyClick(&f, Qt::Key_Escape);
+            });
+        menu->Commande(CmdLienWeb);
+        EXPECT_EQ(demandee.toString(), QString::fromLatin1(AdresseSiteAuteur));
+        if (ouvert)
+            EXPECT_FALSE(informations->isVisible());
+        else
+            EXPECT_TRUE(titre.contains(QString::fromLatin1(AdresseSiteAuteur))) << titre.toStdString();
+    }
+}
+
 TEST_F(Menus, ModesDeLaFenetreDInformations) {
     Creer();
     struct TCas {
