@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLocalSocket>
@@ -243,6 +244,9 @@ void ReglerApplication() {
     // Sans nom d'affichage : Qt l'ajouterait au titre de chaque fenêtre qui ne finit pas par
     // lui (« Aide d'Alvane - … — Alvane »), et chaque fenêtre a déjà le titre qu'il lui faut.
     QApplication::setApplicationName(QStringLiteral("Alvane"));
+    // L'entrée du bureau installée et l'icône : le bureau range les fenêtres du jeu sous elles.
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.brenmar.Alvane"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICONE")));
     SemerHasardHorloge();
 }
 
