@@ -83,7 +83,11 @@ TFormer::TFormer(QWidget* parent, TBackupFile* archive)
                           {Largeur - 15 - 120, Hauteur - 44, 120, 30});
 
     connect(FModele, &QComboBox::currentIndexChanged, this, [this](int i) { ModeleChoisi(i); });
-    FBloc.SurChangement([this] { CurseurBouge(); });
+    // Seul un curseur bougé à la main fait passer le modèle à « Personnalisé » ; le sexe ne change
+    // que les libellés.
+    for (QSlider* c : {FBloc.CurseurNiveau, FBloc.CurseurConcentration, FBloc.CurseurStyle, FBloc.CurseurFantaisie})
+        connect(c, &QSlider::valueChanged, this, [this] { CurseurBouge(); });
+    connect(FBloc.Femme, &QRadioButton::toggled, this, [this] { RafraichirLibelles(); });
     connect(FNbParties, &QSlider::valueChanged, this, [this] {
         FNbRenforcement->setMaximum(MaximumRenforcement(PartiesCreation()) / UniteRenforcement);
         RafraichirLibelles();
@@ -113,10 +117,11 @@ void TFormer::DefinirPartiesRenforcement(int32_t r) {
 
 void TFormer::Initialiser() {
     FNoJoueur->setText(QString::number(NombreJoueurs + 1));
-    // Le renforcement d'abord, puis les parties : son maximum suit (1 000 pour 3 000 parties).
-    DefinirPartiesRenforcement(RenforcementParDefaut);
+    // Les parties d'abord, et le maximum du renforcement qui les suit (1 000 pour 3 000 parties) :
+    // un maximum laissé bas par la fois précédente rognerait le renforcement.
     DefinirPartiesCreation(PartiesCreationParDefaut);
     FNbRenforcement->setMaximum(MaximumRenforcement(PartiesCreation()) / UniteRenforcement);
+    DefinirPartiesRenforcement(RenforcementParDefaut);
     FModele->blockSignals(true);
     FModele->setCurrentIndex(ModeleCreationParDefaut);
     FModele->blockSignals(false);

@@ -136,6 +136,30 @@ TEST_F(FenetresJoueurs, CreationModelesEtPersonnalise) {
     EXPECT_EQ(f.PartiesRenforcement(), 1000);
 }
 
+// Le sexe ne touche pas au modèle ; rouverte, la fenêtre repart du modèle et des parties par défaut.
+TEST_F(FenetresJoueurs, CreationRouverteAvecSesReglagesDeDepart) {
+    TFormer f;
+    f.show();
+    TBlocCaractere& b = f.Bloc();
+    const int niveau = b.CurseurNiveau->value();
+    b.Femme->click();
+    ASSERT_TRUE(b.Femme->isChecked());
+    EXPECT_EQ(f.Modele().currentText().toStdString(), "Distrait");
+    b.Homme->click();
+    EXPECT_EQ(f.Modele().currentText().toStdString(), "Distrait");
+    b.Femme->click();
+    f.DefinirPartiesCreation(1000);
+    ASSERT_EQ(f.PartiesRenforcement(), 500);
+    f.reject();
+    f.show();
+    EXPECT_TRUE(b.Homme->isChecked());
+    EXPECT_EQ(f.Modele().currentText().toStdString(), "Distrait");
+    EXPECT_EQ(b.CurseurNiveau->value(), niveau);
+    EXPECT_EQ(f.PartiesCreation(), 3000);
+    EXPECT_EQ(f.PartiesRenforcement(), 1000);
+    EXPECT_EQ(Texte(f.LibRenforcement()), "Nb parties de renforcement = 1000");
+}
+
 TEST_F(FenetresJoueurs, CreationNomsCapitalesEtBouton) {
     TFormer f;
     f.show();
