@@ -48,13 +48,6 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        // Le trait autour de la case choisie prend la couleur de sélection : elle se voit de loin.
-        if (FChoix->FCase >= 0)
-            p.fillRect(
-                Case(FChoix->FCase)
-                    .adjusted(-TChoixVisage::Trait, -TChoixVisage::Trait, TChoixVisage::Trait,
-                              TChoixVisage::Trait),
-                palette().color(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
         for (int32_t i = 0; i < TChoixVisage::Colonnes * TChoixVisage::Lignes; ++i) {
             const QRect r = Case(i);
             p.fillRect(r, BleuVisage);

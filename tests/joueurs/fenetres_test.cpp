@@ -466,6 +466,20 @@ TEST_F(FenetresJoueurs, ChoixDuVisage) {
     });
     EXPECT_EQ(choix.exec(), QDialog::Accepted);
     EXPECT_EQ(choix.Bitmap, choix.Visages[5]);
+    // La case choisie se distingue par un second cadre noir, sans autre couleur autour des cases.
+    {
+        const QImage grille = choix.Grille().grab().toImage();
+        const int t = TChoixVisage::Trait;
+        const QRect choisie(t + 0 * (TChoixVisage::LargeurCase + t), t + 1 * (TChoixVisage::HauteurCase + t),
+                            TChoixVisage::LargeurCase, TChoixVisage::HauteurCase);
+        const QRect autre = choisie.translated(TChoixVisage::LargeurCase + t, 0);
+        for (const QRect& r : {choisie, autre}) {
+            EXPECT_EQ(grille.pixelColor(r.left(), r.center().y()), QColor(Qt::black));
+            EXPECT_EQ(grille.pixelColor(r.left() - 2, r.center().y()), grille.pixelColor(1, 1));
+        }
+        EXPECT_EQ(grille.pixelColor(choisie.left() + 1, choisie.center().y()), QColor(Qt::black));
+        EXPECT_NE(grille.pixelColor(autre.left() + 1, autre.center().y()), QColor(Qt::black));
+    }
 
     // « Personnalisé » : réduit pour tenir, fond blanc ; illisible, pas de visage ; rien choisi, on reste.
     QImage grande(290, 400, QImage::Format_ARGB32);
