@@ -25,6 +25,11 @@ file(READ ${PREFIXE}/games/alvane lanceur)
 if(NOT lanceur MATCHES "/\\.\\./lib/alvane/Alvane")
     message(FATAL_ERROR "le lanceur ne vise pas lib/alvane/Alvane")
 endif()
+# L'entrée du menu lance ce lanceur-là, par son chemin complet.
+file(STRINGS ${PREFIXE}/share/applications/${ID}.desktop exec REGEX "^Exec=")
+if(NOT exec STREQUAL "Exec=${PREFIXE}/games/alvane")
+    message(FATAL_ERROR "entrée du menu : « ${exec} » au lieu de Exec=${PREFIXE}/games/alvane")
+endif()
 # Aucun fichier que le jeu écrit n'est livré : ils naissent chez l'utilisateur.
 foreach(f Alvane.ini Joueurs Parties Temporaire Alvane.chm)
     if(EXISTS ${PREFIXE}/lib/alvane/${f})
