@@ -14,6 +14,7 @@ TPartiesEcran::TPartiesEcran(TMenuGeneral& menu, TFiche& fiche, TOuverture& ouve
     FMenu.OnOuverture = [this](int32_t mode) { return Ouverture(mode); };
     FMenu.OnChargerPartieChoisie = [this] { return ChargerPartieChoisie(); };
     FMenu.OuvertureVisible = [this] { return FOuverture.isVisible(); };
+    FMenu.DefinirNavigateur(&FOuverture);
     FMenu.OuvertureEnregistre = [this] { return FOuverture.Tag == ModeOuvertureSauver; };
     // La corbeille demande d'abord, en nommant la partie choisie.
     FInformations.PartieChoisie = [this] {

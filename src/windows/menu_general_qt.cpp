@@ -832,16 +832,22 @@ bool TMenuGeneral::eventFilter(QObject* objet, QEvent* evenement) {
     case QEvent::ApplicationStateChange:
         // Le programme revient : ses fenêtres ouvertes repassent devant, la fenêtre d'informations en
         // dernier.
-        if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
-            for (QWidget* w : {static_cast<QWidget*>(FFiche), static_cast<QWidget*>(FParchemin),
-                               static_cast<QWidget*>(FInformations)})
-                if (w && w->isVisible()) w->raise();
-        }
+        if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+            for (QWidget* w : FenetresARelever())
+                w->raise();
         break;
     default:
         break;
     }
     return QWidget::eventFilter(objet, evenement);
+}
+
+std::vector<QWidget*> TMenuGeneral::FenetresARelever() const {
+    std::vector<QWidget*> fenetres;
+    for (QWidget* w : {static_cast<QWidget*>(FFiche), static_cast<QWidget*>(FParchemin), FNavigateur,
+                       static_cast<QWidget*>(FInformations)})
+        if (w && w->isVisible()) fenetres.push_back(w);
+    return fenetres;
 }
 
 void TMenuGeneral::mouseMoveEvent(QMouseEvent* e) {

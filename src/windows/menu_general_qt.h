@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "players/archive.h"
 #include "shell/parametres.h"
@@ -82,6 +83,11 @@ public:
     // puis la page du réseau remise au repos.
     std::function<void()> OnSauvegardeDiffereeReseau;
     std::function<void()> OnEtatApresDeconnexion;
+    // Le navigateur des parties, qui repasse devant avec les autres fenêtres au retour du programme.
+    void DefinirNavigateur(QWidget* navigateur) { FNavigateur = navigateur; }
+    // Les fenêtres ouvertes du programme dans l'ordre où elles repassent devant à son retour :
+    // le plateau, le parchemin, le navigateur, la fenêtre d'informations en dernier.
+    std::vector<QWidget*> FenetresARelever() const;
     // Ouvre une adresse web avec le programme du système ; faux quand aucun n'a pu l'ouvrir.
     std::function<bool(const QUrl&)> OuvrirAdresseWeb;
     // Un contrôle que le menu montre exactement sur cette page (changeable ensuite).
@@ -175,6 +181,7 @@ private:
     TFiche* FFiche = nullptr;
     TMenuParchemin* FParchemin = nullptr;
     TInformations* FInformations = nullptr;
+    QWidget* FNavigateur = nullptr;
     TLivret* FLivret = nullptr;
     std::unique_ptr<TActionsMenuJeu> FActions;
     bool FFini = false; // le programme se termine : plus de livret ni de réglages à écrire

@@ -379,6 +379,25 @@ TEST_F(Menus, LienWebSansNavigateur) {
     }
 }
 
+// Au retour du programme, ses fenêtres ouvertes repassent devant, la fenêtre d'informations en dernier.
+TEST_F(Menus, FenetresReleveesAuRetourDuProgramme) {
+    Creer();
+    QWidget navigateur;
+    menu->DefinirNavigateur(&navigateur);
+    EXPECT_TRUE(menu->FenetresARelever().empty());
+    fiche->show();
+    navigateur.show();
+    informations->show();
+    EXPECT_EQ(menu->FenetresARelever(),
+              (std::vector<QWidget*>{fiche.get(), &navigateur, informations.get()}));
+    parchemin->show();
+    EXPECT_EQ(menu->FenetresARelever(),
+              (std::vector<QWidget*>{fiche.get(), parchemin.get(), &navigateur, informations.get()}));
+    parchemin->hide();
+    informations->hide();
+    menu->DefinirNavigateur(nullptr);
+}
+
 TEST_F(Menus, ModesDeLaFenetreDInformations) {
     Creer();
     struct TCas {
