@@ -370,14 +370,17 @@ std::optional<double> TEstimationTemps::Restant(int32_t fait, double ecoule) {
         FDureeSimple = ecoule / fait;
         if (fait == simples) FDebutRenforcement = ecoule;
         if (ecoule < EcouleMinimum) return std::nullopt;
-        return (simples - fait) * FDureeSimple + FRenforcement * FDureeSimple * RapportRenforcement;
+        return (simples - fait) * FDureeSimple + FRenforcement * FDureeSimple * RapportMesure;
     }
     if (FDebutRenforcement < 0) FDebutRenforcement = ecoule; // le début de la phase n'a pas été vu
-    const double suppose = FDureeSimple > 0 ? FDureeSimple * RapportRenforcement : 0;
+    const double suppose = FDureeSimple > 0 ? FDureeSimple * RapportMesure : 0;
     const int32_t joues = fait - simples;
     const double duree =
         suppose > 0 ? (ecoule - FDebutRenforcement + PartiesSupposees * suppose) / (joues + PartiesSupposees)
                     : (ecoule - FDebutRenforcement) / joues;
+    // Une partie de renforcement mesurée sur assez de parties donne son propre poids aux suivantes.
+    if (FDureeSimple > 0 && joues >= PartiesPourRapport && FDebutRenforcement > 0)
+        RapportMesure = (ecoule - FDebutRenforcement) / joues / FDureeSimple;
     if (ecoule < EcouleMinimum) return std::nullopt;
     return (FParties - fait) * duree;
 }

@@ -187,8 +187,14 @@ TIssueCreation CreerJoueur(TBackupFile& archive, const std::string& nom, double 
 // des parties contre lui-même par un rapport mesuré.
 class TEstimationTemps {
 public:
-    // Parties contre l'ordinateur : environ ce multiple d'une partie contre lui-même.
+    // Parties contre l'ordinateur : environ ce multiple d'une partie contre lui-même, tant
+    // qu'aucune n'a été mesurée.
     static constexpr double RapportRenforcement = 14.0;
+    // Le rapport mesuré au dernier renforcement : chaque sorte de partie pèse son propre coût
+    // dans les estimations suivantes (il dépend de la machine et de l'interface).
+    static inline double RapportMesure = RapportRenforcement;
+    // Parties de renforcement à mesurer avant d'en tirer le rapport.
+    static constexpr int32_t PartiesPourRapport = 10;
 
     void Commencer(int32_t nbParties, int32_t nbRenforcement);
     // fait parties finies au bout de ecoule secondes ; rien tant que l'estimation n'a pas de sens.

@@ -2,7 +2,9 @@
 // longues opérations sur les archives (création, entraînement, niveau de base, validation).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "game/partie.h"
 #include "opponents/apprentissage.h"
@@ -280,6 +282,7 @@ TEST_F(Gestion, ValiderRenommeEtSupprimer) {
 }
 
 TEST(EstimationTemps, PartiesSimplesPuisRenforcement) {
+    TEstimationTemps::RapportMesure = TEstimationTemps::RapportRenforcement;
     TEstimationTemps e;
     e.Commencer(100, 0);
     EXPECT_FALSE(e.Restant(1, 0.01).has_value()); // trop tôt
@@ -295,8 +298,39 @@ TEST(EstimationTemps, PartiesSimplesPuisRenforcement) {
     // Puis mesurée : 50 parties de renforcement en 1 s, il en reste 50.
     EXPECT_NEAR(*e.Restant(950, 900 * simple + 1.0), 50 * (1.0 + 3 * simple * 14) / 53, 1e-9);
 
+    TEstimationTemps::RapportMesure = TEstimationTemps::RapportRenforcement;
+
     EXPECT_EQ(TexteTempsRestant(0.4), "moins d'une seconde");
     EXPECT_EQ(TexteTempsRestant(12.4), "encore 12 s");
     EXPECT_EQ(TexteTempsRestant(125), "encore 2 min 05 s");
     EXPECT_EQ(TexteTempsRestant(7300), "encore 2 h 01 min");
+}
+
+// Des parties de renforcement bien plus lentes que prévu : mesurées une fois, elles pèsent leur vrai
+// poids dans l'entraînement suivant, et le temps annoncé au début n'est plus la moitié du vrai.
+TEST(EstimationTemps, LeRenforcementPeseSonCoutMesure) {
+    TEstimationTemps::RapportMesure = TEstimationTemps::RapportRenforcement;
+    const double simple = 0.001, renforcement = 28 * simple;
+    const auto ecoule = [&](int32_t fait) {
+        return std::min(fait, 2000) * simple + std::max(fait - 2000, 0) * renforcement;
+    };
+    const double total = ecoule(3000);
+    for (int entrainement = 0; entrainement < 2; ++entrainement) {
+        SCOPED_TRACE(entrainement);
+        TEstimationTemps e;
+        e.Commencer(3000, 1000);
+        std::optional<double> debut;
+        for (int32_t fait = 1; fait <= 3000; ++fait) {
+            const auto r = e.Restant(fait, ecoule(fait));
+            if (fait == 1000) debut = r;
+            // Pendant le renforcement, l'annonce suit la mesure.
+            if (fait >= 2100 && r) EXPECT_NEAR(*r, total - ecoule(fait), 0.05 * (total - ecoule(fait)) + 1e-9);
+        }
+        ASSERT_TRUE(debut.has_value());
+        if (entrainement == 0)
+            EXPECT_LT(*debut, 0.6 * (total - ecoule(1000))); // la première fois, le rapport est supposé
+        else
+            EXPECT_NEAR(*debut, total - ecoule(1000), 0.02 * total);
+    }
+    TEstimationTemps::RapportMesure = TEstimationTemps::RapportRenforcement;
 }
