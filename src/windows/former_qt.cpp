@@ -85,7 +85,8 @@ TFormer::TFormer(QWidget* parent, TBackupFile* archive)
     connect(FModele, &QComboBox::currentIndexChanged, this, [this](int i) { ModeleChoisi(i); });
     // Seul un curseur bougé à la main fait passer le modèle à « Personnalisé » ; le sexe ne change
     // que les libellés.
-    for (QSlider* c : {FBloc.CurseurNiveau, FBloc.CurseurConcentration, FBloc.CurseurStyle, FBloc.CurseurFantaisie})
+    for (QSlider* c :
+         {FBloc.CurseurNiveau, FBloc.CurseurConcentration, FBloc.CurseurStyle, FBloc.CurseurFantaisie})
         connect(c, &QSlider::valueChanged, this, [this] { CurseurBouge(); });
     connect(FBloc.Femme, &QRadioButton::toggled, this, [this] { RafraichirLibelles(); });
     connect(FNbParties, &QSlider::valueChanged, this, [this] {

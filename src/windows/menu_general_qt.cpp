@@ -603,7 +603,8 @@ void TMenuGeneral::Commande(int32_t commande) {
         const QUrl adresse(QString::fromLatin1(AdresseSiteAuteur));
         // Sans navigateur, le clic ne ferait rien : on dit pourquoi et où aller.
         if (OuvrirAdresseWeb && !OuvrirAdresseWeb(adresse))
-            AfficherMessage(QStringLiteral("Aucun navigateur n'a pu ouvrir le site : %1").arg(adresse.toString()));
+            AfficherMessage(QStringLiteral("Aucun navigateur n'a pu ouvrir le site %1")
+                                .arg(adresse.host() + adresse.path()));
         break;
     }
     default:

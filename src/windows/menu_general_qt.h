@@ -12,8 +12,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QUrl>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <array>
 #include <cstdint>

@@ -19,11 +19,11 @@
 #include "kit/ressources.h"
 #include "kit/son.h"
 #include "network/noms.h"
-#include "shell/exterieur.h"
 #include "opponents/personnage.h"
 #include "players/listes.h"
 #include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
+#include "shell/exterieur.h"
 #include "shell/hasard.h"
 #include "shell/ini.h"
 #include "windows/menu_general_qt.h"
@@ -268,7 +268,7 @@ TEST_F(Menus, NomsTapesSurLaPageDesDeuxJoueurs) {
     EXPECT_FALSE(menu->LigneVisible(29));
 }
 
-// Le menu mesure les noms dans la police de ses champs : un nom trop large pour lui perd ses dernières lettres.
+// Le menu mesure les noms dans la police de ses champs : un nom trop large perd ses dernières lettres.
 TEST_F(Menus, UnNomTropLargeSeCoupeALaLargeurDuMenu) {
     Creer();
     ASSERT_TRUE(MesureNomMenu);
@@ -375,7 +375,8 @@ TEST_F(Menus, LienWebSansNavigateur) {
         if (ouvert)
             EXPECT_FALSE(informations->isVisible());
         else
-            EXPECT_TRUE(titre.contains(QString::fromLatin1(AdresseSiteAuteur))) << titre.toStdString();
+            EXPECT_TRUE(titre.contains(QStringLiteral("navigateur")) && titre.contains(demandee.host()))
+                << titre.toStdString();
     }
 }
 

@@ -324,7 +324,8 @@ TEST(EstimationTemps, LeRenforcementPeseSonCoutMesure) {
             const auto r = e.Restant(fait, ecoule(fait));
             if (fait == 1000) debut = r;
             // Pendant le renforcement, l'annonce suit la mesure.
-            if (fait >= 2100 && r) EXPECT_NEAR(*r, total - ecoule(fait), 0.05 * (total - ecoule(fait)) + 1e-9);
+            if (fait >= 2100 && r)
+                EXPECT_NEAR(*r, total - ecoule(fait), 0.05 * (total - ecoule(fait)) + 1e-9);
         }
         ASSERT_TRUE(debut.has_value());
         if (entrainement == 0)
