@@ -26,6 +26,8 @@ constexpr int HauteurFiche = 768;
 constexpr QRect PlaceDXDraw(172, 60, 680, 685);
 constexpr int32_t IntervalleTouches = 200;
 constexpr int32_t IntervalleImages = 50;
+// Rythme des images au repos : rien à dessiner ni à lire, seul un filet de sécurité tourne.
+constexpr uint32_t IntervalleVeille = 250;
 constexpr int32_t IntervalleSimulation = 150;
 constexpr int32_t CentreNiveau = 935;
 
@@ -125,10 +127,19 @@ TFiche::TFiche(QWidget* parent) : QWidget(parent) {
     FHorlogeTouches.setInterval(IntervalleTouches);
     FDXTimer.DefinirInterval(IntervalleImages);
     FHorlogeSimulation.DefinirInterval(IntervalleSimulation);
-    FHorloge.OnTimer = [this] { FControleur->HorlogeTimer(); };
-    FHorlogeSimulation.OnTimer = [this] { FControleur->HorlogeSimulationTimer(); };
+    FHorloge.OnTimer = [this] {
+        FControleur->HorlogeTimer();
+        Reveiller();
+    };
+    FHorlogeSimulation.OnTimer = [this] {
+        FControleur->HorlogeSimulationTimer();
+        Reveiller();
+    };
     FDXTimer.OnTimer = [this](int32_t) { DXTimerTimer(); };
-    connect(&FHorlogeTouches, &QTimer::timeout, this, [this] { FControleur->HorlogeTouchesTimer(); });
+    connect(&FHorlogeTouches, &QTimer::timeout, this, [this] {
+        FControleur->HorlogeTouchesTimer();
+        Reveiller();
+    });
 }
 
 TFiche::~TFiche() {
@@ -159,11 +170,13 @@ void TFiche::CreerControles() {
             FControleur->ClicGauchePlateau();
         else if (e->button() == Qt::RightButton)
             FControleur->DemanderMenu();
+        Reveiller();
     };
     FDXDraw->OnMouseMove = [this](QMouseEvent*, QPoint p) {
         // Pendant l'annonce et la chute, la souris ne déplace pas le pion suivant.
         if (Horloge().Tag != 0) return;
         if (Joueurs[Trait].Device == DeviceSouris) FControleur->ChangerColonne(ColonneSousX(p.x()));
+        Reveiller();
     };
     FDXDraw->OnKeyDown = [this](QKeyEvent* e) { TraiterTouche(e); };
 
@@ -304,8 +317,30 @@ void TFiche::DXTimerTimer() {
     FControleur->DXTimerTimer();
     // Rien n'a bougé depuis l'image présentée (un joueur réfléchit) : elle est encore juste,
     // la refaire ne coûterait que du processeur.
-    if (ImageAJour()) return;
-    DessinerImage();
+    if (!ImageAJour()) {
+        DessinerImage();
+        return;
+    }
+    // Au repos, les images s'espacent ; ce qui fait bouger un pion les rend à leur rythme.
+    if (PeutVeiller() && FDXTimer.Minuterie().Interval() != IntervalleVeille)
+        FDXTimer.Minuterie().DefinirInterval(IntervalleVeille);
+    else if (!PeutVeiller())
+        Reveiller();
+}
+
+bool TFiche::PeutVeiller() const {
+    // Rien ne doit venir des images elles-mêmes : ni clignotement du gain, ni coup de la machine
+    // à lancer, ni chute, ni clavier ou manette à lire.
+    const bool entreesLues = LireEtatEntrees || Joueurs[Trait].Device == DeviceClavier ||
+                             Joueurs[Trait].Device == DeviceJoystick;
+    return FAdDXTimer->Tag == 0 && Reflexion == 0 && FAdHorloge->Tag <= 0 && !entreesLues;
+}
+
+void TFiche::Reveiller() {
+    if (FDXTimer.Minuterie().Interval() != IntervalleVeille) return;
+    // Le rythme voulu par le contrôleur revient ; ce qui vient de changer se montre tout de suite.
+    FDXTimer.DefinirInterval(FDXTimer.Interval());
+    if (FDXTimer.Enabled() && !ImageAJour()) DessinerImage();
 }
 
 void TFiche::Rafraichir() {
@@ -516,6 +551,7 @@ void TFiche::showEvent(QShowEvent*) {
     FAffichee = true;
     activateWindow();
     setFocus();
+    FDXTimer.DefinirInterval(FDXTimer.Interval()); // hors de la veille d'un match précédent
     FDXTimer.DefinirEnabled(true);
     PlacerCurseurAuCentre();
 }
@@ -550,6 +586,7 @@ void TFiche::paintEvent(QPaintEvent*) {
 }
 
 void TFiche::TraiterTouche(QKeyEvent* e) {
+    Reveiller();
     switch (e->key()) {
     case Qt::Key_Super_L:
     case Qt::Key_Super_R:

@@ -177,6 +177,9 @@ private:
     void SynchroniserPions();
     // Le tampon montre encore les pions tels qu'ils sont.
     bool ImageAJour() const;
+    // Images espacées au repos (PeutVeiller), rendues à leur rythme par Reveiller.
+    bool PeutVeiller() const;
+    void Reveiller();
     void LireEntrees();
     void TraiterTouche(QKeyEvent* e);
     void BasculerSon();

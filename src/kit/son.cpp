@@ -3,6 +3,8 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -18,6 +20,7 @@ namespace {
 constexpr int32_t TailleFormat = 18;
 constexpr int32_t FrequenceSortie = 44100;
 constexpr int32_t CanauxSortie = 2;
+constexpr int IntervalleSilence = 2000; // ms
 
 int32_t LireEntier32(const QByteArray& o, qsizetype p) {
     uint32_t v = 0;
@@ -61,7 +64,9 @@ TWaveAnalysee AnalyserWave(const QByteArray& octets) {
 }
 
 // Une seule sortie SDL pour tout le programme ; chaque lecture y est un canal de mélange
-// (les sons se superposent librement, même deux lectures du même son).
+// (les sons se superposent librement, même deux lectures du même son). Une sortie ouverte fait
+// tourner le fil audio sans arrêt, même muette : elle est fermée après un peu de silence et
+// rouverte, au même format, par le son suivant.
 class TMelangeur {
 public:
     static TMelangeur& Instance() {
@@ -69,10 +74,11 @@ public:
         static TMelangeur* melangeur = new TMelangeur;
         return *melangeur;
     }
-    bool Ouvert() const { return FPeripherique != 0; }
+    // La sortie a pu s'ouvrir (elle peut être fermée pour l'instant, faute de son).
+    bool Disponible() const { return FDisponible; }
 
     bool Convertir(const QByteArray& format, const QByteArray& donnees, std::vector<float>& sortie) {
-        if (!Ouvert() || format.size() < 16 || donnees.isEmpty()) return false;
+        if (!Disponible() || format.size() < 16 || donnees.isEmpty()) return false;
         const uint16_t etiquette = LireEntier16(format, 0);
         const uint16_t canaux = LireEntier16(format, 2);
         const int32_t frequence = LireEntier32(format, 4);
@@ -109,12 +115,18 @@ public:
     }
 
     void Ajouter(TLectureSon* lecture) {
+        if (FPeripherique == 0 && !Ouvrir()) {
+            lecture->FTerminee = true;
+            return;
+        }
         SDL_LockAudioDevice(FPeripherique);
         FActives.push_back(lecture);
         SDL_UnlockAudioDevice(FPeripherique);
+        SurveillerSilence();
     }
 
     void Retirer(TLectureSon* lecture) {
+        if (FPeripherique == 0) return; // fermée : plus aucune lecture active
         SDL_LockAudioDevice(FPeripherique);
         FActives.erase(std::remove(FActives.begin(), FActives.end(), lecture), FActives.end());
         SDL_UnlockAudioDevice(FPeripherique);
@@ -125,6 +137,12 @@ public:
 private:
     TMelangeur() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        FDisponible = Ouvrir();
+    }
+
+    // Ouvre la sortie et la fait jouer ; le format obtenu est toujours celui demandé (SDL convertit),
+    // si bien que les sons déjà convertis restent bons d'une ouverture à l'autre.
+    bool Ouvrir() {
         SDL_AudioSpec voulu{};
         voulu.freq = FrequenceSortie;
         voulu.format = AUDIO_F32SYS;
@@ -133,8 +151,44 @@ private:
         voulu.callback = &TMelangeur::Rappel;
         voulu.userdata = this;
         FPeripherique = SDL_OpenAudioDevice(nullptr, 0, &voulu, &FFormatSortie, 0);
-        if (FPeripherique == 0) return;
+        if (FPeripherique == 0) return false;
         SDL_PauseAudioDevice(FPeripherique, 0);
+        return true;
+    }
+
+    // Sur le fil de l'interface, toutes les IntervalleSilence ms tant que la sortie est ouverte :
+    // muette à deux contrôles de suite, elle est fermée. Sans boucle d'événements (tests), elle
+    // reste simplement ouverte.
+    void SurveillerSilence() {
+        if (!FSurveillance) {
+            if (!QCoreApplication::instance()) return;
+            FSurveillance = new QTimer;
+            FSurveillance->setInterval(IntervalleSilence);
+            QObject::connect(FSurveillance, &QTimer::timeout, [this] { ControlerSilence(); });
+        }
+        FMuetAuDernierControle = false;
+        if (!FSurveillance->isActive()) FSurveillance->start();
+    }
+
+    void ControlerSilence() {
+        if (FPeripherique == 0) {
+            FSurveillance->stop();
+            return;
+        }
+        SDL_LockAudioDevice(FPeripherique);
+        const bool muet = FActives.empty();
+        SDL_UnlockAudioDevice(FPeripherique);
+        if (!muet) {
+            FMuetAuDernierControle = false;
+            return;
+        }
+        if (!FMuetAuDernierControle) {
+            FMuetAuDernierControle = true;
+            return;
+        }
+        SDL_CloseAudioDevice(FPeripherique);
+        FPeripherique = 0;
+        FSurveillance->stop();
     }
 
     // Fil audio de SDL : additionne les lectures actives, marque finies celles qui s'épuisent.
@@ -170,13 +224,16 @@ private:
     }
 
     SDL_AudioDeviceID FPeripherique = 0;
+    bool FDisponible = false;
+    QTimer* FSurveillance = nullptr;
+    bool FMuetAuDernierControle = false;
     SDL_AudioSpec FFormatSortie{};
     std::vector<TLectureSon*> FActives;
     uint64_t FDernierHandle = 0;
 };
 
 bool AudioDisponible() {
-    return TMelangeur::Instance().Ouvert();
+    return TMelangeur::Instance().Disponible();
 }
 
 void TLectureSon::Fermer() {
@@ -205,7 +262,7 @@ void TWaveCollectionItem::Play(bool attendre) {
     // Muet sans format, sans données ou sans sortie.
     if (FFormat.isEmpty() || FDonnees.isEmpty()) return;
     TMelangeur& melangeur = TMelangeur::Instance();
-    if (!melangeur.Ouvert() || !Preparer()) return;
+    if (!melangeur.Disponible() || !Preparer()) return;
     // Une lecture nouvelle à chaque appel : le même son peut se superposer à lui-même.
     auto lecture = std::make_unique<TLectureSon>();
     lecture->FEchantillons = &FEchantillons;
