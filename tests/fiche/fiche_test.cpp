@@ -411,3 +411,38 @@ TEST_F(Fiche, MenuOuvertLeClavierNeTouchePasAuPionEtLePointeurSuitLaManche) {
     f.close();
     EXPECT_GE(CompteurCurseur, 0);
 }
+
+// Une personne à la souris réfléchit : l'image présentée n'est pas refaite. Un pion qui bouge ou
+// clignote, ou un tampon touché ailleurs, la font refaire, identique à ce qu'elle doit montrer.
+TEST_F(Fiche, AuReposLImageNEstPasRefaite) {
+    TFiche f;
+    f.show();
+    PartieADeux(f, Jaune);
+    FinirAnnonce(f);
+    const QImage& tampon = f.DXDraw().Buffer();
+    f.DXTimerTimer();
+    const QImage colonne4 = tampon.copy();
+    const qint64 cle = tampon.cacheKey();
+    for (int i = 0; i < 3; ++i)
+        f.DXTimerTimer();
+    EXPECT_EQ(tampon.cacheKey(), cle);
+
+    // Le pion suit la souris sur la colonne 6, puis clignote.
+    f.Controleur().ChangerColonne(6);
+    f.DXTimerTimer();
+    EXPECT_NE(tampon, colonne4);
+    const QImage colonne6 = tampon.copy();
+    f.Controleur().HorlogeTimer();
+    ASSERT_FALSE(Pions[NumeroPion].Visible);
+    f.DXTimerTimer();
+    EXPECT_NE(tampon, colonne6);
+
+    // Le tampon effacé par ailleurs : l'image suivante le refait.
+    f.Controleur().HorlogeTimer();
+    f.DXTimerTimer();
+    EXPECT_EQ(tampon, colonne6);
+    f.DXDraw().Surface().Fill(Qt::black);
+    EXPECT_NE(tampon, colonne6);
+    f.DXTimerTimer();
+    EXPECT_EQ(tampon, colonne6);
+}
