@@ -10,6 +10,7 @@
 #include "game/fiche_qt.h"
 #include "game/partie.h"
 #include "kit/controles.h"
+#include "kit/selection_champ.h"
 #include "kit/son.h"
 #include "shell/parametres.h"
 
@@ -116,6 +117,8 @@ TPanneauxChat::TPanneauxChat(TFiche& fiche) : QObject(&fiche), FFiche(fiche) {
     FMessage->setPalette(p);
     FMessage->installEventFilter(this);
     QObject::connect(FMessage, &QLineEdit::textChanged, this, [this] { LeMessageChange(); });
+    // Créée après le plateau, la ligne prend elle aussi la sélection entière au double clic.
+    ActiverSelectionChamp(&fiche);
 
     // Le plateau refermé emporte les panneaux : un match local ne les montre jamais.
     fiche.installEventFilter(this);

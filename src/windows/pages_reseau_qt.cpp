@@ -21,6 +21,7 @@
 #include "kit/controles.h"
 #include "kit/police.h"
 #include "kit/ressources.h"
+#include "kit/selection_champ.h"
 #include "kit/son.h"
 #include "network/adresse_relais.h"
 #include "network/canal_tcp_qt.h"
@@ -419,6 +420,8 @@ void TPagesReseau::CreerControles() {
     FMenu.MarquerControle(FEllipseNoIP, PageRejointLocale);
     FMenu.MarquerControle(FNomServeur, PageRejointLocale);
     FMenu.MarquerControle(FCouleurClient, PageRejointLocale);
+    // Comme les autres champs de la fenêtre : un double clic sélectionne tout le texte.
+    ActiverSelectionChamp(m);
 }
 
 void TPagesReseau::ChangementPage(int32_t page) {

@@ -419,6 +419,33 @@ TEST_F(PagesReseau, ExportDuScriptDuRelais) {
     EXPECT_TRUE(DernierMessage.isEmpty());
 }
 
+// --- Champs : double clic, entrée par Tab ---
+
+TEST_F(PagesReseau, LeDoubleClicSelectionneToutLeChamp) {
+    Reseau = 1;
+    fiche->show();
+    pages->Chat().Demarrer(1, Rouge);
+    struct TCas {
+        int32_t Page;
+        QLineEdit* Champ;
+        const char* Texte;
+    };
+    const TCas cas[] = {
+        {6, &pages->NoIP(), "192.168.1."},
+        {14, &pages->AdresseServeur(), "http://127.0.0.1:8080/relais.php"},
+        {0, &pages->Chat().LeMessage(), "Salut toi"},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Champ->objectName().toStdString());
+        if (c.Page) menu->AfficherPage(c.Page);
+        c.Champ->setText(QString::fromUtf8(c.Texte));
+        ASSERT_TRUE(c.Champ->isVisible());
+        QTest::mouseDClick(c.Champ, Qt::LeftButton, {}, c.Champ->rect().center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.Champ->selectedText(), QString::fromUtf8(c.Texte));
+    }
+}
+
 // --- Un match entier par TCP sur la boucle locale ---
 
 #ifdef ALVANE_OUTILS
