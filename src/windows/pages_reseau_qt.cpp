@@ -828,7 +828,17 @@ bool TPagesReseau::eventFilter(QObject* objet, QEvent* evenement) {
         return true;
     }
     if (objet == FAdresseServeur) {
-        if (evenement->type() == QEvent::FocusOut) {
+        if (evenement->type() == QEvent::FocusIn) {
+            // Entré par Tab, le champ sélectionnerait tout : une adresse longue se perdrait à
+            // la première frappe. Il reçoit une entrée ordinaire à la place.
+            const Qt::FocusReason raison = static_cast<QFocusEvent*>(evenement)->reason();
+            if (raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason ||
+                raison == Qt::ShortcutFocusReason) {
+                QFocusEvent ordinaire(QEvent::FocusIn, Qt::OtherFocusReason);
+                QCoreApplication::sendEvent(objet, &ordinaire);
+                return true;
+            }
+        } else if (evenement->type() == QEvent::FocusOut) {
             AdresseServeurExit();
         } else if (evenement->type() == QEvent::KeyPress) {
             const int touche = static_cast<QKeyEvent*>(evenement)->key();

@@ -446,6 +446,20 @@ TEST_F(PagesReseau, LeDoubleClicSelectionneToutLeChamp) {
     }
 }
 
+TEST_F(PagesReseau, TabDansLAdresseDuRelaisNeSelectionneRien) {
+    menu->AfficherPage(15);
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    QLineEdit& champ = pages->AdresseServeur();
+    for (Qt::FocusReason raison : {Qt::TabFocusReason, Qt::BacktabFocusReason}) {
+        SCOPED_TRACE(raison);
+        pages->NoIP().setFocus();
+        champ.setFocus(raison);
+        ASSERT_TRUE(champ.hasFocus());
+        EXPECT_FALSE(champ.hasSelectedText());
+    }
+}
+
 // --- Un match entier par TCP sur la boucle locale ---
 
 #ifdef ALVANE_OUTILS
