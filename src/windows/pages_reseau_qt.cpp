@@ -150,6 +150,19 @@ QString MessageErreurFichier(int numero) {
     }
 }
 
+// Le pion de l'hôte : son clic va droit à ChangerCouleur, qui joue le son lui-même et
+// seulement quand le changement est accepté (celui du pion s'y ajoutait, même refusé).
+class TPionHote final : public TImageMouse {
+public:
+    using TImageMouse::TImageMouse;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton) return;
+        if (rect().contains(e->position().toPoint()) && OnClic) OnClic(*this);
+    }
+};
+
 } // namespace
 
 // --- Ce que montre chaque état ---
@@ -354,7 +367,7 @@ void TPagesReseau::CreerControles() {
     FNomServeur = TexteJaune(m, "NomServeur", HautNomServeur);
     FNomServeur->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    FCouleurHote = new TImageMouse(m, 3);
+    FCouleurHote = new TPionHote(m, 3);
     FCouleurHote->setObjectName(QStringLiteral("CouleurHote"));
     FCouleurHote->Images = &ImagesPions();
     FCouleurHote->setGeometry(870, HautCouleurHoteLocal, 22, 22);
@@ -623,7 +636,7 @@ void TPagesReseau::AfficherMessageDiffere(const std::string& texte) {
 }
 
 void TPagesReseau::JouerSon(const std::string& nom) {
-    ::JouerSon(QString::fromStdString(nom));
+    if (SonControles) SonControles(QString::fromStdString(nom));
 }
 
 void TPagesReseau::DemanderSauvegarde() {

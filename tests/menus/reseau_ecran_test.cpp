@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -460,9 +461,8 @@ TEST_F(PagesReseau, TabDansLAdresseDuRelaisNeSelectionneRien) {
     }
 }
 
-// --- Un match entier par TCP sur la boucle locale ---
+// --- Par TCP sur la boucle locale ---
 
-#ifdef ALVANE_OUTILS
 int PortLibre() {
     QTcpServer essai;
     essai.listen(QHostAddress::LocalHost, 0);
@@ -470,6 +470,37 @@ int PortLibre() {
     essai.close();
     return port;
 }
+
+TEST_F(PagesReseau, LePionDeLHoteSonneUneFoisEtSeulementQuandIlChange) {
+    QStringList sons;
+    struct TEcoute {
+        ~TEcoute() { SonControles = [](const QString& nom) { JouerSon(nom); }; }
+    } ecoute;
+    SonControles = [&](const QString& nom) { sons << nom; };
+    Parametres.Port = PortLibre();
+    menu->AfficherPage(13);
+    Cliquer(16); // « Lancer le serveur »
+    ASSERT_EQ(pages->EtatPageReseau, 2);
+    QTcpSocket invite;
+    invite.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(Parametres.Port));
+    ASSERT_TRUE(Attendre([&] { return invite.state() == QAbstractSocket::ConnectedState; }, 5000));
+    invite.write("BONJOUR\tBruno\n");
+    ASSERT_TRUE(Attendre([&] { return pages->EtatPageReseau == 3; }, 5000));
+    sons.clear();
+    QTest::mouseClick(&pages->CouleurHote(), Qt::LeftButton);
+    EXPECT_EQ(pages->CouleurHote().NoImage, 1);
+    EXPECT_EQ(sons, QStringList{"SELECTION"});
+    // Le match lancé, le changement est refusé : ni couleur ni son.
+    Cliquer(18); // « Jouer »
+    sons.clear();
+    QTest::mouseClick(&pages->CouleurHote(), Qt::LeftButton);
+    EXPECT_EQ(pages->CouleurHote().NoImage, 1);
+    EXPECT_TRUE(sons.isEmpty()) << sons.join(' ').toStdString();
+}
+
+// --- Un match entier par TCP sur la boucle locale ---
+
+#ifdef ALVANE_OUTILS
 
 TEST_F(PagesReseau, MatchParTCPAvecMessagesEtDeconnexions) {
     Parametres.Port = PortLibre();
