@@ -414,14 +414,20 @@ void TGestionReseau::PatienceTimer() {
         if (FCanal) OuvrirJeuReseau();
         return;
     }
-    if (EtatPage(PageReseau) == EtatInviteConnexion) VerifierDelaiHote();
+    const int32_t etat = EtatPage(PageReseau);
+    if (etat == EtatInviteConnexion || etat == EtatHoteAttente) VerifierDelaiHote();
 }
 
 void TGestionReseau::VerifierDelaiHote() {
-    if (EstHote || PageReseau != PageRejointInternet || AdversaireConnecte || !Maintenant) return;
-    if (Maintenant() - DebutAttente < DelaiReponseHote) return;
+    if (!FCanal || AdversaireConnecte || !Maintenant) return;
+    // L'invité attend le salut de l'hôte (relais ou réseau local) ; l'hôte Internet attend
+    // son code, que le relais a pu oublier dans sa réponse : sans limite, l'attente n'aurait
+    // pas de fin et rien ne le dirait.
+    const bool attente = EstHote ? PageReseau == PageCreationInternet && TexteIP.empty()
+                                 : PageReseau == PageRejointInternet || PageReseau == PageRejointLocale;
+    if (!attente || Maintenant() - DebutAttente < DelaiReponseHote) return;
     LibererCanal(FCanal);
-    DefinirEtat(PageReseau, EtatInviteRepos);
+    DefinirEtat(PageReseau, EtatRepos());
     FMenu.AfficherMessageDiffere(TexteHoteMuet);
 }
 

@@ -34,7 +34,7 @@ constexpr int32_t EtatInviteRepos = 4;
 constexpr int32_t EtatInviteConnexion = 5;
 constexpr int32_t EtatInviteSalue = 6;
 
-constexpr int32_t DelaiReponseHote = 20000; // ms qu'attend l'invité Internet avant d'abandonner
+constexpr int32_t DelaiReponseHote = 20000; // ms qu'attend l'invité (ou l'hôte sans code) avant d'abandonner
 constexpr int32_t IntervallePatience = 1000;
 constexpr int32_t IntervalleOuverture = 100;
 constexpr int32_t TagOuverture = 3;

@@ -498,6 +498,27 @@ TEST_F(PagesReseau, LePionDeLHoteSonneUneFoisEtSeulementQuandIlChange) {
     EXPECT_TRUE(sons.isEmpty()) << sons.join(' ').toStdString();
 }
 
+TEST_F(PagesReseau, UnHoteMuetDuReseauLocalEstAbandonneApresVingtSecondes) {
+    QTcpServer muet; // accepte et ne dit rien
+    ASSERT_TRUE(muet.listen(QHostAddress::LocalHost, 0));
+    Parametres.Port = muet.serverPort();
+    int64_t horloge = 0;
+    pages->Reseau().Maintenant = [&] { return horloge; };
+    menu->AfficherPage(6);
+    QTest::keyClicks(&pages->NoIP(), "127.0.0.1");
+    Cliquer(20); // « Contacter le serveur »
+    ASSERT_EQ(pages->EtatPageReseau, 5);
+    ASSERT_TRUE(Attendre([&] { return muet.hasPendingConnections(); }, 5000));
+    horloge = DelaiReponseHote - 1;
+    pages->PatienceTimer();
+    EXPECT_EQ(pages->EtatPageReseau, 5);
+    horloge = DelaiReponseHote;
+    pages->PatienceTimer();
+    EXPECT_EQ(pages->EtatPageReseau, 4);
+    EXPECT_EQ(pages->Reseau().CanalJeu(), nullptr);
+    pages->Reseau().Maintenant = nullptr;
+}
+
 // --- Un match entier par TCP sur la boucle locale ---
 
 #ifdef ALVANE_OUTILS
