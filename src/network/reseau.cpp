@@ -65,6 +65,9 @@ TGestionReseau::~TGestionReseau() {
         FCanal->OnErreur = nullptr;
         LibererCanal(FCanal);
     }
+    // Le dernier "BYE" et « quitter » du relais partent avant la fin du programme, dans le
+    // temps que le fil s'accorde à son arrêt.
+    AttendreFinFilsRelais(std::chrono::milliseconds(DelaiDernierEchange));
 }
 
 int32_t TGestionReseau::EtatPage(int32_t page) const {

@@ -545,4 +545,24 @@ TEST_F(Reseau, AttentesSansReponseAbandonneesApresVingtSecondes) {
     Sous(Invite(), [&] { Invite().Reseau->Stopper(); });
 }
 
+TEST_F(Reseau, LeProgrammeQuiSeFermeAttendLeDernierEchangeDuRelais) {
+    Relais.Repondre = [](const TChamps& c) {
+        if (c.at("action") == "creer") return Ok("OK\tABCD\tjeton\n");
+        // Un relais un peu lent : le départ ne doit pas le laisser en plan.
+        if (c.at("action") == "quitter") std::this_thread::sleep_for(100ms);
+        return Ok("OK\t0\n");
+    };
+    Hote().Reseau->CreerPartieInternet();
+    ASSERT_TRUE(Pomper([&] { return Hote().Reseau->TexteIP == "ABCD"; }));
+    Postes[0].reset();
+    // Le fil du relais a fini avant que la partie en réseau ne disparaisse.
+    EXPECT_TRUE(AttendreFinFilsRelais(0ms));
+    const auto envois = Relais.Actions("envoyer");
+    ASSERT_FALSE(envois.empty());
+    EXPECT_EQ(envois.back().at("m"), "BYE\n");
+    const auto quitter = Relais.Actions("quitter");
+    ASSERT_EQ(quitter.size(), 1u);
+    EXPECT_EQ(quitter[0].at("code"), "ABCD");
+}
+
 } // namespace
