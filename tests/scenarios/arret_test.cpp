@@ -30,18 +30,6 @@ std::map<QString, QByteArray> Archives(const QString& dossier) {
     return archives;
 }
 
-// Pixels de la couleur de remplissage d'une barre de progression (le bleu de sélection).
-int Rempli(const QImage& capture, QRect zone) {
-    zone &= capture.rect();
-    int n = 0;
-    for (int y = zone.top(); y <= zone.bottom(); ++y) {
-        const auto* ligne = reinterpret_cast<const QRgb*>(capture.constScanLine(y));
-        for (int x = zone.left(); x <= zone.right(); ++x)
-            n += qBlue(ligne[x]) > 150 && qBlue(ligne[x]) > qRed(ligne[x]) + 80;
-    }
-    return n;
-}
-
 } // namespace
 
 // Un enregistrement tué a laissé ses fichiers provisoires à côté des emplacements, des
@@ -95,8 +83,8 @@ TEST_F(Scenario, SignalPendantEntrainement) {
     // La barre avance : les parties d'entraînement se jouent.
     const QRect barre(g + QPoint(24, 521), QSize(444, 14));
     int rempli = 0;
-    VERIFIER(Attendre([&] { return (rempli = Rempli(Ecran().Capture(), barre)) > 0; }, 20s));
-    VERIFIER(Attendre([&] { return Rempli(Ecran().Capture(), barre) > rempli; }, 20s));
+    VERIFIER(Attendre([&] { return (rempli = PixelsDeProgression(Ecran().Capture(), barre)) > 0; }, 20s));
+    VERIFIER(Attendre([&] { return PixelsDeProgression(Ecran().Capture(), barre) > rempli; }, 20s));
 
     const pid_t pid = alvane.Premier();
     ASSERT_EQ(::kill(pid, SIGTERM), 0);

@@ -12,11 +12,7 @@ TEST_F(Scenario, ContreOrdinateur) {
     const TFenetreX menu = DemarrerMenu(alvane);
     ASSERT_FALSE(HasFailure());
 
-    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::NouvellePartie));
-    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::ContreOrdinateur));
-    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::Facile));
-    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::JouerOrdinateur));
-    const TFenetreX plateau = AttendrePlateau(menu);
+    const TFenetreX plateau = LancerContreOrdinateur(menu);
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(plateau.Cadre, menu.Cadre); // posé exactement sur le menu
 

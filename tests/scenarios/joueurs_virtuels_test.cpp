@@ -137,18 +137,6 @@ bool Existe(const TEcranX& ecran, unsigned long id) {
     return false;
 }
 
-// Pixels de la couleur de remplissage d'une barre de progression (le bleu de sélection).
-int Rempli(const QImage& capture, QRect zone) {
-    zone &= capture.rect();
-    int n = 0;
-    for (int y = zone.top(); y <= zone.bottom(); ++y) {
-        const auto* ligne = reinterpret_cast<const QRgb*>(capture.constScanLine(y));
-        for (int x = zone.left(); x <= zone.right(); ++x)
-            n += qBlue(ligne[x]) > 150 && qBlue(ligne[x]) > qRed(ligne[x]) + 80;
-    }
-    return n;
-}
-
 std::function<bool(const TFenetreX&)> Titree(const char* debut) {
     const QString titre = QString::fromUtf8(debut);
     return [titre](const TFenetreX& f) { return f.Titre.startsWith(titre); };
@@ -326,7 +314,7 @@ TEST_F(Scenario, GestionJoueursVirtuels) {
     Attendre(
         [&] {
             if (!Existe(Ecran(), creation->Id)) return true;
-            const int r = Rempli(Ecran().Capture(), jauge);
+            const int r = PixelsDeProgression(Ecran().Capture(), jauge);
             partielles += r > 0 && r < jauge.width() * 12;
             return false;
         },
@@ -355,10 +343,10 @@ TEST_F(Scenario, GestionJoueursVirtuels) {
     Ecran().Cliquer(g + QPoint(270, 496)); // « Entraîner »
     const QRect barre(g + QPoint(24, 521), QSize(444, 14));
     int avant = 0;
-    VERIFIER(Attendre([&] { return (avant = Rempli(Ecran().Capture(), barre)) > 0; }, 20s));
-    VERIFIER(Attendre([&] { return Rempli(Ecran().Capture(), barre) > avant; }, 20s));
+    VERIFIER(Attendre([&] { return (avant = PixelsDeProgression(Ecran().Capture(), barre)) > 0; }, 20s));
+    VERIFIER(Attendre([&] { return PixelsDeProgression(Ecran().Capture(), barre) > avant; }, 20s));
     Ecran().Cliquer(g + QPoint(270, 496)); // le même bouton, devenu « Annuler »
-    VERIFIER(Attendre([&] { return Rempli(Ecran().Capture(), barre) == 0; }, 20s));
+    VERIFIER(Attendre([&] { return PixelsDeProgression(Ecran().Capture(), barre) == 0; }, 20s));
     {
         const auto apres = LireJoueurFichier(chemin("Robin"), travail);
         VERIFIER(apres.has_value());

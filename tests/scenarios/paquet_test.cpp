@@ -85,11 +85,7 @@ TEST_F(Scenario, PaquetInstalle) {
     EXPECT_EQ(QDir(donnees + QStringLiteral("Joueurs")).entryList({QStringLiteral("*.kvj")}).size(), 20);
 
     // Un pion joué contre l'ordinateur.
-    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::NouvellePartie));
-    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::ContreOrdinateur));
-    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::Facile));
-    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::JouerOrdinateur));
-    const TFenetreX plateau = AttendrePlateau(menu);
+    const TFenetreX plateau = LancerContreOrdinateur(menu);
     ASSERT_FALSE(HasFailure());
     // Le plateau peut arriver avant d'écouter la souris : le clic est redonné tant que rien ne tombe.
     const int avant = CompterPions(GrilleStable(plateau));

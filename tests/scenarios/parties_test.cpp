@@ -125,11 +125,7 @@ TEST_F(Scenario, EnregistrerCharger) {
     const TFenetreX menu = DemarrerMenu(alvane);
     ASSERT_FALSE(HasFailure());
 
-    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::NouvellePartie));
-    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::ContreOrdinateur));
-    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::Facile));
-    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::JouerOrdinateur));
-    const TFenetreX plateau = AttendrePlateau(menu);
+    const TFenetreX plateau = LancerContreOrdinateur(menu);
     ASSERT_FALSE(HasFailure());
     VERIFIER(Attendre([&] { return PlateauAffiche(Ecran().Capture(), plateau); }, 10s));
 

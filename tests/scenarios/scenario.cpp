@@ -10,6 +10,17 @@ QSize TailleImage(const char* nom) {
 
 } // namespace
 
+int PixelsDeProgression(const QImage& capture, QRect zone) {
+    zone &= capture.rect();
+    int n = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y) {
+        const auto* ligne = reinterpret_cast<const QRgb*>(capture.constScanLine(y));
+        for (int x = zone.left(); x <= zone.right(); ++x)
+            n += qBlue(ligne[x]) > 150 && qBlue(ligne[x]) > qRed(ligne[x]) + 80;
+    }
+    return n;
+}
+
 bool EstParchemin(const TFenetreX& f) {
     static const QSize taille = TailleImage("JEUPARCHEMIN");
     return f.Cadre.size() == taille;
@@ -84,6 +95,15 @@ TFenetreX Scenario::AttendreFenetre(bool (*genre)(const TFenetreX&), const char*
         return {};
     }
     return *f;
+}
+
+TFenetreX Scenario::LancerContreOrdinateur(const TFenetreX& menu) {
+    for (const int ligne : {Ligne::NouvellePartie, Ligne::ContreOrdinateur, Ligne::Facile, Ligne::JouerOrdinateur})
+        if (!CliquerLibelle(*FEcran, menu, ligne)) {
+            ADD_FAILURE() << "libellé " << ligne << " introuvable ou sans survol";
+            return {};
+        }
+    return AttendrePlateau(menu);
 }
 
 TFenetreX Scenario::AttendrePlateau(const TFenetreX& menu) {

@@ -25,6 +25,9 @@ constexpr int JouerOuverture = 106, SauverOuverture = 107, AnnulerOuverture = 10
 constexpr int Oui = 110, Non = 111, OK = 112;
 } // namespace Ligne
 
+// Pixels remplis d'une barre de progression (le bleu de sélection) dans la zone.
+int PixelsDeProgression(const QImage& capture, QRect zone);
+
 // Les petites fenêtres, reconnues à leur taille (celle de leur image).
 bool EstParchemin(const TFenetreX& f);
 bool EstOuverture(const TFenetreX& f);
@@ -44,6 +47,8 @@ protected:
     TEcranX& AutreEcran();
     // Lance le programme et attend son menu peint.
     TFenetreX DemarrerMenu(TAlvaneX& alvane);
+    // De l'accueil, un match contre l'ordinateur au niveau facile ; le plateau peint.
+    TFenetreX LancerContreOrdinateur(const TFenetreX& menu);
     // Le plateau : la fenêtre 1024×768 peinte qui n'est pas le menu.
     TFenetreX AttendrePlateau(const TFenetreX& menu);
     // La souris au-dessus de la colonne, sur le plateau, et un clic.
