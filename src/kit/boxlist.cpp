@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 TCustomBoxList::TCustomBoxList(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -31,7 +33,11 @@ void TCustomBoxList::Rafraichir() {
 void TCustomBoxList::Dessiner() {
     const int32_t largeur = std::max(1, width());
     const int32_t hauteurZone = std::max(1, height() - FTopPos);
-    FDessin = QImage(largeur, hauteurZone, QImage::Format_RGB32);
+    // Le texte à la densité de l'écran ; l'image garde la taille logique de la zone.
+    const qreal echelle = std::max<qreal>(1.0, devicePixelRatioF());
+    FDessin = QImage(static_cast<int>(std::ceil(largeur * echelle)), static_cast<int>(std::ceil(hauteurZone * echelle)),
+                     QImage::Format_RGB32);
+    FDessin.setDevicePixelRatio(echelle);
     QPainter p(&FDessin);
     // 1. Le fond : la couleur, ou le bas de l'image de la hauteur de la zone.
     FDessin.fill(Color);
@@ -72,7 +78,9 @@ void TCustomBoxList::Dessiner() {
 }
 
 void TCustomBoxList::paintEvent(QPaintEvent*) {
-    if (FDessin.size() != QSize(std::max(1, width()), std::max(1, height() - FTopPos))) Dessiner();
+    if (FDessin.deviceIndependentSize().toSize() != QSize(std::max(1, width()), std::max(1, height() - FTopPos)) ||
+        FDessin.devicePixelRatio() != std::max<qreal>(1.0, devicePixelRatioF()))
+        Dessiner();
     QPainter p(this);
     if (FTopPos > 0) p.fillRect(QRect(0, 0, width(), FTopPos), Color);
     p.drawImage(QPoint(0, FTopPos), FDessin);

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 #include "kit/police.h"
 #include "shell/parametres.h"
@@ -59,7 +60,7 @@ QFont PoliceLibelle(int32_t taille, TStyleLibelle style) {
     return police;
 }
 
-QImage ImageLibelle(const QString& texte, const QFont& police, QColor couleur, int32_t decalage) {
+QImage ImageLibelle(const QString& texte, const QFont& police, QColor couleur, int32_t decalage, qreal echelle) {
     const QFontMetrics mesures(police);
     // Une police calligraphique déborde de sa chasse (paraphes, italique) : l'image
     // s'élargit de ce qui dépasse, pour ne rien rogner.
@@ -67,7 +68,12 @@ QImage ImageLibelle(const QString& texte, const QFont& police, QColor couleur, i
     const int gauche = std::max(0, -encre.left());
     const int largeur = gauche + std::max(mesures.horizontalAdvance(texte), encre.right() + 1);
     const int hauteur = mesures.height();
-    QImage image(largeur + decalage, hauteur + decalage, QImage::Format_ARGB32_Premultiplied);
+    // Sur un écran dense, le texte se dessine à la densité de l'écran (net, pas agrandi) ;
+    // la taille logique et la place restent celles de l'image à l'échelle 1.
+    echelle = std::max<qreal>(1.0, echelle);
+    QImage image(static_cast<int>(std::ceil((largeur + decalage) * echelle)),
+                 static_cast<int>(std::ceil((hauteur + decalage) * echelle)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(echelle);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -211,16 +217,18 @@ TLabels* CreerLibelle(const TListeLabel& ligne, QWidget* proprietaire, const TIn
     const int32_t d = DecalageOmbre(ligne.Taille);
     const QFont police = PoliceLibelle(ligne.Taille, ligne.Style);
     const int32_t numeroLigne = static_cast<int32_t>(&ligne - ListeLibelles.data()) + 1;
+    const qreal echelle = proprietaire->devicePixelRatioF();
     TLabels* premiere = nullptr;
     for (int32_t i = 1; i <= NombreImages(ligne); ++i) {
         const QImage image =
-            ImageLibelle(texte, police, CouleurRgb(ligne.Couleur[static_cast<size_t>(i - 1)]), d);
+            ImageLibelle(texte, police, CouleurRgb(ligne.Couleur[static_cast<size_t>(i - 1)]), d, echelle);
         auto* l = new TLabels(proprietaire);
         l->Page = ligne.Page;
         l->Ligne = numeroLigne >= 1 && numeroLigne <= NombreLibelles ? numeroLigne : 0;
         l->setPixmap(QPixmap::fromImage(image));
-        l->resize(image.size());
-        l->move(GaucheLibelle(ligne.Hz, proprietaire->width(), image.width()), ligne.Vt);
+        const QSize taille = image.deviceIndependentSize().toSize();
+        l->resize(taille);
+        l->move(GaucheLibelle(ligne.Hz, proprietaire->width(), taille.width()), ligne.Vt);
         l->Caption = texte;
         l->GestionClic = ligne.Clic;
         l->ActionPage = ligne.ActionPage;

@@ -80,7 +80,9 @@ TInfosProgramme InfosProgramme();
 // La police des libellés : celle des réglages, grasse, à la taille en points donnée.
 QFont PoliceLibelle(int32_t taille, TStyleLibelle style);
 // Une image de libellé : texte et ombre décalée de d pixels (à droite et en haut), fond transparent.
-QImage ImageLibelle(const QString& texte, const QFont& police, QColor couleur, int32_t decalage);
+// echelle : pixels de l'écran par pixel logique ; l'image garde sa taille logique.
+QImage ImageLibelle(const QString& texte, const QFont& police, QColor couleur, int32_t decalage,
+                    qreal echelle = 1.0);
 
 // Crée les images d'une ligne sur la fenêtre propriétaire ; rend la première.
 TLabels* CreerLibelle(const TListeLabel& ligne, QWidget* proprietaire, const TInfosProgramme& infos);
