@@ -100,7 +100,12 @@ pid_t TAlvaneX::Lancer() {
     env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
     // Chaque scénario a ses fichiers temporaires (et ses sockets locales) à lui.
     env.push_back("TMPDIR=" + (FDossier + QStringLiteral("/.tmp")).toStdString());
-    for (const QString& ajout : Environnement) env.push_back(ajout.toStdString());
+    // Les ajouts remplacent aussi les valeurs posées ici ; un nom sans « = » retire la variable.
+    for (const QString& ajout : Environnement) {
+        const std::string nom = ajout.section(QLatin1Char('='), 0, 0).toStdString() + '=';
+        std::erase_if(env, [&](const std::string& v) { return v.rfind(nom, 0) == 0; });
+        if (ajout.contains(QLatin1Char('='))) env.push_back(ajout.toStdString());
+    }
     std::vector<char*> envp;
     for (auto& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);

@@ -29,8 +29,9 @@ public:
     QString Dossier() const { return FDossier; }
     QString Chemin(const QString& relatif) const { return FDossier + QLatin1Char('/') + relatif; }
 
-    // Variables d'environnement de plus (« NOM=valeur »), qui remplacent celles héritées du
-    // même nom, pour les instances lancées ensuite.
+    // Variables d'environnement de plus (« NOM=valeur »), qui remplacent celles héritées ou
+    // posées par le lancement sous le même nom, pour les instances lancées ensuite ; « NOM »
+    // seul retire la variable.
     QStringList Environnement;
     // Lance une instance (plusieurs peuvent tourner : chacune a son processus).
     pid_t Lancer();
