@@ -254,7 +254,9 @@ int Reseau(const std::vector<std::string>& a) {
         } else if (commande == "message" && espace != std::string::npos) {
             if (fiche.FicheOuverte()) reseau.EnvoyerMessage(reste);
         } else if (commande == "nouvelle" && reste.empty()) {
-            if (fiche.FicheOuverte()) controleur.LancerNouvellePartie();
+            // Comme une touche au plateau : seulement sur une manche finie. Sans cela, la
+            // demande arrivée après avoir accepté celle de l'adversaire en relançait une autre.
+            if (fiche.FicheOuverte() && FinDeManche) controleur.LancerNouvellePartie();
         } else if (commande == "deconnexion" && reste.empty()) {
             if (fiche.FicheOuverte()) reseau.Deconnexion();
         } else if (commande == "fin" && reste.empty()) {
