@@ -2,18 +2,11 @@
 // boucle locale puis par le script du relais servi par « php -S ».
 #include <gtest/gtest.h>
 
-#include <QTcpServer>
 
 #include "joueur_outil.h"
 #include "relais/serveur_php.h"
 
 namespace {
-
-int PortLibre() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
 
 // Du greeting au départ : couleurs, partie, discussion, manche suivante, déconnexion, fin.
 void JouerMatchEntier(TJoueurOutil& hote, TJoueurOutil& invite, const QElapsedTimer& chrono,

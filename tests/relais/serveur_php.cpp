@@ -72,6 +72,8 @@ pid_t LancerPhp(const std::vector<std::string>& arguments, const std::vector<std
     return pid;
 }
 
+} // namespace
+
 int PortLibre() {
     int s = socket(AF_INET, SOCK_STREAM, 0);
     if (s < 0) return 0;
@@ -86,8 +88,6 @@ int PortLibre() {
     close(s);
     return port;
 }
-
-} // namespace
 
 std::string LireFichier(const std::filesystem::path& chemin) {
     std::ifstream f(chemin, std::ios::binary);

@@ -21,6 +21,9 @@ struct TReponse {
 
 using TParametres = std::vector<std::pair<std::string, std::string>>;
 
+// Un port TCP libre sur 127.0.0.1 (0 quand il n'y en a pas).
+int PortLibre();
+
 std::string LireFichier(const std::filesystem::path& chemin);
 std::string ScriptRelaisSource();
 

@@ -73,13 +73,7 @@ TEST_F(Scenario, SignalPendantEntrainement) {
     VERIFIER(Attendre([&] { return ZonePeinte(Ecran().Capture(), visage); }, 10s));
 
     // « 10 000 » dans la liste des parties (sa dernière ligne), puis « Entraîner ».
-    const auto liste = [&](const TFenetreX& f) { return f.Cadre.width() < 200 && f.Cadre.height() > 100; };
-    Ecran().Cliquer(g + QPoint(166, 496));
-    VERIFIER(Ecran().AttendreFenetre(liste, 5s).has_value());
-    Ecran().Touche("End");
-    Ecran().Touche("Return");
-    VERIFIER(Attendre([&] { return !Ecran().AttendreFenetre(liste, 0ms).has_value(); }, 5s));
-    Ecran().Cliquer(g + QPoint(270, 496));
+    VERIFIER(LancerEntrainement(g));
     // La barre avance : les parties d'entraînement se jouent.
     const QRect barre(g + QPoint(24, 521), QSize(444, 14));
     int rempli = 0;

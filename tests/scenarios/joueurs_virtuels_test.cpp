@@ -334,13 +334,7 @@ TEST_F(Scenario, GestionJoueursVirtuels) {
 
     // « 10 000 » parties dans la liste, « Entraîner » : la barre avance ; « Annuler » l'arrête
     // et l'archive reste ce qu'elle était.
-    const auto liste = [&](const TFenetreX& f) { return f.Cadre.width() < 200 && f.Cadre.height() > 100; };
-    Ecran().Cliquer(g + QPoint(166, 496));
-    VERIFIER(Ecran().AttendreFenetre(liste, 5s).has_value());
-    Ecran().Touche("End");
-    Ecran().Touche("Return");
-    VERIFIER(Attendre([&] { return !Ecran().AttendreFenetre(liste, 0ms).has_value(); }, 5s));
-    Ecran().Cliquer(g + QPoint(270, 496)); // « Entraîner »
+    VERIFIER(LancerEntrainement(g));
     const QRect barre(g + QPoint(24, 521), QSize(444, 14));
     int avant = 0;
     VERIFIER(Attendre([&] { return (avant = PixelsDeProgression(Ecran().Capture(), barre)) > 0; }, 20s));

@@ -24,22 +24,6 @@ constexpr int ConnecteHote = 58, ConnecteInvite = 65, ConnecteHoteInternet = 76,
 constexpr int AnnulerPartie = 23, GriseRejoindre = 82;
 } // namespace LigneReseau
 
-// Un port TCP libre de cette machine (celui de l'hôte, écrit dans les réglages des deux côtés).
-int PortLibre() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0) return 0;
-    sockaddr_in adresse{};
-    adresse.sin_family = AF_INET;
-    adresse.sin_addr.s_addr = htonl(INADDR_ANY);
-    socklen_t longueur = sizeof adresse;
-    int port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &longueur) == 0)
-        port = ntohs(adresse.sin_port);
-    close(s);
-    return port;
-}
-
 // Les réglages posés avant le lancement, en Windows-1252 comme le programme les écrit.
 void EcrireReglages(const TAlvaneX& alvane, const QByteArray& cles) {
     QFile f(alvane.Chemin(QStringLiteral("Alvane.ini")));

@@ -106,6 +106,20 @@ TFenetreX Scenario::LancerContreOrdinateur(const TFenetreX& menu) {
     return AttendrePlateau(menu);
 }
 
+bool Scenario::LancerEntrainement(QPoint g) {
+    // La liste déroulante est une petite fenêtre à elle, plus haute que large.
+    const auto liste = [](const TFenetreX& f) { return f.Cadre.width() < 200 && f.Cadre.height() > 100; };
+    FEcran->Cliquer(g + QPoint(166, 496));
+    if (!FEcran->AttendreFenetre(liste, std::chrono::seconds(5))) return false;
+    FEcran->Touche("End");
+    FEcran->Touche("Return");
+    if (!Attendre([&] { return !FEcran->AttendreFenetre(liste, std::chrono::milliseconds(0)).has_value(); },
+                  std::chrono::seconds(5)))
+        return false;
+    FEcran->Cliquer(g + QPoint(270, 496)); // « Entraîner »
+    return true;
+}
+
 TFenetreX Scenario::AttendrePlateau(const TFenetreX& menu) {
     std::optional<TFenetreX> plateau;
     Attendre(

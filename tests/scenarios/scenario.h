@@ -49,6 +49,9 @@ protected:
     TFenetreX DemarrerMenu(TAlvaneX& alvane);
     // De l'accueil, un match contre l'ordinateur au niveau facile ; le plateau peint.
     TFenetreX LancerContreOrdinateur(const TFenetreX& menu);
+    // Dans la fenêtre de gestion des joueurs (coin g) : « 10 000 » parties choisies dans la
+    // liste, puis « Entraîner ». Faux si la liste ne s'est pas ouverte et refermée.
+    bool LancerEntrainement(QPoint g);
     // Le plateau : la fenêtre 1024×768 peinte qui n'est pas le menu.
     TFenetreX AttendrePlateau(const TFenetreX& menu);
     // La souris au-dessus de la colonne, sur le plateau, et un clic.
