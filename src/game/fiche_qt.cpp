@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "game/entrees_joueur_qt.h"
+#include "game/entrees_joueur.h"
 #include "game/partie.h"
 #include "kit/erreurs.h"
 #include "kit/evenements.h"

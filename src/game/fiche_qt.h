@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "game/controleur.h"
-#include "game/entrees_joueur_qt.h"
+#include "game/entrees_joueur.h"
 #include "kit/dessin.h"
 #include "kit/entrees.h"
 #include "kit/minuterie.h"

@@ -11,28 +11,7 @@
 #include <optional>
 #include <set>
 
-enum class TDXInputState : uint16_t {
-    isUp,
-    isDown,
-    isLeft,
-    isRight,
-    isButton1,
-    isButton2,
-    isButton3,
-    isButton4,
-    isButton5,
-    isButton6,
-    isButton7,
-    isButton8
-};
-// Ensemble d'états : le membre n est le bit n.
-using TDXInputStates = uint16_t;
-constexpr TDXInputStates EtatsDe(TDXInputState e) {
-    return static_cast<TDXInputStates>(1u << static_cast<unsigned>(e));
-}
-constexpr bool Contient(TDXInputStates s, TDXInputState e) {
-    return (s & EtatsDe(e)) != 0;
-}
+#include "game/etats_entrees.h"
 
 // Valeur −1000..1000 d'un axe brut dans sa plage ; 0 sur la moitié centrale de la course.
 int32_t ConvertirAxe(int64_t brut, int64_t bas, int64_t haut);

@@ -16,7 +16,7 @@
 #include "kit/selection_champ.h"
 #include "kit/son.h"
 #include "shell/parametres.h"
-#include "windows/aide.h"
+#include "windows/aide_qt.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "shell/exterieur.h"
 #include "shell/hasard.h"
 #include "shell/sujets_aide.h"
-#include "windows/aide.h"
+#include "windows/aide_qt.h"
 #include "windows/petites_fenetres_qt.h"
 
 namespace {

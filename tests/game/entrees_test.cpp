@@ -1,7 +1,7 @@
 // Règles du clavier et de la manette, sur le vrai contrôleur et des minuteries à la main.
 #include <gtest/gtest.h>
 
-#include "game/entrees_joueur_qt.h"
+#include "game/entrees_joueur.h"
 #include "game/partie.h"
 #include "shell/hasard.h"
 #include "minuterie_manuelle.h"

@@ -18,7 +18,7 @@
 #include "kit/ressources.h"
 #include "shell/dossiers.h"
 #include "shell/sujets_aide.h"
-#include "windows/aide.h"
+#include "windows/aide_qt.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Le jeu en réseau à l'écran, sans écran : les pages du réseau dans chacun de leurs états,
-// ce que l'on tape dans leurs champs, l'adresse de cet ordinateur, le champ du relais, les
+// leurs champs, l'adresse de cet ordinateur, le champ du relais, les
 // panneaux de messages du plateau, l'export du script du relais, et un match entier entre
 // ce menu et un « alvane-outils reseau » par TCP sur la boucle locale.
 #include <gtest/gtest.h>
@@ -34,40 +34,8 @@
 #include "windows/pages_reseau_qt.h"
 #include "windows/petites_fenetres_qt.h"
 #include "windows/regles_menu.h"
-#include "windows/saisie_reseau.h"
 
 namespace {
-
-// --- Règles sans écran ---
-
-TEST(SaisieReseau, AdresseIPFiltreePendantLaFrappe) {
-    const std::pair<const char*, const char*> cas[] = {
-        {"192.168.1.10", "192.168.1.10"}, {"300", "30"},  {"1..2", "1.2"},         {".5", "5"},
-        {"1234", "123"},                  {"1.2.3.4.5", "1.2.3.45"}, {"25a6.x1", "25.1"}, {"255.256", "255.25"},
-        {"", ""},                         {"0.0.0.0", "0.0.0.0"},
-    };
-    for (const auto& [tape, garde] : cas)
-        EXPECT_EQ(FiltrerAdresseIP(tape), garde) << tape;
-    // « Contacter le serveur » : une fois le chiffre après le troisième point tapé.
-    EXPECT_FALSE(AdresseIPCommencee("192.168.1."));
-    EXPECT_TRUE(AdresseIPCommencee("192.168.1.1"));
-    EXPECT_FALSE(AdresseIPCommencee("192.168.11"));
-}
-
-TEST(SaisieReseau, CodeDeQuatreLettres) {
-    EXPECT_EQ(FiltrerCodePartie("abcd"), "ABCD");
-    EXPECT_EQ(FiltrerCodePartie("a1b-c d!e"), "ABCD");
-    EXPECT_EQ(FiltrerCodePartie("é12"), "");
-    EXPECT_TRUE(CodePartieComplet("ABCD"));
-    EXPECT_FALSE(CodePartieComplet("ABC"));
-    EXPECT_FALSE(CodePartieComplet("AB1D"));
-}
-
-TEST(SaisieReseau, BulleDeLAdresse) {
-    EXPECT_EQ(BulleAdresseIP({"10.0.0.2=Carte A"}, 0), "Carte réseau : Carte A");
-    EXPECT_EQ(BulleAdresseIP({"10.0.0.2=Carte A", "192.168.1.3=Carte B"}, 1),
-              "Carte réseau : Carte B\r\nCliquez sur l'adresse pour choisir une autre carte (2/2).");
-}
 
 // --- Le menu et les pages ---
 

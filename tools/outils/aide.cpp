@@ -11,7 +11,7 @@
 #include "commandes.h"
 #include "kit/ressources.h"
 #include "shell/dossiers.h"
-#include "windows/aide.h"
+#include "windows/aide_qt.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "game/controleur.h"
-#include "kit/entrees.h"
+#include "game/etats_entrees.h"
 
 struct TEtatEntrees {
     TDXInputStates Clavier = 0;

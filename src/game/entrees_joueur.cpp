@@ -1,4 +1,4 @@
-#include "game/entrees_joueur_qt.h"
+#include "game/entrees_joueur.h"
 
 #include "game/partie.h"
 

@@ -1,4 +1,4 @@
-#include "windows/aide.h"
+#include "windows/aide_qt.h"
 
 #include <chm_lib.h>
 
