@@ -3,23 +3,16 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "game/fiche_qt.h"
 #include "kit/erreurs.h"
 #include "kit/evenements.h"
 #include "opponents/personnage.h"
-#include "savedgames/ouverture_qt.h"
-#include "savedgames/parties_qt.h"
 #include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
 #include "shell/exterieur.h"
 #include "shell/plateforme.h"
-#include "windows/gerer_qt.h"
-#include "windows/menu_general_qt.h"
-#include "windows/pages_reseau_qt.h"
-#include "windows/petites_fenetres_qt.h"
+#include "shell/programme_qt.h"
 
 namespace {
 
@@ -62,34 +55,8 @@ int main(int argc, char* argv[]) {
     TraiterEvenementEnAttente = TraiterEvenementsLimite;
     AfficheurErreurs = AfficherBoiteErreur;
 
-    // Étape 7 : les fenêtres, dans leur ordre.
-    TMenuGeneral menu;
-    TFiche fiche;
-    const QImage imageParchemin = fiche.Images().Items.Find(QStringLiteral("Parchemin")).Picture();
-    TMenuParchemin parchemin(imageParchemin);
-    TOuverture ouverture(imageParchemin);
-    TInformations informations;
-    TLivret livret;
-    menu.DefinirFenetres(&fiche, &parchemin, &informations, &livret);
-    TPartiesEcran parties(menu, fiche, ouverture, informations);
-    TPagesReseau pagesReseau(menu, fiche);
-    parties.OnRepriseReseau = [&pagesReseau](const TFichierPartie& f) { pagesReseau.DefinirReprise(f); };
-    // La gestion des joueurs virtuels, créée au premier usage et gardée.
-    std::unique_ptr<TGerer> gerer;
-    menu.OnGestionJoueurs = [&menu, &gerer] {
-        if (!gerer) gerer = std::make_unique<TGerer>(&menu);
-        gerer->exec();
-    };
-    menu.GestionVisible = [&gerer] { return gerer && gerer->isVisible(); };
-    instance.OnMontrer = [&menu] {
-        if (menu.isMinimized()) menu.showNormal();
-        menu.raise();
-        menu.activateWindow();
-    };
-
-    menu.show();
-    const int code = QApplication::exec();
-    // Le plateau s'arrête avant que les fenêtres disparaissent (signal d'arrêt pendant un match).
-    fiche.DesactiverHorloges(true);
-    return code;
+    // Étape 7 : les fenêtres, dans leur ordre, et leurs connexions ; puis le menu jusqu'à sa fermeture.
+    TProgramme programme;
+    programme.RelierInstance(instance);
+    return programme.Executer();
 }

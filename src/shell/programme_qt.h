@@ -1,0 +1,95 @@
+#pragma once
+// Le programme en marche : les fenêtres, créées dans leur ordre, et toutes les connexions
+// entre elles, à un seul endroit. main, les tests, les commandes d'outils et les mesures
+// construisent ce même objet ; seules les coutures de TOptionsProgramme les distinguent.
+//
+//   TProgramme programme;                   // lit les joueurs et les réglages, crée les fenêtres
+//   programme.RelierInstance(instance);     // une seconde instance ramène le menu
+//   return programme.Executer();            // le menu, puis la boucle d'événements
+//
+// Les boucles et leurs propriétaires :
+//   - la boucle principale (QApplication::exec, lancée par Executer) tourne tant que le menu
+//     principal est ouvert ; le jeu en réseau, le pointeur animé et le livret y vivent ;
+//   - un match local ou chargé tourne dans une boucle imbriquée de TMenuGeneral::FicheModale
+//     (remplaçable par TMenuGeneral::MontrerFicheModale), jusqu'à la fermeture du plateau ;
+//   - le menu du jeu (TMenuParchemin), la fenêtre d'informations, le navigateur des parties
+//     (TOuverture), la gestion des joueurs virtuels (TGerer) et les boîtes de message
+//     (remplaçables par OnBoiteMessage) sont des dialogues modaux : chacun sa boucle exec() ;
+//   - les longs calculs (recherche, entraînement, chargement des joueurs) n'ont pas de boucle :
+//     ils laissent passer les événements par TraiterEvenementEnAttente, branché dans main.
+// Chaque fenêtre appartient à TProgramme ; aucune ne détruit une autre.
+#include <QImage>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TMenuGeneral;
+class TFiche;
+class TMenuParchemin;
+class TOuverture;
+class TInformations;
+class TLivret;
+class TPartiesEcran;
+class TPagesReseau;
+class TGerer;
+class TInstanceUnique;
+
+// Ce que les tests et les outils changent au programme ; par défaut, le programme du joueur.
+struct TOptionsProgramme {
+    // Les réglages du dossier du programme réduits à « Son=0 » avant que le menu les lise.
+    bool SansSon = false;
+    // Les adresses de cet ordinateur ("adresse=description") et l'adresse de repli
+    // (vides : celles des cartes réseau).
+    std::function<std::vector<std::string>()> AdressesLocales;
+    std::function<std::string()> AdresseRepli;
+    // Le chargement d'un joueur virtuel avant une partie chargée (vide : la fenêtre
+    // d'informations, qui patiente pendant la lecture).
+    std::function<bool()> ChargerJoueurVirtuel;
+};
+
+class TProgramme {
+public:
+    explicit TProgramme(const TOptionsProgramme& options = {});
+    // Le plateau s'arrête d'abord, puis les fenêtres disparaissent dans l'ordre inverse de leur création.
+    ~TProgramme();
+    TProgramme(const TProgramme&) = delete;
+    TProgramme& operator=(const TProgramme&) = delete;
+
+    // Une seconde instance lancée ramène le menu devant.
+    void RelierInstance(TInstanceUnique& instance);
+    // Montre le menu et tourne jusqu'à sa fermeture ; rend le code de sortie.
+    int Executer();
+    // Le menu ramené devant, même réduit.
+    void RamenerMenu();
+
+    TMenuGeneral& Menu() { return *FMenu; }
+    TFiche& Fiche() { return *FFiche; }
+    TMenuParchemin& Parchemin() { return *FParchemin; }
+    TOuverture& Ouverture() { return *FOuverture; }
+    TInformations& Informations() { return *FInformations; }
+    TLivret& Livret() { return *FLivret; }
+    TPartiesEcran& Parties() { return *FParties; }
+    TPagesReseau& PagesReseau() { return *FPagesReseau; }
+
+private:
+    // Premier temps : ce que la première image du menu montre (réglages, joueurs, le menu).
+    void CreerMenu(const TOptionsProgramme& options);
+    // Second temps : les autres fenêtres, qu'aucune image du menu ne montre avant un clic.
+    void CreerFenetres();
+    // Toutes les connexions entre les fenêtres, une fois chacune créée.
+    void Brancher(const TOptionsProgramme& options);
+
+    // Dans l'ordre de création : la destruction suit l'ordre inverse.
+    std::unique_ptr<TMenuGeneral> FMenu;
+    std::unique_ptr<TFiche> FFiche;
+    QImage FImageParchemin; // le parchemin du plateau, partagé par le menu du jeu et le navigateur
+    std::unique_ptr<TMenuParchemin> FParchemin;
+    std::unique_ptr<TOuverture> FOuverture;
+    std::unique_ptr<TInformations> FInformations;
+    std::unique_ptr<TLivret> FLivret;
+    std::unique_ptr<TPartiesEcran> FParties;
+    std::unique_ptr<TPagesReseau> FPagesReseau;
+    // La gestion des joueurs virtuels, créée au premier usage et gardée.
+    std::unique_ptr<TGerer> FGerer;
+};
