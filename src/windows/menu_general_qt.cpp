@@ -616,27 +616,21 @@ void TMenuGeneral::Commande(int32_t commande) {
 void TMenuGeneral::Jouer() {
     if (!FFiche) return;
     switch (EcranEnCours) {
-    case PageOrdinateur:
-        ContreMachine = Vrai;
-        ModeSeul = 1;
-        FFiche->Controleur().Difficulte = FDifficulte->Value();
-        Trait = FCouleurOrdinateur->NoImage + 1;
-        for (int c = 1; c <= 2; ++c) {
-            Joueurs[c].Device = DeviceSouris;
-            Joueurs[c].Points = 0;
-        }
-        LancerMatch();
+    case PageOrdinateur: {
+        TChoixMatch choix;
+        choix.Genre = TGenreMatch::ContreOrdinateur;
+        choix.Couleur = FCouleurOrdinateur->NoImage + 1;
+        choix.Difficulte = FDifficulte->Value();
+        LancerMatch(choix);
         break;
+    }
     case PageDeuxJoueurs: {
-        ContreMachine = Faux;
-        const int32_t c = FCouleur[0]->NoImage + 1;
-        Trait = c;
-        Joueurs[c].Device = DeviceDeImage(FDevice[0]->NoImage);
-        Joueurs[AutreCouleur(c)].Device = DeviceDeImage(FDevice[1]->NoImage);
-        Joueurs[1].Points = Joueurs[2].Points = 0;
-        Joueurs[c].Nom = NettoyerNom(FNomJoueur1->text().toStdString());
-        Joueurs[AutreCouleur(c)].Nom = NettoyerNom(FNomJoueur2->text().toStdString());
-        LancerMatch();
+        TChoixMatch choix;
+        choix.Genre = TGenreMatch::DeuxJoueurs;
+        choix.Couleur = FCouleur[0]->NoImage + 1;
+        choix.Devices = {DeviceDeImage(FDevice[0]->NoImage), DeviceDeImage(FDevice[1]->NoImage)};
+        choix.Noms = {FNomJoueur1->text().toStdString(), FNomJoueur2->text().toStdString()};
+        LancerMatch(choix);
         break;
     }
     case PageVirtuel: {
@@ -646,17 +640,11 @@ void TMenuGeneral::Jouer() {
         QuitterLibelleSurvole();
         const int32_t r = FInformations ? FInformations->Montrer(1) : ResultatChargementRate;
         if (r == CmdJouer && !ArretDemande()) {
-            ContreMachine = Vrai;
-            ModeSeul = 2;
-            const int32_t c = FCouleurVirtuel->NoImage + 1;
-            Trait = c;
-            FFiche->Controleur().Difficulte = 4;
-            for (int k = 1; k <= 2; ++k) {
-                Joueurs[k].Device = DeviceSouris;
-                Joueurs[k].Points = 0;
-            }
-            if (const TJoueurVirtuel* j = JoueurVirtuelChoisi()) Joueurs[AutreCouleur(c)].Nom = j->NomJoueur;
-            LancerMatch();
+            TChoixMatch choix;
+            choix.Genre = TGenreMatch::ContreJoueurVirtuel;
+            choix.Couleur = FCouleurVirtuel->NoImage + 1;
+            if (const TJoueurVirtuel* j = JoueurVirtuelChoisi()) choix.NomVirtuel = j->NomJoueur;
+            LancerMatch(choix);
         }
         // Chargé ou non, la mémoire du joueur ne sert plus.
         ViderMemoire();
@@ -669,9 +657,9 @@ void TMenuGeneral::Jouer() {
     }
 }
 
-void TMenuGeneral::LancerMatch() {
-    Reseau = 0;
-    MatchVirtuelEnCours = (ContreMachine && ModeSeul == 2) ? Vrai : Faux;
+void TMenuGeneral::LancerMatch(const TChoixMatch& choix) {
+    if (const std::optional<int32_t> difficulte = PreparerMatchLocal(choix))
+        FFiche->Controleur().Difficulte = *difficulte;
     FFiche->Controleur().NouveauJeu(false);
     FFiche->Controleur().Initialiser(false);
     FFiche->DXDraw().Surface().Fill(Qt::black);

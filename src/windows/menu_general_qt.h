@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/match_local.h"
 #include "players/archive.h"
 #include "shell/parametres.h"
 #include "windows/libelles_qt.h"
@@ -139,7 +140,7 @@ private:
     void DessinerPartieIntro();
     void Placer();
     void Jouer();
-    void LancerMatch();
+    void LancerMatch(const TChoixMatch& choix);
     void FicheModale();
     void NomChange(QLineEdit* champ);
     void CouleurCliquee(TImageMouse* image);
