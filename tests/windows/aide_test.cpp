@@ -234,8 +234,17 @@ TEST_F(Aide, UnFichierTronqueNeFaitPasTomberLeJeu) {
         FermerAide();
         Ecrire(Chemin(QStringLiteral("Alvane.chm")), aide.left(taille));
         AfficherAide("regles.htm");
-        if (TFenetreAide* fenetre = FenetreAide()) fenetre->grab();
+        if (TFenetreAide* fenetre = FenetreAide()) {
+            EXPECT_TRUE(fenetre->isVisible());
+            EXPECT_FALSE(fenetre->grab().isNull());
+        }
     }
+    // Le fichier entier revenu, l'aide s'ouvre de nouveau à la page demandée.
+    FermerAide();
+    Ecrire(Chemin(QStringLiteral("Alvane.chm")), aide);
+    AfficherAide("regles.htm");
+    ASSERT_NE(FenetreAide(), nullptr);
+    EXPECT_EQ(Page(), QStringLiteral("/regles.htm"));
 }
 
 TEST_F(Aide, LaFenetreResteUtilisableDevantUneFenetreModale) {
