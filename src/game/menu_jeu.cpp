@@ -1,33 +1,17 @@
 #include "game/menu_jeu.h"
 
 #include "game/partie.h"
+#include "shell/valeurs.h"
 
-// Mêmes valeurs que les commandes des menus (le parchemin rend l'action de son libellé).
 namespace {
-
-constexpr int32_t Quitter = -1;
-constexpr int32_t RetourMenu = -2;
-constexpr int32_t Ouvrir = -3;
-constexpr int32_t Reprendre = -4;
-constexpr int32_t Enregistrer = -5;
-constexpr int32_t NouvellePartie = -6;
-constexpr int32_t Oui = -8;
-constexpr int32_t JouerPartie = -13;
-constexpr int32_t Non = -14;
-constexpr int32_t Annuler = -15;
-constexpr int32_t Deconnexion = -19;
-
-constexpr int32_t ModeEnregistrerPartie = 2;
-constexpr int32_t ModeMiseAJourJoueur = 3;
-constexpr int32_t ModeMemoireJoueur = 4;
 
 // Les deux questions avant de quitter le match ; faux quand le choix est abandonné.
 bool Questions(IFenetresMenuJeu& f) {
     if (PartieModifiee) {
-        const int32_t r = f.Informations(ModeEnregistrerPartie);
-        if (r != Oui && r != Non) return false; // « Annuler » ou Échap
-        if (r == Oui) {
-            if (f.Ouverture(Enregistrer) != Enregistrer) {
+        const int32_t r = f.Informations(ModeInfoEnregistrerPartie);
+        if (r != CmdOui && r != CmdNon) return false; // « Annuler » ou Échap
+        if (r == CmdOui) {
+            if (f.Ouverture(ModeOuvertureSauver) != ResultatOuvertureSauver) {
                 f.RestaurerCurseur();
                 return false;
             }
@@ -35,10 +19,10 @@ bool Questions(IFenetresMenuJeu& f) {
         }
     }
     if (ContreMachine && ModeSeul == 2 && JoueurVirtuelModifie) {
-        const int32_t r = f.Informations(ModeMemoireJoueur);
-        if (r != Oui && r != Non) return false;
-        if (r == Oui) {
-            f.Informations(ModeMiseAJourJoueur);
+        const int32_t r = f.Informations(ModeInfoMemoireJoueur);
+        if (r != CmdOui && r != CmdNon) return false;
+        if (r == CmdOui) {
+            f.Informations(ModeInfoMiseAJourJoueur);
             JoueurVirtuelModifie = Faux;
         }
     }
@@ -47,7 +31,7 @@ bool Questions(IFenetresMenuJeu& f) {
 
 void MenuReseau(TControleurPartie& c, IFenetresMenuJeu& f) {
     switch (f.MontrerParchemin()) {
-    case Deconnexion:
+    case CmdDeconnexion:
         f.DesactiverHorloges(true);
         // Une manche entamée ou des points marqués méritent d'être enregistrés.
         if (NumeroPion > 1 || Joueurs[1].Points + Joueurs[2].Points > 0) f.ProposerSauvegardeDifferee();
@@ -55,13 +39,13 @@ void MenuReseau(TControleurPartie& c, IFenetresMenuJeu& f) {
         f.FermerCanal();
         f.EtatReseauApresDeconnexion();
         break;
-    case NouvellePartie:
+    case CmdNouvellePartie:
         c.LancerNouvellePartie();
         break;
-    case Enregistrer:
-        f.Ouverture(Enregistrer);
+    case CmdEnregistrer:
+        f.Ouverture(ModeOuvertureSauver);
         break;
-    case Quitter:
+    case CmdQuitter:
         f.DesactiverHorloges(true);
         f.FermerCanal();
         f.TerminerProgramme();
@@ -80,26 +64,26 @@ void MenuLocal(TControleurPartie& c, IFenetresMenuJeu& f) {
 
     // Étape 2 : le choix.
     switch (f.MontrerParchemin()) {
-    case NouvellePartie:
+    case CmdNouvellePartie:
         c.LancerNouvellePartie();
         f.RestaurerCurseur();
         break;
-    case Enregistrer:
-        if (f.Ouverture(Enregistrer) == Enregistrer)
+    case CmdEnregistrer:
+        if (f.Ouverture(ModeOuvertureSauver) == ResultatOuvertureSauver)
             PartieModifiee = Faux;
         else
             f.RestaurerCurseur();
         break;
-    case Ouvrir:
+    case CmdOuvrir:
         if (!Questions(f)) {
             f.RestaurerCurseur();
             break;
         }
         // Une partie chargée a remis le plateau en route elle-même.
-        if (f.Ouverture(Ouvrir) == JouerPartie && f.ChargerPartieChoisie()) break;
+        if (f.Ouverture(ModeOuvertureCharger) == ResultatOuvertureCharger && f.ChargerPartieChoisie()) break;
         f.RestaurerCurseur();
         break;
-    case RetourMenu:
+    case CmdRetourMenu:
         if (!Questions(f)) {
             f.RestaurerCurseur();
             break;
@@ -110,7 +94,7 @@ void MenuLocal(TControleurPartie& c, IFenetresMenuJeu& f) {
         f.ViderMemoireJoueur();
         f.FermerFiche();
         break;
-    case Quitter:
+    case CmdQuitter:
         if (!Questions(f)) {
             f.RestaurerCurseur();
             break;

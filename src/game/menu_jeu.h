@@ -18,8 +18,9 @@ public:
     virtual int32_t MontrerParchemin() = 0;
     // La fenêtre d'informations dans un mode : rend son résultat.
     virtual int32_t Informations(int32_t mode) = 0;
-    // Le navigateur des parties : mode CmdEnregistrer (rend CmdEnregistrer quand une partie a été
-    // enregistrée) ou CmdOuvrir (rend CmdJouer quand une partie a été choisie). Sans navigateur : 0.
+    // Le navigateur des parties : mode ModeOuvertureSauver (rend ResultatOuvertureSauver quand une
+    // partie a été enregistrée) ou ModeOuvertureCharger (rend ResultatOuvertureCharger quand une
+    // partie a été choisie). Sans navigateur : 0.
     virtual int32_t Ouverture(int32_t mode) = 0;
     // Charge la partie choisie dans le navigateur ; vrai quand elle est en place.
     virtual bool ChargerPartieChoisie() = 0;

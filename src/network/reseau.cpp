@@ -435,7 +435,7 @@ void TGestionReseau::VerifierDelaiHote() {
 }
 
 void TGestionReseau::OuvrirJeuReseau() {
-    // Étape 1 : l'hôte est toujours à gauche ; Trait nomme la couleur de la case gauche.
+    // Les joueurs du plateau : l'hôte est toujours à gauche ; Trait nomme la couleur de la case gauche.
     ContreMachine = Faux;
     const int32_t couleurHote = EstHote ? ImageHote + 1 : 2 - ImageInvite;
     Trait = couleurHote;

@@ -6,7 +6,7 @@
 // programme réalise et que les tests et l'outil en ligne de commande simulent.
 //
 //   TGestionReseau reseau(menu, fiche, patience, fabrique);
-//   reseau.LancerServeur();            // page 13, état 2 : en attente de l'invité
+//   reseau.LancerServeur();            // page de création locale, EtatHoteAttente : l'hôte attend l'invité
 //   ... reseau.PatienceTimer() à chaque tic de la minuterie Patience du menu ...
 #include <array>
 #include <cstdint>
@@ -19,20 +19,10 @@
 #include "network/canal.h"
 #include "network/canal_internet.h"
 #include "savedgames/fichier_partie.h"
+#include "shell/valeurs.h"
 
-// Pages réseau du menu principal.
-constexpr int32_t PageCreationLocale = 13;
-constexpr int32_t PageRejointLocale = 6;
-constexpr int32_t PageCreationInternet = 14;
-constexpr int32_t PageRejointInternet = 15;
-
-// États d'une page réseau.
-constexpr int32_t EtatHoteRepos = 1;
-constexpr int32_t EtatHoteAttente = 2;
-constexpr int32_t EtatHoteSalue = 3;
-constexpr int32_t EtatInviteRepos = 4;
-constexpr int32_t EtatInviteConnexion = 5;
-constexpr int32_t EtatInviteSalue = 6;
+// Les pages réseau du menu principal (PageCreationLocale…) et leurs états (EtatHoteRepos…)
+// sont nommés dans shell/valeurs.h.
 
 constexpr int32_t DelaiReponseHote = 20000; // ms qu'attend l'invité (ou l'hôte sans code) avant d'abandonner
 constexpr int32_t IntervallePatience = 1000;

@@ -16,13 +16,10 @@
 #include <vector>
 
 #include "savedgames/fichier_partie.h"
+#include "shell/valeurs.h"
 
-// Mode du navigateur (réglé avant de le montrer) et ses résultats.
-constexpr int32_t ModeOuvertureCharger = -3;
-constexpr int32_t ModeOuvertureSauver = -5;
-constexpr int32_t ResultatOuvertureCharger = -13;
-constexpr int32_t ResultatOuvertureSauver = -5;
-constexpr int32_t ResultatOuvertureAnnuler = -4;
+// Mode du navigateur (réglé avant de le montrer) et ses résultats : ModeOuverture… et
+// ResultatOuverture… de shell/valeurs.h.
 
 inline const std::string TitreOuvertureSauver = "Sauvegarde d'une partie";
 inline const std::string TitreOuvertureCharger = "Chargement d'une partie";

@@ -306,18 +306,12 @@ void TOuverture::MettreAJour() {
 }
 
 void TOuverture::MontrerCommandes(int32_t action, bool visible) {
-    const int32_t ligne = action == ResultatOuvertureCharger  ? 106
-                          : action == ResultatOuvertureSauver ? 107
-                                                              : 108;
-    for (TLabels* l : ImagesLigne(this, ligne))
+    for (TLabels* l : ImagesLigne(this, LigneCommande(PageOuverture, action)))
         l->setVisible(visible);
 }
 
 bool TOuverture::CommandeVisible(int32_t action) {
-    const int32_t ligne = action == ResultatOuvertureCharger  ? 106
-                          : action == ResultatOuvertureSauver ? 107
-                                                              : 108;
-    for (TLabels* l : ImagesLigne(this, ligne))
+    for (TLabels* l : ImagesLigne(this, LigneCommande(PageOuverture, action)))
         if (l->isVisibleTo(this)) return true;
     return false;
 }
@@ -331,7 +325,7 @@ std::string TOuverture::NomTape() const {
 }
 
 void TOuverture::ListeChange() {
-    // Étape 1 : seulement quand l'élément montré change.
+    // Rien à refaire tant que l'élément montré ne change pas.
     const int32_t n = FListe->CurentItem();
     if (n == FDernierMontre) return;
     FDernierMontre = n;
@@ -339,7 +333,7 @@ void TOuverture::ListeChange() {
     // La carte ne s'affiche que si la description a de quoi la remplir.
     FBulleActive = BulleListe(FParties.Description(n).size());
     if (!FBulleActive) FCarte->Cacher();
-    // Étape 3 : un emplacement vide laisse le nom tapé.
+    // Le nom de la partie choisie remplace le nom tapé ; un emplacement vide le laisse.
     const QString element = Texte(FParties.Element(n));
     const bool partie = n >= 1 && element != Texte(NomPartieVide);
     FCorbeille->setVisible(partie);

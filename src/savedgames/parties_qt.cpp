@@ -20,7 +20,9 @@ TPartiesEcran::TPartiesEcran(TMenuGeneral& menu, TFiche& fiche, TOuverture& ouve
     FInformations.PartieChoisie = [this] {
         return QString::fromStdString(FOuverture.Parties().Element(FOuverture.Emplacement()));
     };
-    FOuverture.OnConfirmerSuppression = [this] { return FInformations.Montrer(6) == CmdOui; };
+    FOuverture.OnConfirmerSuppression = [this] {
+        return FInformations.Montrer(ModeInfoSuppressionPartie) == CmdOui;
+    };
 }
 
 bool TPartiesEcran::ChargementDepuisMenu() {
@@ -76,7 +78,7 @@ void TPartiesEcran::RafraichirFiche() {
 
 bool TPartiesEcran::ChargerJoueurVirtuel() {
     if (OnChargerJoueurVirtuel) return OnChargerJoueurVirtuel();
-    return FInformations.Montrer(1) == CmdJouer;
+    return FInformations.Montrer(ModeInfoChargement) == CmdJouer;
 }
 
 void TPartiesEcran::DefinirReprise(const TFichierPartie& fichier) {

@@ -3,21 +3,23 @@
 #include <filesystem>
 #include <system_error>
 
+#include "shell/valeurs.h"
+
 std::string SujetAide(const TEcranAide& ecran) {
     if (ecran.GestionVisible) return "joueursvirtuels.htm";
     if (ecran.NavigateurVisible) return ecran.NavigateurEnregistre ? "enregistrer.htm" : "ouvrir.htm";
     switch (ecran.EcranEnCours) {
-    case 4:
+    case PageDeuxJoueurs:
         return "deuxjoueurs.htm";
-    case 5:
-    case 6:
-    case 13:
-    case 14:
-    case 15:
+    case PageReseau:
+    case PageRejointLocale:
+    case PageCreationLocale:
+    case PageCreationInternet:
+    case PageRejointInternet:
         return "reseau.htm";
-    case 7:
+    case PageVirtuel:
         return "virtuel.htm";
-    case 8:
+    case PageOrdinateur:
         return "ordinateur.htm";
     default:
         return "index.htm";

@@ -149,6 +149,14 @@ TPlageLibelles PlageLibelles(TProprietaireLibelle proprietaire) {
     return {1, 0};
 }
 
+int32_t LigneCommande(int32_t page, int32_t action) {
+    for (int32_t n = 1; n <= NombreLibelles; ++n) {
+        const TListeLabel& ligne = ListeLibelles[static_cast<size_t>(n - 1)];
+        if (ligne.Page == page && ligne.Clic && ligne.ActionPage == action) return n;
+    }
+    return 0;
+}
+
 std::string TexteLibelle(const TListeLabel& ligne, const TInfosProgramme& infos) {
     std::string texte = ligne.Nom;
     if (const size_t p = texte.find("%s"); p != std::string::npos)

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/valeurs.h"
+
 // Style ajouté à celui de la police de la fenêtre (ensemble de drapeaux).
 using TStyleLibelle = uint8_t;
 constexpr TStyleLibelle StyleAucun = 0;
@@ -42,10 +44,8 @@ constexpr int32_t CentreFenetre = -1; // centré dans la fenêtre propriétaire
 constexpr int32_t CentreMenu = -2;    // centré sur x = AbscisseCentreMenu du menu principal
 constexpr int32_t AbscisseCentreMenu = 790;
 
-// Pages qui ne sont pas des pages du menu principal mais des fenêtres.
-constexpr int32_t PageParchemin = 10;
-constexpr int32_t PageOuverture = 11;
-constexpr int32_t PageInformations = 12;
+// Les pages (colonne Page, action ≥ 0) et les commandes (action < 0) sont nommées dans
+// shell/valeurs.h ; la table les garde en chiffres, une ligne par libellé.
 
 // Le site de l'auteur : le texte de la ligne 1 et l'adresse qu'ouvre sa commande.
 inline constexpr const char* AdresseAuteurAffichee = "www.brenmar.fr";
@@ -74,11 +74,8 @@ inline constexpr const char* Pions = "PIONS";
 } // namespace Roles
 
 // Les commandes qui ne font pas entendre « CLIC » à la pression : le curseur de
-// difficulté (déplacé dès la pression) et « Quitter » (qui a son propre son).
-constexpr int32_t CommandeQuitter = -1;
-constexpr int32_t CommandeFacile = -10;
-constexpr int32_t CommandeIntermediaire = -11;
-constexpr int32_t CommandeDifficile = -12;
+// difficulté (CmdFacile, CmdIntermediaire, CmdDifficile, déplacé dès la pression) et
+// CmdQuitter (qui a son propre son).
 
 // Les fenêtres qui portent des libellés, et les lignes que chacune crée, dans l'ordre.
 enum class TProprietaireLibelle { MenuGeneral, MenuParchemin, Ouverture, Informations };
@@ -88,6 +85,9 @@ struct TPlageLibelles {
     int32_t Dernier;
 };
 TPlageLibelles PlageLibelles(TProprietaireLibelle proprietaire);
+// Numéro de la ligne cliquable de la page qui porte cette action (« Sauver » du navigateur :
+// LigneCommande(PageOuverture, ResultatOuvertureSauver)) ; 0 quand aucune ne la porte.
+int32_t LigneCommande(int32_t page, int32_t action);
 
 // Ce que le texte d'un libellé emprunte au programme.
 struct TInfosProgramme {

@@ -177,10 +177,10 @@ void TLabels::mousePressEvent(QMouseEvent* e) {
     if (NoImage != 2 || Etat != 1) return;
     FBoutonEnfonce = true;
     DefinirEtat(2);
-    if (ActionPage == CommandeFacile || ActionPage == CommandeIntermediaire ||
-        ActionPage == CommandeDifficile)
+    if (ActionPage == CmdFacile || ActionPage == CmdIntermediaire ||
+        ActionPage == CmdDifficile)
         ActiverLibelle();
-    else if (ActionPage != CommandeQuitter)
+    else if (ActionPage != CmdQuitter)
         if (SonControles) SonControles(QStringLiteral("CLIC"));
 }
 

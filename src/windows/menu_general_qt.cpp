@@ -148,7 +148,7 @@ private:
 
 TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
     OuvrirAdresseWeb = [](const QUrl& adresse) { return QDesktopServices::openUrl(adresse); };
-    // Étape 1 : zone client fixe, dessin sans scintillement.
+    // Zone client fixe, dessin sans scintillement.
     setObjectName(QStringLiteral("TMenuGeneral"));
     // La taille d'abord : les libellés centrés se placent d'après elle.
     setFixedSize(LargeurMenu, HauteurMenu);
@@ -156,7 +156,7 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     FenetrePrincipale = this;
 
-    // Étape 2 : dossiers, joueurs virtuels, réglages.
+    // Dossiers, joueurs virtuels, réglages.
     QDir().mkpath(QString::fromStdString(CheminParties()));
     QDir().mkpath(QString::fromStdString(CheminJoueurs()));
     OuvrirFichiersJoueurs();
@@ -168,7 +168,7 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
     });
     SonCoupe = Parametres.Son == 0 ? Vrai : Faux;
 
-    // Étape 3 : le pointeur animé.
+    // Le pointeur animé.
     const char* fleches[3] = {"FLECHE1", "FLECHE2", "FLECHE3"};
     for (size_t i = 0; i < FCurseurs.size(); ++i) {
         const QPixmap p = QPixmap::fromImage(ImageRessource(QString::fromLatin1(fleches[i])));
@@ -182,7 +182,7 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
     });
     FHorlogeCurseur.start();
 
-    // Étape 4 : le fond et le plateau décoratif.
+    // Le fond et le plateau décoratif.
     FFond = ImageRessource(QStringLiteral("FOND")).convertToFormat(QImage::Format_RGB32);
     FFondTuile = QPixmap::fromImage(FFond);
     FTableau = new QLabel(this);
@@ -190,11 +190,11 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
     FTableau->setAttribute(Qt::WA_TransparentForMouseEvents);
     DessinerPartieIntro();
 
-    // Étapes 5 à 7 : libellés, curseur de difficulté, champs, images.
+    // Libellés, curseur de difficulté, champs, images.
     CreerLibelles(TProprietaireLibelle::MenuGeneral, this);
     CreerControles();
 
-    // Étape 8 : la fenêtre.
+    // Le cadre de la fenêtre.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -254,7 +254,7 @@ void TMenuGeneral::DessinerPartieIntro() {
 }
 
 void TMenuGeneral::CreerControles() {
-    // Le curseur de difficulté remplit son panneau (page 8).
+    // Le curseur de difficulté remplit son panneau (page du niveau contre l'ordinateur, PageOrdinateur).
     FPanelDifficulte = new QWidget(this);
     FPanelDifficulte->setGeometry(730, 350, 33, 170);
     Marquer(FPanelDifficulte, PageOrdinateur);
@@ -272,7 +272,7 @@ void TMenuGeneral::CreerControles() {
     FDifficulte->OnMouseMove = [](QMouseEvent*) { QuitterLibelleSurvole(); };
     FDifficulte->installEventFilter(this);
 
-    // Les noms des deux joueurs (page 4), chacun dans son ellipse.
+    // Les noms des deux joueurs (PageDeuxJoueurs), chacun dans son ellipse.
     QFont policeNom(QString::fromStdString(Parametres.Police));
     policeNom.setPixelSize(TaillePolice(14));
     policeNom.setBold(true);
@@ -314,7 +314,7 @@ void TMenuGeneral::CreerControles() {
         if (page >= 0) Marquer(im, page);
         return im;
     };
-    // Périphériques et couleurs de la page 4, à côté de chaque ellipse.
+    // Périphériques et couleurs de la page des deux joueurs, à côté de chaque ellipse.
     const int32_t devices[2] = {Parametres.Device1, Parametres.Device2};
     const int32_t couleur1 = Parametres.CouleurJoueur1;
     for (int i = 0; i < 2; ++i) {
@@ -346,7 +346,7 @@ void TMenuGeneral::CreerControles() {
     FSon->setToolTip(QStringLiteral("Couper / remettre le son"));
     FSon->OnClic = [this](TImageMouse&) { BasculerSon(); };
 
-    // Le joueur virtuel choisi (page 7) : son nom et son visage.
+    // Le joueur virtuel choisi (page du choix de l'adversaire, PageVirtuel) : son nom et son visage.
     FNomVisage = new QLabel(this);
     FNomVisage->setObjectName(QStringLiteral("NomVisage"));
     QFont policeVisage(QString::fromStdString(Parametres.Police));
@@ -401,10 +401,10 @@ void TMenuGeneral::DefinirFenetres(TFiche* fiche, TMenuParchemin* parchemin, TIn
 // ---- Pages ----
 
 void TMenuGeneral::AfficherPage(int32_t nb) {
-    // Étapes 1 à 3 : le réseau (canal, reprise, contrôles partagés) est l'affaire de ses pages.
+    // Le réseau (canal, reprise, contrôles partagés) est l'affaire de ses pages.
     if (OnFermerCanal) OnFermerCanal();
     if (OnPageReseau) OnPageReseau(nb);
-    // Étapes 4 et 5 : chaque contrôle porteur d'une page se montre exactement sur la sienne.
+    // Chaque contrôle porteur d'une page se montre exactement sur la sienne.
     AfficherLibellesPage(this, nb);
     for (QWidget* w : FControlesPages) {
         const int32_t page = w->property(ProprietePage).toInt();
@@ -413,7 +413,7 @@ void TMenuGeneral::AfficherPage(int32_t nb) {
     FTableau->setVisible(true);
     QuitterLibelleSurvole();
 
-    // Étape 6 : ce que chaque page règle en arrivant.
+    // Ce que chaque page règle en arrivant.
     switch (nb) {
     case PageModeJeu:
         AfficherRoles(PageModeJeu, {QString::fromLatin1(JoueursVirtuels.empty() ? Roles::SansVirtuel
@@ -638,7 +638,7 @@ void TMenuGeneral::Jouer() {
             for (TLabels* l : ImagesLigne(this, ligne))
                 l->Quitter();
         QuitterLibelleSurvole();
-        const int32_t r = FInformations ? FInformations->Montrer(1) : ResultatChargementRate;
+        const int32_t r = FInformations ? FInformations->Montrer(ModeInfoChargement) : ResultatChargementRate;
         if (r == CmdJouer && !ArretDemande()) {
             TChoixMatch choix;
             choix.Genre = TGenreMatch::ContreJoueurVirtuel;
@@ -706,7 +706,7 @@ void TMenuGeneral::FicheModale() {
 void TMenuGeneral::AfficherMessage(const QString& message) {
     if (!FInformations || FInformations->isVisible() || ArretDemande()) return;
     FInformations->DefinirTitre(message);
-    FInformations->Montrer(5);
+    FInformations->Montrer(ModeInfoMessage);
     update();
 }
 

@@ -497,34 +497,34 @@ void TPagesReseau::PageAffichee(int32_t page) {
 
 void TPagesReseau::Commande(int32_t commande) {
     switch (commande) {
-    case -5: // « Lancer le serveur »
+    case CmdLancerServeur:
         FReseau->Port = Parametres.Port;
         FReseau->LancerServeur();
         break;
-    case -17: // « Stopper le serveur »
+    case CmdStopperServeur:
         FReseau->FermerCanal();
         AfficherEtatReseau(PageCreationLocale, EtatHoteRepos);
         break;
-    case -18: // « Contacter le serveur »
+    case CmdContacterServeur:
         FReseau->Port = Parametres.Port;
         FReseau->ContacterServeur(FNoIP->text().toStdString());
         break;
-    case -21: // « Créer la partie »
+    case CmdCreerPartieInternet:
         FReseau->AdresseRelais = Parametres.Internet;
         FReseau->CreerPartieInternet();
         break;
-    case -22: // « Annuler la partie »
+    case CmdAnnulerPartieInternet:
         FReseau->FermerCanal();
         AfficherEtatReseau(PageCreationInternet, EtatHoteRepos);
         break;
-    case -23: // « Rejoindre la partie »
+    case CmdRejoindrePartieInternet:
         FReseau->AdresseRelais = Parametres.Internet;
         FReseau->RejoindrePartieInternet(FNoIP->text().toStdString());
         break;
     case CmdJouer:
         FReseau->DemarrerPartieReseau();
         break;
-    case -25: // « Générer le script PHP du relais »
+    case CmdScriptRelais:
         ExporterScriptRelais();
         break;
     default:
@@ -570,7 +570,7 @@ void TPagesReseau::AfficherEtatReseau(int32_t page, int32_t etat) {
         FNoIP->blockSignals(false);
         FEllipseNoIP->show();
         FNoIP->show();
-        DonnerFocusEtat4();
+        DonnerFocusChampInvite();
         FCouleurClient->NoImage = 1;
         FCouleurClient->Actualiser();
         FCouleurClient->hide();
@@ -597,7 +597,7 @@ void TPagesReseau::AfficherEtatReseau(int32_t page, int32_t etat) {
     if (a.Patience) FAdPatience->DefinirActif(true);
 }
 
-void TPagesReseau::DonnerFocusEtat4() {
+void TPagesReseau::DonnerFocusChampInvite() {
     if (!FMenu.isVisible() || FFiche.isVisible()) return;
     if (EcranEnCours == PageRejointInternet && FAdresseServeur->isVisible() && FAdresseServeur->isEnabled()) {
         FAdresseServeur->setFocus();
@@ -641,7 +641,7 @@ void TPagesReseau::JouerSon(const std::string& nom) {
 
 void TPagesReseau::DemanderSauvegarde() {
     if (!FMenu.Informations()) return;
-    if (FMenu.Informations()->Montrer(2) != CmdOui) return;
+    if (FMenu.Informations()->Montrer(ModeInfoEnregistrerPartie) != CmdOui) return;
     if (FMenu.OnOuverture) FMenu.OnOuverture(CmdEnregistrer);
 }
 

@@ -112,7 +112,9 @@ private:
     void ChangementPage(int32_t page);
     void PageAffichee(int32_t page);
     void Commande(int32_t commande);
-    void DonnerFocusEtat4();
+    // L'invité au repos (EtatInviteRepos) : le focus au champ qu'il remplit, l'adresse du relais
+    // sur la page Internet quand elle se modifie, sinon l'adresse de l'hôte ou le code.
+    void DonnerFocusChampInvite();
     void PlacerCouleurClient();
     void MontrerAttente(bool visible);
 

@@ -36,21 +36,6 @@ void PlacerLigne(QWidget* fenetre, int32_t ligne, std::optional<int> x, std::opt
     }
 }
 
-// Ligne de la table (109..113) du libellé de la fenêtre d'informations qui porte cette commande.
-int32_t LigneInformations(int32_t action) {
-    switch (action) {
-    case CmdReprendre:
-        return 109;
-    case CmdOui:
-        return 110;
-    case CmdNon:
-        return 111;
-    case CmdOK:
-        return 112;
-    default:
-        return 113;
-    }
-}
 
 } // namespace
 
@@ -130,17 +115,18 @@ int32_t TInformations::Montrer(int32_t mode) {
     Tag = mode;
     FAnnule = false;
     // La mémoire du joueur précédent est vidée avant que la fenêtre n'accepte des touches.
-    if (mode == 1) ViderMemoire();
+    if (mode == ModeInfoChargement) ViderMemoire();
     return exec();
 }
 
 void TInformations::showEvent(QShowEvent* e) {
     const int32_t mode = Tag;
     const TModeInformations m = ModeInformations(mode, MatchVirtuelEnCours != 0);
-    for (int32_t ligne = 109; ligne <= 113; ++ligne)
+    const TPlageLibelles lignes = PlageLibelles(TProprietaireLibelle::Informations);
+    for (int32_t ligne = lignes.Premier; ligne <= lignes.Dernier; ++ligne)
         PlacerLigne(this, ligne, std::nullopt, std::nullopt, false);
     for (const TLibelleMode& l : m.Libelles)
-        PlacerLigne(this, LigneInformations(l.Action), l.X, std::nullopt, true);
+        PlacerLigne(this, LigneCommande(PageInformations, l.Action), l.X, std::nullopt, true);
     QuitterLibelleSurvole();
 
     const TJoueurVirtuel* joueur = JoueurCourant ? JoueurCourant() : JoueurVirtuelChoisi();
@@ -166,7 +152,7 @@ void TInformations::HorlogeTimer() {
     FImageGIF->DefinirAnimate(true);
     const TJoueurVirtuel* joueur = JoueurCourant ? JoueurCourant() : JoueurVirtuelChoisi();
     FTravail = true;
-    if (Tag == 1) {
+    if (Tag == ModeInfoChargement) {
         if (FAnnule)
             EtatChargement = ChargementAucun;
         else if (joueur)
@@ -174,7 +160,7 @@ void TInformations::HorlogeTimer() {
         else
             EtatChargement = ChargementAucun;
         FTravail = false;
-    } else if (Tag == 3) {
+    } else if (Tag == ModeInfoMiseAJourJoueur) {
         // Un échec laisse l'ancienne archive en place ; rien n'est dit ici.
         if (joueur) EnregistrerJoueurVirtuel(FBackup, *joueur);
         FTravail = false;
@@ -187,7 +173,7 @@ void TInformations::HorlogeTimer() {
 
 void TInformations::ImageChangee() {
     // Remettre l'image 0 avant de montrer la fenêtre n'arrête rien : l'animation ne tourne pas.
-    if (Tag != 1 || !FImageGIF->Animate()) return;
+    if (Tag != ModeInfoChargement || !FImageGIF->Animate()) return;
     const TDecisionImage d =
         ::ImageChangee(FImageGIF->FrameIndex(), FImageGIF->Count(), FImageGIF->Tag, EtatChargement);
     FImageGIF->Tag = d.Tours;
@@ -195,7 +181,7 @@ void TInformations::ImageChangee() {
 }
 
 void TInformations::AnimationArretee() {
-    if (Tag != 1) return;
+    if (Tag != ModeInfoChargement) return;
     FHorloge.stop();
     done(EtatChargement == ChargementReussi ? CmdJouer : ResultatChargementRate);
 }
@@ -212,13 +198,13 @@ void TInformations::Annuler() {
 
 void TInformations::ActiverLibelle(TLabels& libelle) {
     switch (Tag) {
-    case 1:
+    case ModeInfoChargement:
         Annuler();
         break;
-    case 2:
-    case 4:
-    case 5:
-    case 6:
+    case ModeInfoEnregistrerPartie:
+    case ModeInfoMemoireJoueur:
+    case ModeInfoMessage:
+    case ModeInfoSuppressionPartie:
         done(libelle.ActionPage);
         break;
     default:
@@ -229,7 +215,7 @@ void TInformations::ActiverLibelle(TLabels& libelle) {
 void TInformations::keyPressEvent(QKeyEvent* e) {
     if (ToucheCommune(e)) return;
     if (e->key() != Qt::Key_Escape) return;
-    if (Tag == 1) {
+    if (Tag == ModeInfoChargement) {
         Annuler();
         return;
     }
@@ -239,7 +225,7 @@ void TInformations::keyPressEvent(QKeyEvent* e) {
 void TInformations::closeEvent(QCloseEvent* e) {
     // Un chargement ou un enregistrement ne s'interrompt pas par la fermeture de la fenêtre.
     e->ignore();
-    if (Tag != 1 && Tag != 3) done(CmdAnnuler);
+    if (Tag != ModeInfoChargement && Tag != ModeInfoMiseAJourJoueur) done(CmdAnnuler);
 }
 
 void TInformations::done(int resultat) {

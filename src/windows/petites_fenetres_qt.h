@@ -45,13 +45,15 @@ class TInformations : public TFenetreImage, public IProprietaireLibelles {
 public:
     explicit TInformations(QWidget* parent = nullptr);
 
-    // Le mode (1..6), à régler avant de montrer la fenêtre ; 0 une fois fermée.
+    // Le mode (ModeInfoChargement … ModeInfoSuppressionPartie), à régler avant de montrer la
+    // fenêtre ; 0 une fois fermée.
     int32_t Tag = 0;
-    // Titre du mode 5 (le message), et ce que les modes 4 et 6 nomment.
+    // Titre du message (ModeInfoMessage), et ce que nomment la mémoire du joueur
+    // (ModeInfoMemoireJoueur) et la suppression d'une partie (ModeInfoSuppressionPartie).
     void DefinirTitre(const QString& titre) { FTitreDonne = titre; }
-    // Le joueur virtuel à charger (mode 1) ou à enregistrer (mode 3).
+    // Le joueur virtuel à charger (ModeInfoChargement) ou à enregistrer (ModeInfoMiseAJourJoueur).
     std::function<const TJoueurVirtuel*()> JoueurCourant;
-    // L'élément choisi dans la liste des parties enregistrées (mode 6).
+    // L'élément choisi dans la liste des parties enregistrées (ModeInfoSuppressionPartie).
     std::function<QString()> PartieChoisie;
 
     // Montre la fenêtre dans ce mode et rend son résultat.

@@ -18,10 +18,10 @@ int32_t PageEchap(int32_t page) {
     case PageVirtuel:
     case PageOrdinateur:
         return PageModeJeu;
-    case PageClientLocal:
-    case PageServeurLocal:
-    case PageServeurInternet:
-    case PageClientInternet:
+    case PageRejointLocale:
+    case PageCreationLocale:
+    case PageCreationInternet:
+    case PageRejointInternet:
         return PageReseau;
     default:
         return page;
@@ -83,32 +83,32 @@ TModeInformations ModeInformations(int32_t mode, bool matchVirtuel) {
     TModeInformations m;
     const std::vector<TLibelleMode> question = {{CmdOui, 60}, {CmdNon, 135}, {CmdAnnuler, 210}};
     switch (mode) {
-    case 1:
+    case ModeInfoChargement:
         m.HautTitre = 40;
         m.Animation = true;
         if (!matchVirtuel) m.Libelles = {{CmdReprendre, 230}};
         break;
-    case 2:
+    case ModeInfoEnregistrerPartie:
         m.HautTitre = 70;
         m.Libelles = question;
         m.ResultatEchap = CmdAnnuler;
         break;
-    case 3:
+    case ModeInfoMiseAJourJoueur:
         m.HautTitre = 40;
         m.Animation = true;
         break;
-    case 4:
+    case ModeInfoMemoireJoueur:
         m.HautTitre = 60;
         m.Libelles = question;
         m.ResultatEchap = CmdAnnuler;
         break;
-    case 5:
+    case ModeInfoMessage:
         m.HautTitre = 70;
         m.Libelles = {{CmdOK, 150}};
         // Échap n'est pas « OK » : l'appelant peut savoir que le message a été écarté.
         m.ResultatEchap = CmdAnnuler;
         break;
-    case 6:
+    case ModeInfoSuppressionPartie:
         m.HautTitre = 60;
         m.Libelles = {{CmdOui, 118}, {CmdNon, 201}};
         m.ResultatEchap = CmdAnnuler;
@@ -122,17 +122,17 @@ TModeInformations ModeInformations(int32_t mode, bool matchVirtuel) {
 std::string TitreInformations(int32_t mode, const std::string& message, const std::string& joueur,
                               const std::string& partie) {
     switch (mode) {
-    case 1:
+    case ModeInfoChargement:
         return TitreChargement;
-    case 2:
+    case ModeInfoEnregistrerPartie:
         return TitreEnregistrerPartie;
-    case 3:
+    case ModeInfoMiseAJourJoueur:
         return TitreMiseAJour;
-    case 4:
+    case ModeInfoMemoireJoueur:
         return "Sauvegarder la mémoire\ndu joueur " + joueur + " ?";
-    case 5:
+    case ModeInfoMessage:
         return message;
-    case 6:
+    case ModeInfoSuppressionPartie:
         return "Supprimer la partie\n\"" + partie + "\" ?";
     default:
         return {};

@@ -12,40 +12,7 @@
 #include <vector>
 
 #include "game/partie.h"
-
-// Pages du menu principal.
-constexpr int32_t PageAccueil = 0;
-constexpr int32_t PageModeJeu = 1;
-constexpr int32_t PageDeuxJoueurs = 4;
-constexpr int32_t PageReseau = 5;
-constexpr int32_t PageClientLocal = 6;
-constexpr int32_t PageVirtuel = 7;
-constexpr int32_t PageOrdinateur = 8;
-constexpr int32_t PageServeurLocal = 13;
-constexpr int32_t PageServeurInternet = 14;
-constexpr int32_t PageClientInternet = 15;
-
-// Commandes (actions négatives des libellés et résultats des petites fenêtres).
-constexpr int32_t CmdQuitter = -1;
-constexpr int32_t CmdRetourMenu = -2;
-constexpr int32_t CmdOuvrir = -3;
-constexpr int32_t CmdReprendre = -4; // aussi « Chargement d'une partie » et « Annuler » du chargement
-constexpr int32_t CmdChargement = -4;
-constexpr int32_t CmdEnregistrer = -5;
-constexpr int32_t CmdNouvellePartie = -6;
-constexpr int32_t CmdOui = -8;
-constexpr int32_t CmdOK = -9;
-constexpr int32_t CmdFacile = -10;
-constexpr int32_t CmdIntermediaire = -11;
-constexpr int32_t CmdDifficile = -12;
-constexpr int32_t CmdJouer = -13;
-constexpr int32_t CmdNon = -14;
-constexpr int32_t CmdAnnuler = -15;
-constexpr int32_t CmdDeconnexion = -19;
-constexpr int32_t CmdJoueursVirtuels = -20;
-constexpr int32_t CmdLienWeb = -24;
-// Résultat du chargement d'un joueur virtuel annulé ou raté.
-constexpr int32_t ResultatChargementRate = 2;
+#include "shell/valeurs.h"
 
 // La page montrée et le drapeau des changements faits par le programme lui-même.
 extern int32_t EcranEnCours;
@@ -54,11 +21,11 @@ extern int32_t ChangementInterne;
 // son chargement ne s'annule plus ; baissé par le menu après lui.
 
 // Échap sur une page : la page où revenir, PageQuitter sur l'accueil, la page même ailleurs.
-constexpr int32_t PageQuitter = -1;
 int32_t PageEchap(int32_t page);
 
-// Noms des joueurs de la page 4 : « Jouer » se montre quand les deux sont remplis, différents,
-// et pas « Vous » contre « Moi » (les noms que le plateau donne à une personne et à l'ordinateur).
+// Noms des joueurs de la page des deux joueurs (PageDeuxJoueurs) : « Jouer » se montre quand
+// les deux sont remplis, différents, et pas « Vous » contre « Moi » (les noms que le plateau
+// donne à une personne et à l'ordinateur).
 bool JouerDeuxJoueursPermis(const std::string& premier, const std::string& second);
 // Texte que le champ doit prendre pendant la frappe, rien quand il est déjà propre : le nom
 // nettoyé, avec l'espace final que la personne vient de taper entre deux mots.
@@ -94,8 +61,8 @@ int32_t HautFenetreCentree(int32_t hautZone, int32_t hauteurZone, int32_t hauteu
 
 // ---- Fenêtre d'informations ----
 
-// Modes : 1 chargement, 2 « Enregistrer la partie ? », 3 mise à jour du joueur, 4 sa mémoire,
-// 5 message, 6 suppression d'une partie enregistrée.
+// Modes : ModeInfoChargement, ModeInfoEnregistrerPartie, ModeInfoMiseAJourJoueur,
+// ModeInfoMemoireJoueur, ModeInfoMessage, ModeInfoSuppressionPartie (shell/valeurs.h).
 struct TLibelleMode {
     int32_t Action = 0; // la commande du libellé
     int32_t X = 0;      // sa place dans ce mode
@@ -108,8 +75,9 @@ struct TModeInformations {
 };
 // matchVirtuel : un match contre un joueur virtuel est en cours (le chargement ne s'annule pas).
 TModeInformations ModeInformations(int32_t mode, bool matchVirtuel);
-// Titre d'un mode ; message : le texte du mode 5 ; joueur : le nom du joueur virtuel (mode 4) ;
-// partie : l'élément choisi dans la liste des parties (mode 6). "\n" sépare les lignes.
+// Titre d'un mode ; message : le texte du message (ModeInfoMessage) ; joueur : le nom du joueur
+// virtuel (ModeInfoMemoireJoueur) ; partie : l'élément choisi dans la liste des parties
+// (ModeInfoSuppressionPartie). "\n" sépare les lignes.
 std::string TitreInformations(int32_t mode, const std::string& message, const std::string& joueur,
                               const std::string& partie);
 inline const std::string TitreChargement = "Chargement en cours...";

@@ -45,7 +45,7 @@ TEST_F(Scenario, ContreOrdinateur) {
 
     // Le menu revient sur la page d'où le match est parti ; « Précédent » deux fois mène à l'accueil.
     VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::PrecedentOrdinateur));
-    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::PrecedentPage1));
+    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::PrecedentModeJeu));
     VERIFIER(CentreLibelle(Ecran(), menu, Ligne::NouvellePartie).has_value());
     // « Quitter » : le livret, puis la fin du programme avec ses réglages écrits.
     QFile::remove(alvane.Chemin(QStringLiteral("Alvane.ini")));

@@ -41,7 +41,7 @@ TEST_F(Scenario, Demarrage) {
     // Le clic mène à la page du choix du mode, « Précédent » en revient.
     VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::NouvellePartie));
     VERIFIER(CentreLibelle(Ecran(), menu, Ligne::ContreOrdinateur).has_value());
-    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::PrecedentPage1));
+    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::PrecedentModeJeu));
     // « Quitter » prend la place de « Précédent » : l'accueil se reconnaît à « Nouvelle partie ».
     VERIFIER(CentreLibelle(Ecran(), menu, Ligne::NouvellePartie).has_value());
 

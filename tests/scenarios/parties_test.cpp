@@ -13,7 +13,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int Emplacement = 3;
-constexpr int LignePrecedentPage8 = 37;
 // Dans le navigateur : la liste (lignes de 17 pixels), l'aperçu, la corbeille.
 const QRect PlaceListe(80, 95, 160, 136);
 const QPoint PlaceApercu(250, 95);
@@ -197,9 +196,9 @@ TEST_F(Scenario, EnregistrerCharger) {
         },
         10s));
 
-    // Page 8 → page 1 → accueil, puis « Chargement d'une partie ».
-    VERIFIER(CliquerLibelle(Ecran(), menu, LignePrecedentPage8));
-    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::PrecedentPage1));
+    // Niveau contre l'ordinateur → mode de jeu → accueil, puis « Chargement d'une partie ».
+    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::PrecedentOrdinateur));
+    VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::PrecedentModeJeu));
     VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::Chargement));
     const TFenetreX chargement = AttendreFenetre(EstOuverture, "le navigateur");
     ASSERT_FALSE(HasFailure());

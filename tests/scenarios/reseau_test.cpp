@@ -19,7 +19,7 @@ namespace {
 
 // Les lignes de la table des libellés propres aux pages du réseau.
 namespace LigneReseau {
-constexpr int PrecedentPage5 = 15, StopperServeur = 17, PrecedentCreationLocale = 19, PrecedentRejoindre = 21;
+constexpr int PrecedentModeReseau = 15, StopperServeur = 17, PrecedentCreationLocale = 19, PrecedentRejoindre = 21;
 constexpr int ConnecteHote = 58, ConnecteInvite = 65, ConnecteHoteInternet = 76, ConnecteInviteInternet = 85;
 constexpr int AnnulerPartie = 23, GriseRejoindre = 82;
 } // namespace LigneReseau
@@ -152,10 +152,11 @@ struct TPoste {
         Ecran->Appuyer();
         Ecran->Relacher();
     }
-    // Le champ de l'adresse ou du code (page 6 : en haut 410 ; page 15 : en haut 508).
+    // Le champ de l'adresse ou du code (rejoindre en réseau local : en haut 410 ; sur Internet :
+    // en haut 508).
     void CliquerChampNoIP(int haut) const { Ecran->Cliquer(Menu.Cadre.topLeft() + QPoint(790, haut + 12)); }
-    // La couleur du pion de l'hôte (page 13) ou de l'invité (à droite de « Vous jouez avec
-    // les pions », pages 6 et 15).
+    // La couleur du pion de l'hôte (page qui crée une partie du réseau local) ou de l'invité (à
+    // droite de « Vous jouez avec les pions », pages qui rejoignent une partie).
     int CouleurHote(int haut = 598) const {
         return CouleurPionMenu(Capture(), QRect(Menu.Cadre.topLeft() + QPoint(866, haut - 4), QSize(30, 30)));
     }
@@ -499,7 +500,7 @@ TEST_F(Scenario, ReseauReprise) {
 
     // L'hôte revient à l'accueil et charge la partie : le menu l'attend sur la page du réseau.
     ASSERT_TRUE((m.Hote.Cliquer(LigneReseau::PrecedentCreationLocale) &&
-                 m.Hote.Cliquer(LigneReseau::PrecedentPage5) && m.Hote.Cliquer(Ligne::PrecedentPage1) &&
+                 m.Hote.Cliquer(LigneReseau::PrecedentModeReseau) && m.Hote.Cliquer(Ligne::PrecedentModeJeu) &&
                  m.Hote.Cliquer(Ligne::Chargement)) ||
                 m.Echec("l'hôte n'arrive pas au chargement", __LINE__));
     const auto navigateur = m.Hote.Fenetre(EstOuverture);

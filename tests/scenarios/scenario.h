@@ -14,7 +14,7 @@
 // Lignes de la table des libellés (numérotées comme elle).
 namespace Ligne {
 constexpr int NouvellePartie = 2, Chargement = 3, JoueursVirtuels = 4, Quitter = 5;
-constexpr int ContreOrdinateur = 6, ContreVirtuel = 7, DeuxJoueurs = 8, Reseau = 9, PrecedentPage1 = 10;
+constexpr int ContreOrdinateur = 6, ContreVirtuel = 7, DeuxJoueurs = 8, Reseau = 9, PrecedentModeJeu = 10;
 constexpr int CreerLocal = 11, RejoindreLocal = 12, CreerInternet = 13, RejoindreInternet = 14;
 constexpr int LancerServeur = 16, JouerServeur = 18, Contacter = 20;
 constexpr int CreerLaPartie = 22, JouerInternet = 24, RejoindreLaPartie = 26;

@@ -214,3 +214,61 @@ TEST(TableLibelles, OmbreEtPlace) {
     EXPECT_EQ(790 - 50, GaucheLibelle(CentreMenu, 1024, 101));
     EXPECT_EQ(780, GaucheLibelle(780, 1024, 101));
 }
+
+// Chaque nom de page et de commande désigne bien le libellé qui le porte dans la table : un nom
+// décalé d'un numéro enverrait un clic vers une autre commande.
+TEST(TableLibelles, ChaqueNomDePageEtDeCommandeMeneASonLibelle) {
+    struct {
+        int32_t Page, Action;
+        const char* Nom;
+    } const cas[] = {
+        {PageAccueil, PageModeJeu, "Nouvelle partie"},
+        {PageAccueil, CmdChargement, "Chargement d'une partie"},
+        {PageAccueil, CmdJoueursVirtuels, "Joueurs virtuels"},
+        {PageAccueil, CmdQuitter, "Quitter"},
+        {PageAccueil, CmdLienWeb, AdresseAuteurAffichee},
+        {PageModeJeu, PageOrdinateur, "Contre l'ordinateur"},
+        {PageModeJeu, PageVirtuel, "Contre un joueur virtuel"},
+        {PageModeJeu, PageDeuxJoueurs, "Deux joueurs"},
+        {PageModeJeu, PageReseau, "Jeu en réseau"},
+        {PageModeJeu, PageAccueil, "Précédent"},
+        {PageReseau, PageCreationLocale, "Créer une partie"},
+        {PageReseau, PageRejointLocale, "Rejoindre une partie"},
+        {PageReseau, PageCreationInternet, "Créer une partie"},
+        {PageReseau, PageRejointInternet, "Rejoindre une partie"},
+        {PageCreationLocale, CmdLancerServeur, "Lancer le serveur"},
+        {PageCreationLocale, CmdStopperServeur, "Stopper le serveur"},
+        {PageRejointLocale, CmdContacterServeur, "Contacter le serveur"},
+        {PageCreationInternet, CmdCreerPartieInternet, "Créer la partie"},
+        {PageCreationInternet, CmdAnnulerPartieInternet, "Annuler la partie"},
+        {PageCreationInternet, CmdScriptRelais, "Générer le script PHP du relais"},
+        {PageRejointInternet, CmdRejoindrePartieInternet, "Rejoindre la partie"},
+        {PageOrdinateur, CmdFacile, "Facile"},
+        {PageOrdinateur, CmdIntermediaire, "Intermédiaire"},
+        {PageOrdinateur, CmdDifficile, "Difficile"},
+        {PageDeuxJoueurs, CmdJouer, "Jouer"},
+        {PageParchemin, CmdReprendre, "Reprendre"},
+        {PageParchemin, CmdNouvellePartie, "Nouvelle partie"},
+        {PageParchemin, CmdDeconnexion, "Déconnexion"},
+        {PageParchemin, CmdOuvrir, "Ouvrir"},
+        {PageParchemin, CmdEnregistrer, "Enregistrer"},
+        {PageParchemin, CmdRetourMenu, "Retour au menu"},
+        {PageParchemin, CmdQuitter, "Quitter"},
+        {PageOuverture, ResultatOuvertureCharger, "Jouer"},
+        {PageOuverture, ResultatOuvertureSauver, "Sauver"},
+        {PageOuverture, ResultatOuvertureAnnuler, "Annuler"},
+        {PageInformations, CmdReprendre, "Annuler"},
+        {PageInformations, CmdOui, "Oui"},
+        {PageInformations, CmdNon, "Non"},
+        {PageInformations, CmdOK, "OK"},
+        {PageInformations, CmdAnnuler, "Annuler"},
+    };
+    for (const auto& c : cas) {
+        const int32_t n = LigneCommande(c.Page, c.Action);
+        ASSERT_GE(n, 1) << c.Nom;
+        EXPECT_STREQ(c.Nom, ListeLibelles[static_cast<size_t>(n - 1)].Nom) << n;
+    }
+    // Une action qu'aucun libellé cliquable de la page ne porte : pas de ligne.
+    EXPECT_EQ(0, LigneCommande(PageOuverture, CmdOui));
+    EXPECT_EQ(0, LigneCommande(PageCreationLocale, 0)); // « Jouer » grisé n'est pas cliquable
+}

@@ -68,7 +68,7 @@ protected:
     void Creer(int joueurs = 20, bool son = false, bool garderIni = false) {
         ReinitialiserPartie();
         SemerHasard(5);
-        EcranEnCours = 0;
+        EcranEnCours = PageAccueil;
         JoueursVirtuels.clear();
         JoueurVirtuelCourant = 0;
         Parametres = TParametres{};
@@ -139,14 +139,14 @@ void FinirAnnonce(TFiche& f) {
 TEST_F(Menus, PagesEtEchap) {
     Creer();
     EXPECT_EQ(menu->size(), QSize(1024, 768));
-    EXPECT_EQ(EcranEnCours, 0);
+    EXPECT_EQ(EcranEnCours, PageAccueil);
     EXPECT_TRUE(menu->LigneVisible(2));
     EXPECT_FALSE(menu->LigneVisible(6));
     EXPECT_TRUE(menu->Tableau().isVisible());
     EXPECT_TRUE(menu->InterrupteurSon().isVisible());
 
     Cliquer(menu.get(), 2); // « Nouvelle partie »
-    EXPECT_EQ(EcranEnCours, 1);
+    EXPECT_EQ(EcranEnCours, PageModeJeu);
     EXPECT_TRUE(menu->LigneVisible(7));
     EXPECT_FALSE(menu->LigneVisible(44));
     EXPECT_FALSE(menu->LigneVisible(2));
@@ -155,7 +155,8 @@ TEST_F(Menus, PagesEtEchap) {
         int32_t Page;
         int32_t Attendue;
     };
-    for (const TCas c : {TCas{4, 1}, TCas{7, 1}, TCas{8, 1}, TCas{1, 0}}) {
+    for (const TCas c : {TCas{PageDeuxJoueurs, PageModeJeu}, TCas{PageVirtuel, PageModeJeu},
+                         TCas{PageOrdinateur, PageModeJeu}, TCas{PageModeJeu, PageAccueil}}) {
         SCOPED_TRACE(c.Page);
         ChangementInterne = Vrai;
         menu->AfficherPage(c.Page);
@@ -181,16 +182,16 @@ TEST_F(Menus, PagesEtEchap) {
 
 TEST_F(Menus, SansJoueurVirtuelLeChoixEstGrise) {
     Creer(0);
-    menu->AfficherPage(1);
+    menu->AfficherPage(PageModeJeu);
     EXPECT_FALSE(menu->LigneVisible(7));
     EXPECT_TRUE(menu->LigneVisible(44));
 }
 
 TEST_F(Menus, UnSeulJoueurVirtuelSansFleches) {
     Creer(1);
-    menu->AfficherPage(1);
+    menu->AfficherPage(PageModeJeu);
     EXPECT_TRUE(menu->LigneVisible(7));
-    menu->AfficherPage(7);
+    menu->AfficherPage(PageVirtuel);
     EXPECT_FALSE(menu->FlechePrecedent().isVisible());
     EXPECT_FALSE(menu->FlecheSuivant().isVisible());
     EXPECT_EQ(menu->NomVisage().text(), QString::fromStdString(JoueursVirtuels[0].NomJoueur));
@@ -198,10 +199,10 @@ TEST_F(Menus, UnSeulJoueurVirtuelSansFleches) {
     EXPECT_FALSE(menu->Visage().pixmap().isNull());
 }
 
-TEST_F(Menus, FlechesEtTirageDeLaPage7) {
+TEST_F(Menus, FlechesEtTirageDuChoixDeLAdversaire) {
     Creer();
     ASSERT_EQ(JoueursVirtuels.size(), 20u);
-    menu->AfficherPage(7);
+    menu->AfficherPage(PageVirtuel);
     EXPECT_TRUE(menu->FlechePrecedent().isVisible());
     EXPECT_TRUE(menu->FlecheSuivant().isVisible());
     menu->AfficherVisage(20);
@@ -213,8 +214,8 @@ TEST_F(Menus, FlechesEtTirageDeLaPage7) {
     // Chaque visite tire un adversaire au hasard, pas le dernier choisi.
     std::set<int32_t> tires;
     for (int i = 0; i < 10; ++i) {
-        menu->AfficherPage(1);
-        menu->AfficherPage(7);
+        menu->AfficherPage(PageModeJeu);
+        menu->AfficherPage(PageVirtuel);
         tires.insert(JoueurVirtuelCourant);
     }
     EXPECT_GT(tires.size(), 1u);
@@ -223,7 +224,7 @@ TEST_F(Menus, FlechesEtTirageDeLaPage7) {
 TEST_F(Menus, NomsTapesSurLaPageDesDeuxJoueurs) {
     Creer();
     ChangementInterne = Vrai;
-    menu->AfficherPage(4);
+    menu->AfficherPage(PageDeuxJoueurs);
     ChangementInterne = Faux;
     EXPECT_FALSE(menu->LigneVisible(29));
     QLineEdit& n1 = menu->NomJoueur1();
@@ -261,8 +262,8 @@ TEST_F(Menus, NomsTapesSurLaPageDesDeuxJoueurs) {
     // Chaque retour sur la page repart de deux noms vides, sans « Jouer ».
     n2.setText(QStringLiteral("Bruno"));
     ASSERT_TRUE(menu->LigneVisible(29));
-    menu->AfficherPage(1);
-    menu->AfficherPage(4);
+    menu->AfficherPage(PageModeJeu);
+    menu->AfficherPage(PageDeuxJoueurs);
     EXPECT_TRUE(n1.text().isEmpty());
     EXPECT_TRUE(n2.text().isEmpty());
     EXPECT_FALSE(menu->LigneVisible(29));
@@ -291,17 +292,17 @@ TEST_F(Menus, LaPageDeLOrdinateurReprendLaDifficulteDuReglage) {
     Parametres.Difficulte = 1;
     for (int visite = 0; visite < 2; ++visite) {
         SCOPED_TRACE(visite);
-        menu->AfficherPage(8);
+        menu->AfficherPage(PageOrdinateur);
         EXPECT_EQ(menu->Difficulte().Value(), 1);
         menu->Commande(CmdDifficile);
         EXPECT_EQ(menu->Difficulte().Value(), 3);
-        menu->AfficherPage(1);
+        menu->AfficherPage(PageModeJeu);
     }
 }
 
 TEST_F(Menus, CouleursDeLaPage4EchangeesEtEnregistrees) {
     Creer();
-    menu->AfficherPage(4);
+    menu->AfficherPage(PageDeuxJoueurs);
     TImageMouse& c1 = menu->ImageCouleur(1);
     TImageMouse& c2 = menu->ImageCouleur(2);
     EXPECT_EQ(c1.NoImage, 0);
@@ -324,7 +325,7 @@ TEST_F(Menus, CouleursDeLaPage4EchangeesEtEnregistrees) {
 
 TEST_F(Menus, ReglagesRetrouvesAuDemarrageSuivant) {
     Creer();
-    menu->AfficherPage(8);
+    menu->AfficherPage(PageOrdinateur);
     menu->Commande(CmdDifficile);
     menu->CouleurOrdinateur().Cliquer();
     menu->CouleurVirtuel().Cliquer();
@@ -410,10 +411,10 @@ TEST_F(Menus, ModesDeLaFenetreDInformations) {
     informations->PartieChoisie = [] { return QStringLiteral("3. Revanche"); };
     informations->DefinirTitre(QStringLiteral("Partie enregistrée."));
     const TCas cas[] = {
-        {2, {{110, 60}, {111, 135}, {113, 210}}, "Enregistrer la partie ?"},
-        {4, {{110, 60}, {111, 135}, {113, 210}}, "Sauvegarder la mémoire"},
-        {5, {{112, 150}}, "Partie enregistrée."},
-        {6, {{110, 118}, {111, 201}}, "Supprimer la partie\n\"3. Revanche\" ?"},
+        {ModeInfoEnregistrerPartie, {{110, 60}, {111, 135}, {113, 210}}, "Enregistrer la partie ?"},
+        {ModeInfoMemoireJoueur, {{110, 60}, {111, 135}, {113, 210}}, "Sauvegarder la mémoire"},
+        {ModeInfoMessage, {{112, 150}}, "Partie enregistrée."},
+        {ModeInfoSuppressionPartie, {{110, 118}, {111, 201}}, "Supprimer la partie\n\"3. Revanche\" ?"},
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Mode);
@@ -429,11 +430,11 @@ TEST_F(Menus, ModesDeLaFenetreDInformations) {
         EXPECT_TRUE(titre.startsWith(QString::fromUtf8(c.Debut))) << titre.toStdString();
         EXPECT_EQ(informations->Tag, 0);
     }
-    // « OK » du message rend −9, Échap −15.
+    // « OK » du message rend CmdOK, Échap CmdAnnuler.
     SurModal<TInformations>([](TInformations& f) { Cliquer(&f, 112); });
-    EXPECT_EQ(informations->Montrer(5), CmdOK);
+    EXPECT_EQ(informations->Montrer(ModeInfoMessage), CmdOK);
     SurModal<TInformations>([](TInformations& f) { Cliquer(&f, 111); });
-    EXPECT_EQ(informations->Montrer(6), CmdNon);
+    EXPECT_EQ(informations->Montrer(ModeInfoSuppressionPartie), CmdNon);
 }
 
 TEST_F(Menus, ChargementDUnJoueurVirtuel) {
@@ -446,7 +447,7 @@ TEST_F(Menus, ChargementDUnJoueurVirtuel) {
         ++images;
         avant();
     };
-    EXPECT_EQ(informations->Montrer(1), CmdJouer);
+    EXPECT_EQ(informations->Montrer(ModeInfoChargement), CmdJouer);
     EXPECT_EQ(Personnage.Nom, JoueursVirtuels[2].NomJoueur);
     // Deux tours complets, même pour un chargement presque immédiat.
     EXPECT_EQ(images, 2 * NbImagesPatienter);
@@ -456,7 +457,7 @@ TEST_F(Menus, ChargementDUnJoueurVirtuel) {
 
     // Échap avant le début : rien n'est chargé, la fenêtre se ferme d'elle-même.
     SurModal<TInformations>([](TInformations& f) { QTest::keyClick(&f, Qt::Key_Escape); });
-    EXPECT_EQ(informations->Montrer(1), ResultatChargementRate);
+    EXPECT_EQ(informations->Montrer(ModeInfoChargement), ResultatChargementRate);
     EXPECT_EQ(NombreEtats(), 0);
 
     // Pendant un match contre un joueur virtuel, le chargement ne s'annule pas.
@@ -466,7 +467,7 @@ TEST_F(Menus, ChargementDUnJoueurVirtuel) {
         lignes = LignesVisibles(&f, 109, 113);
         QTest::keyClick(&f, Qt::Key_Escape);
     });
-    EXPECT_EQ(informations->Montrer(1), CmdJouer);
+    EXPECT_EQ(informations->Montrer(ModeInfoChargement), CmdJouer);
     EXPECT_TRUE(lignes.empty());
     MatchVirtuelEnCours = Faux;
 }
@@ -510,7 +511,7 @@ TEST_F(Menus, EchapPendantUneChuteGeleLePion) {
     Creer();
     menu->MontrerFicheModale = [this] { fiche->show(); };
     ChangementInterne = Vrai;
-    menu->AfficherPage(4);
+    menu->AfficherPage(PageDeuxJoueurs);
     ChangementInterne = Faux;
     menu->NomJoueur1().setText(QStringLiteral("Anne"));
     menu->NomJoueur2().setText(QStringLiteral("Bruno"));
@@ -541,7 +542,7 @@ TEST_F(Menus, EchapPendantUneChuteGeleLePion) {
 TEST_F(Menus, MatchADeuxDuMenuJusquAuLivret) {
     Creer();
     ChangementInterne = Vrai;
-    menu->AfficherPage(4);
+    menu->AfficherPage(PageDeuxJoueurs);
     ChangementInterne = Faux;
     QTest::keyClicks(&menu->NomJoueur1(), "anne");
     QTest::keyClicks(&menu->NomJoueur2(), "bruno");
@@ -584,7 +585,7 @@ TEST_F(Menus, MatchADeuxDuMenuJusquAuLivret) {
 
 TEST_F(Menus, ContreLOrdinateurPuisRetourAuMenu) {
     Creer();
-    menu->AfficherPage(8);
+    menu->AfficherPage(PageOrdinateur);
     Cliquer(menu.get(), 35); // « Facile »
     EXPECT_EQ(menu->Difficulte().Value(), 1);
     bool machineAJoue = false;
@@ -602,12 +603,12 @@ TEST_F(Menus, ContreLOrdinateurPuisRetourAuMenu) {
     EXPECT_TRUE(machineAJoue);
     EXPECT_FALSE(fiche->isVisible());
     EXPECT_TRUE(menu->isVisible());
-    EXPECT_EQ(EcranEnCours, 8);
+    EXPECT_EQ(EcranEnCours, PageOrdinateur);
 }
 
 TEST_F(Menus, ContreUnJoueurVirtuel) {
     Creer();
-    menu->AfficherPage(7);
+    menu->AfficherPage(PageVirtuel);
     const int32_t choisi = JoueurVirtuelCourant;
     ASSERT_GE(choisi, 1);
     bool vu = false;

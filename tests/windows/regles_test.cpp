@@ -112,9 +112,9 @@ TEST(ReglesMenu, ModesDeLaFenetreDInformations) {
         EXPECT_EQ(libelles, c.Libelles);
         EXPECT_EQ(m.ResultatEchap, c.Echap);
     }
-    EXPECT_EQ(TitreInformations(4, "", "Anne", ""), "Sauvegarder la mémoire\ndu joueur Anne ?");
-    EXPECT_EQ(TitreInformations(6, "", "", "3. Revanche"), "Supprimer la partie\n\"3. Revanche\" ?");
-    EXPECT_EQ(TitreInformations(5, "Fichier illisible", "", ""), "Fichier illisible");
+    EXPECT_EQ(TitreInformations(ModeInfoMemoireJoueur, "", "Anne", ""), "Sauvegarder la mémoire\ndu joueur Anne ?");
+    EXPECT_EQ(TitreInformations(ModeInfoSuppressionPartie, "", "", "3. Revanche"), "Supprimer la partie\n\"3. Revanche\" ?");
+    EXPECT_EQ(TitreInformations(ModeInfoMessage, "Fichier illisible", "", ""), "Fichier illisible");
 }
 
 TEST(ReglesMenu, UnChargementImmediatMontreDeuxToursComplets) {

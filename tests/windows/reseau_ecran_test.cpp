@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         ReinitialiserPartie();
         SemerHasard(7);
-        EcranEnCours = 0;
+        EcranEnCours = PageAccueil;
         JoueursVirtuels.clear();
         JoueurVirtuelCourant = 0;
         Parametres = TParametres{};
@@ -140,12 +140,13 @@ TEST_F(PagesReseau, ChaqueEtatMontreSesLibellesEtSesChamps) {
         const TEtatPageAffiche a = EtatPageAffiche(c.Page, c.Etat);
         EXPECT_EQ(std::set<std::string>(a.Roles.begin(), a.Roles.end()), c.Roles);
     }
-    // Les champs partagés suivent la page : largeur, longueur et place du code sur la page 15.
-    menu->AfficherPage(15);
+    // Les champs partagés suivent la page : largeur, longueur et place du code sur la page qui
+    // rejoint une partie sur Internet.
+    menu->AfficherPage(PageRejointInternet);
     EXPECT_EQ(pages->NoIP().width(), 110);
     EXPECT_EQ(pages->NoIP().maxLength(), 4);
     EXPECT_EQ(pages->AdresseServeur().geometry().center().y(), 375);
-    menu->AfficherPage(6);
+    menu->AfficherPage(PageRejointLocale);
     EXPECT_EQ(pages->NoIP().width(), 220);
     EXPECT_EQ(pages->NoIP().maxLength(), 15);
     EXPECT_EQ(pages->NoIP().x(), 790 - 110);
@@ -154,14 +155,14 @@ TEST_F(PagesReseau, ChaqueEtatMontreSesLibellesEtSesChamps) {
     EXPECT_EQ(pages->EtatPageReseau, 4);
     EXPECT_FALSE(pages->Patience().isActive());
     // Hors des pages du réseau, aucun de leurs contrôles ne reste.
-    menu->AfficherPage(1);
+    menu->AfficherPage(PageModeJeu);
     for (QWidget* w : {static_cast<QWidget*>(&pages->NoIP()), static_cast<QWidget*>(&pages->IP()),
                        static_cast<QWidget*>(&pages->AdresseServeur()), static_cast<QWidget*>(&pages->InfoReprise())})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
 }
 
 TEST_F(PagesReseau, LaLigneDAttenteClignote) {
-    menu->AfficherPage(13);
+    menu->AfficherPage(PageCreationLocale);
     pages->AfficherEtatReseau(13, 2);
     EXPECT_TRUE(LigneVisible(57));
     pages->PatienceTimer(); // une seconde après : éteinte
@@ -172,8 +173,8 @@ TEST_F(PagesReseau, LaLigneDAttenteClignote) {
     EXPECT_FALSE(LigneVisible(57));
 }
 
-TEST_F(PagesReseau, LeCodeTapeSurLaPage15) {
-    menu->AfficherPage(15);
+TEST_F(PagesReseau, LeCodeTapePourRejoindreSurInternet) {
+    menu->AfficherPage(PageRejointInternet);
     QLineEdit& code = pages->NoIP();
     code.setFocus();
     QTest::keyClicks(&code, "a1b-c");
@@ -192,8 +193,8 @@ TEST_F(PagesReseau, LeCodeTapeSurLaPage15) {
     EXPECT_TRUE(LigneVisible(82));
 }
 
-TEST_F(PagesReseau, LAdresseTapeeSurLaPage6) {
-    menu->AfficherPage(6);
+TEST_F(PagesReseau, LAdresseTapeePourRejoindreEnReseauLocal) {
+    menu->AfficherPage(PageRejointLocale);
     QLineEdit& ip = pages->NoIP();
     QTest::keyClicks(&ip, "300..1");
     EXPECT_EQ(ip.text(), "30.1");
@@ -208,7 +209,7 @@ TEST_F(PagesReseau, LAdresseTapeeSurLaPage6) {
 
 TEST_F(PagesReseau, AdresseDeCetOrdinateur) {
     // Une seule carte : son adresse, sa bulle, pas de main, et le clic ne fait rien.
-    menu->AfficherPage(13);
+    menu->AfficherPage(PageCreationLocale);
     EXPECT_EQ(pages->IP().text(), "192.168.1.20");
     EXPECT_EQ(pages->IP().toolTip(), "Carte réseau : Carte Ethernet");
     EXPECT_NE(pages->IP().cursor().shape(), Qt::PointingHandCursor);
@@ -216,27 +217,27 @@ TEST_F(PagesReseau, AdresseDeCetOrdinateur) {
     EXPECT_EQ(pages->IP().text(), "192.168.1.20");
     // Deux cartes : la main, et chaque clic passe à la suivante.
     Adresses = {"192.168.1.20=Carte Ethernet", "10.0.0.5=Carte sans fil"};
-    menu->AfficherPage(5);
-    menu->AfficherPage(13);
+    menu->AfficherPage(PageReseau);
+    menu->AfficherPage(PageCreationLocale);
     EXPECT_EQ(pages->IP().cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(&pages->IP(), Qt::LeftButton);
     EXPECT_EQ(pages->IP().text(), "10.0.0.5");
     EXPECT_NE(pages->IP().toolTip().indexOf("(2/2)"), -1);
     // L'adresse choisie reste quand la page revient, même si l'ordre des cartes change.
     Adresses = {"10.0.0.5=Carte sans fil", "192.168.1.20=Carte Ethernet"};
-    menu->AfficherPage(5);
-    menu->AfficherPage(13);
+    menu->AfficherPage(PageReseau);
+    menu->AfficherPage(PageCreationLocale);
     EXPECT_EQ(pages->IP().text(), "10.0.0.5");
     // Aucune carte : l'adresse de repli, sans bulle.
     Adresses.clear();
-    menu->AfficherPage(5);
-    menu->AfficherPage(13);
+    menu->AfficherPage(PageReseau);
+    menu->AfficherPage(PageCreationLocale);
     EXPECT_EQ(pages->IP().text(), "10.1.2.3");
     EXPECT_TRUE(pages->IP().toolTip().isEmpty());
 }
 
 TEST_F(PagesReseau, AdresseDuRelaisValidee) {
-    menu->AfficherPage(14);
+    menu->AfficherPage(PageCreationInternet);
     QLineEdit& champ = pages->AdresseServeur();
     ASSERT_TRUE(champ.isVisible());
     EXPECT_EQ(champ.text().toStdString(), AdresseRelaisParDefaut);
@@ -251,10 +252,10 @@ TEST_F(PagesReseau, AdresseDuRelaisValidee) {
     // Tapée puis laissée par le clic d'un libellé : validée avant que le libellé n'agisse.
     champ.setText("http://127.0.0.1:8080/relais.php");
     Cliquer(25); // « Précédent »
-    EXPECT_EQ(EcranEnCours, 5);
+    EXPECT_EQ(EcranEnCours, PageReseau);
     EXPECT_EQ(Parametres.Internet, "http://127.0.0.1:8080/relais.php");
     // Vide : l'adresse d'origine.
-    menu->AfficherPage(15);
+    menu->AfficherPage(PageRejointInternet);
     ASSERT_TRUE(champ.isVisible());
     champ.clear();
     QTest::keyClick(&champ, Qt::Key_Enter);
@@ -265,13 +266,13 @@ TEST_F(PagesReseau, LigneDeReprise) {
     TFichierPartie partie;
     partie.NomPartie = "Revanche";
     pages->DefinirReprise(partie);
-    EXPECT_EQ(EcranEnCours, 5);
+    EXPECT_EQ(EcranEnCours, PageReseau);
     EXPECT_TRUE(pages->InfoReprise().isVisible());
     EXPECT_EQ(pages->InfoReprise().text(), "Reprise de la partie « Revanche »");
-    menu->AfficherPage(14);
+    menu->AfficherPage(PageCreationInternet);
     EXPECT_TRUE(pages->InfoReprise().isVisible());
     // Rejoindre n'en a que faire : la reprise est abandonnée.
-    menu->AfficherPage(6);
+    menu->AfficherPage(PageRejointLocale);
     EXPECT_FALSE(pages->InfoReprise().isVisible());
     EXPECT_FALSE(pages->Reseau().RepriseEnAttente);
 }
@@ -368,7 +369,7 @@ TEST_F(PagesReseau, ExportDuScriptDuRelais) {
     ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
     ancien.write(QByteArray(100000, 'x')); // un fichier plus long, remplacé en entier
     ancien.close();
-    menu->AfficherPage(14);
+    menu->AfficherPage(PageCreationInternet);
     Cliquer(28);
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -416,7 +417,7 @@ TEST_F(PagesReseau, LeDoubleClicSelectionneToutLeChamp) {
 }
 
 TEST_F(PagesReseau, TabDansLAdresseDuRelaisNeSelectionneRien) {
-    menu->AfficherPage(15);
+    menu->AfficherPage(PageRejointInternet);
     menu->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
     QLineEdit& champ = pages->AdresseServeur();
@@ -446,7 +447,7 @@ TEST_F(PagesReseau, LePionDeLHoteSonneUneFoisEtSeulementQuandIlChange) {
     } ecoute;
     SonControles = [&](const QString& nom) { sons << nom; };
     Parametres.Port = PortLibre();
-    menu->AfficherPage(13);
+    menu->AfficherPage(PageCreationLocale);
     Cliquer(16); // « Lancer le serveur »
     ASSERT_EQ(pages->EtatPageReseau, 2);
     QTcpSocket invite;
@@ -472,7 +473,7 @@ TEST_F(PagesReseau, UnHoteMuetDuReseauLocalEstAbandonneApresVingtSecondes) {
     Parametres.Port = muet.serverPort();
     int64_t horloge = 0;
     pages->Reseau().Maintenant = [&] { return horloge; };
-    menu->AfficherPage(6);
+    menu->AfficherPage(PageRejointLocale);
     QTest::keyClicks(&pages->NoIP(), "127.0.0.1");
     Cliquer(20); // « Contacter le serveur »
     ASSERT_EQ(pages->EtatPageReseau, 5);
@@ -503,7 +504,7 @@ TEST_F(PagesReseau, MatchParTCPAvecMessagesEtDeconnexions) {
     });
     repondeur.start(5);
 
-    menu->AfficherPage(13);
+    menu->AfficherPage(PageCreationLocale);
     Cliquer(16); // « Lancer le serveur »
     ASSERT_EQ(pages->EtatPageReseau, 2);
     QElapsedTimer chrono;

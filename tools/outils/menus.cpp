@@ -84,7 +84,7 @@ int Menus(const std::vector<std::string>& arguments) {
     }
     ChangementInterne = Faux;
 
-    menu.AfficherPage(1);
+    menu.AfficherPage(PageModeJeu);
     const QPixmap fond = menu.grab();
     informations.DefinirTitre(QStringLiteral("Impossible d'ouvrir la partie enregistrée."));
     informations.PartieChoisie = [] { return QStringLiteral("3. Revanche"); };

@@ -73,7 +73,7 @@ int PagesReseau(const std::vector<std::string>& arguments) {
     auto capture = [&](const QString& nom) { ok = Enregistrer(menu.grab(), dossier, nom) && ok; };
     menu.AfficherPage(PageReseau);
     capture(QStringLiteral("reseau_5.png"));
-    for (int32_t page : {PageServeurLocal, PageServeurInternet}) {
+    for (int32_t page : {PageCreationLocale, PageCreationInternet}) {
         for (int32_t etat : {1, 2, 3}) {
             menu.AfficherPage(page);
             if (etat == 3) r.ImageHote = 1;
@@ -83,12 +83,12 @@ int PagesReseau(const std::vector<std::string>& arguments) {
             capture(QStringLiteral("reseau_%1_etat%2.png").arg(page).arg(etat));
         }
     }
-    for (int32_t page : {PageClientLocal, PageClientInternet}) {
+    for (int32_t page : {PageRejointLocale, PageRejointInternet}) {
         for (int32_t etat : {4, 5, 6}) {
             menu.AfficherPage(page);
             pages.AfficherEtatReseau(page, etat);
             pages.PageReseauModifiee();
-            if (etat == 4) pages.NoIP().setText(page == PageClientLocal ? QStringLiteral("192.168.1.2") : QStringLiteral("kxpw"));
+            if (etat == 4) pages.NoIP().setText(page == PageRejointLocale ? QStringLiteral("192.168.1.2") : QStringLiteral("kxpw"));
             if (etat == 5) pages.PatienceTimer(), pages.PatienceTimer();
             capture(QStringLiteral("reseau_%1_etat%2.png").arg(page).arg(etat));
         }
