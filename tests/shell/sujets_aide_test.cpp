@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "shell/sujets_aide.h"
+#include "shell/valeurs.h"
 
 namespace fs = std::filesystem;
 
@@ -18,24 +19,24 @@ TEST(SujetsAide, PageDeChaqueEcran) {
         const char* Sujet;
     };
     const TCas cas[] = {
-        {"accueil", {false, false, false, 0}, "index.htm"},
-        {"choix du mode", {false, false, false, 1}, "index.htm"},
-        {"deux joueurs", {false, false, false, 4}, "deuxjoueurs.htm"},
-        {"mode réseau", {false, false, false, 5}, "reseau.htm"},
-        {"rejoindre en local", {false, false, false, 6}, "reseau.htm"},
-        {"joueur virtuel", {false, false, false, 7}, "virtuel.htm"},
-        {"ordinateur", {false, false, false, 8}, "ordinateur.htm"},
-        {"créer en local", {false, false, false, 13}, "reseau.htm"},
-        {"créer sur Internet", {false, false, false, 14}, "reseau.htm"},
-        {"rejoindre sur Internet", {false, false, false, 15}, "reseau.htm"},
+        {"accueil", {false, false, false, PageAccueil}, "index.htm"},
+        {"choix du mode", {false, false, false, PageModeJeu}, "index.htm"},
+        {"deux joueurs", {false, false, false, PageDeuxJoueurs}, "deuxjoueurs.htm"},
+        {"mode réseau", {false, false, false, PageReseau}, "reseau.htm"},
+        {"rejoindre en local", {false, false, false, PageRejointLocale}, "reseau.htm"},
+        {"joueur virtuel", {false, false, false, PageVirtuel}, "virtuel.htm"},
+        {"ordinateur", {false, false, false, PageOrdinateur}, "ordinateur.htm"},
+        {"créer en local", {false, false, false, PageCreationLocale}, "reseau.htm"},
+        {"créer sur Internet", {false, false, false, PageCreationInternet}, "reseau.htm"},
+        {"rejoindre sur Internet", {false, false, false, PageRejointInternet}, "reseau.htm"},
         {"page inconnue", {false, false, false, 99}, "index.htm"},
         {"page négative", {false, false, false, -1}, "index.htm"},
-        {"chargement d'une partie", {false, true, false, 8}, "ouvrir.htm"},
-        {"sauvegarde d'une partie", {false, true, true, 4}, "enregistrer.htm"},
-        {"gestion devant tout", {true, true, true, 7}, "joueursvirtuels.htm"},
-        {"gestion depuis l'accueil", {true, false, false, 0}, "joueursvirtuels.htm"},
+        {"chargement d'une partie", {false, true, false, PageOrdinateur}, "ouvrir.htm"},
+        {"sauvegarde d'une partie", {false, true, true, PageDeuxJoueurs}, "enregistrer.htm"},
+        {"gestion devant tout", {true, true, true, PageVirtuel}, "joueursvirtuels.htm"},
+        {"gestion depuis l'accueil", {true, false, false, PageAccueil}, "joueursvirtuels.htm"},
         // Le champ du nom n'existe qu'avec le navigateur : seul, il ne compte pas.
-        {"nom sans navigateur", {false, false, true, 8}, "ordinateur.htm"},
+        {"nom sans navigateur", {false, false, true, PageOrdinateur}, "ordinateur.htm"},
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Nom);

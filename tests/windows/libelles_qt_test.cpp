@@ -104,7 +104,7 @@ TEST_F(Libelles, CreationDesImagesSuperposees) {
         }
         // Seule la page du libellé est montrée, et de deux libellés au même endroit, celui du rôle voulu.
         AfficherLibellesPage(Fenetre.get(), ligne.Page);
-        AfficherRoles(1, {QString::fromUtf8(n == 44 ? Roles::SansVirtuel : Roles::AvecVirtuel)});
+        AfficherRoles(PageModeJeu, {QString::fromUtf8(n == 44 ? Roles::SansVirtuel : Roles::AvecVirtuel)});
         EXPECT_EQ(images[0], Dessus(n)) << n;
     }
     // Centrés dans la fenêtre, sur x = 790, ou à leur place.
@@ -230,7 +230,7 @@ TEST_F(Libelles, JamaisDeuxLibellesSurvoles) {
 
 TEST_F(Libelles, RolesDUnePage) {
     const auto visible = [&](int32_t ligne) { return !Image(ligne, 1)->isHidden(); };
-    AfficherRoles(13, {QStringLiteral("LANCER"), QStringLiteral("PRECEDENT"), QStringLiteral("ADRESSE")});
+    AfficherRoles(PageCreationLocale, {QStringLiteral("LANCER"), QStringLiteral("PRECEDENT"), QStringLiteral("ADRESSE")});
     EXPECT_TRUE(visible(16));
     EXPECT_FALSE(visible(17));
     EXPECT_FALSE(visible(18));
@@ -241,7 +241,7 @@ TEST_F(Libelles, RolesDUnePage) {
     for (TLabels* l : ImagesLigne(Fenetre.get(), 17))
         EXPECT_TRUE(l->isHidden());
 
-    AfficherRoles(13, {QStringLiteral("JOUERGRIS")});
+    AfficherRoles(PageCreationLocale, {QStringLiteral("JOUERGRIS")});
     EXPECT_TRUE(visible(38));
     EXPECT_FALSE(visible(16));
     EXPECT_TRUE(visible(51)); // sans rôle : pas touché

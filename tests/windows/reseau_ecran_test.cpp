@@ -109,20 +109,22 @@ TEST_F(PagesReseau, ChaqueEtatMontreSesLibellesEtSesChamps) {
         std::set<std::string> Roles;
         bool IP, NomClient, CouleurHote, NoIP, NomServeur, CouleurClient, Adresse, Patience;
     };
+    // clang-format off
     const TCas cas[] = {
-        {13, 1, {"LANCER", "PRECEDENT", "ADRESSE"}, true, false, false, false, false, false, false, false},
-        {13, 2, {"STOPPER", "ADRESSE", "ATTENTE"}, true, false, false, false, false, false, false, true},
-        {13, 3, {"JOUER", "PRECEDENT", "CONNECTE"}, false, true, true, false, false, false, false, false},
-        {14, 1, {"LANCER", "PRECEDENT", "INFO", "SERVEUR"}, false, false, false, false, false, false, true, false},
-        {14, 2, {"STOPPER", "CODE", "ATTENTE"}, true, false, false, false, false, false, false, true},
-        {14, 3, {"JOUER", "PRECEDENT", "CONNECTE"}, false, true, true, false, false, false, false, false},
-        {6, 4, {"PRECEDENT", "ADRESSE"}, false, false, false, true, false, false, false, false},
-        {6, 5, {"PRECEDENT", "ATTENTE"}, false, false, false, false, false, false, false, true},
-        {6, 6, {"PRECEDENT", "PATIENTER", "CONNECTE", "PIONS"}, false, false, false, false, true, true, false, true},
-        {15, 4, {"PRECEDENT", "LISTE", "SERVEUR", "GRISE"}, false, false, false, true, false, false, true, false},
-        {15, 5, {"PRECEDENT", "ATTENTE"}, false, false, false, false, false, false, false, true},
-        {15, 6, {"PRECEDENT", "PATIENTER", "CONNECTE", "PIONS"}, false, false, false, false, true, true, false, true},
+        {PageCreationLocale, EtatHoteRepos, {"LANCER", "PRECEDENT", "ADRESSE"}, true, false, false, false, false, false, false, false},
+        {PageCreationLocale, EtatHoteAttente, {"STOPPER", "ADRESSE", "ATTENTE"}, true, false, false, false, false, false, false, true},
+        {PageCreationLocale, EtatHoteSalue, {"JOUER", "PRECEDENT", "CONNECTE"}, false, true, true, false, false, false, false, false},
+        {PageCreationInternet, EtatHoteRepos, {"LANCER", "PRECEDENT", "INFO", "SERVEUR"}, false, false, false, false, false, false, true, false},
+        {PageCreationInternet, EtatHoteAttente, {"STOPPER", "CODE", "ATTENTE"}, true, false, false, false, false, false, false, true},
+        {PageCreationInternet, EtatHoteSalue, {"JOUER", "PRECEDENT", "CONNECTE"}, false, true, true, false, false, false, false, false},
+        {PageRejointLocale, EtatInviteRepos, {"PRECEDENT", "ADRESSE"}, false, false, false, true, false, false, false, false},
+        {PageRejointLocale, EtatInviteConnexion, {"PRECEDENT", "ATTENTE"}, false, false, false, false, false, false, false, true},
+        {PageRejointLocale, EtatInviteSalue, {"PRECEDENT", "PATIENTER", "CONNECTE", "PIONS"}, false, false, false, false, true, true, false, true},
+        {PageRejointInternet, EtatInviteRepos, {"PRECEDENT", "LISTE", "SERVEUR", "GRISE"}, false, false, false, true, false, false, true, false},
+        {PageRejointInternet, EtatInviteConnexion, {"PRECEDENT", "ATTENTE"}, false, false, false, false, false, false, false, true},
+        {PageRejointInternet, EtatInviteSalue, {"PRECEDENT", "PATIENTER", "CONNECTE", "PIONS"}, false, false, false, false, true, true, false, true},
     };
+    // clang-format on
     for (const TCas& c : cas) {
         SCOPED_TRACE(testing::Message() << "page " << c.Page << " état " << c.Etat);
         menu->AfficherPage(c.Page);
@@ -151,8 +153,8 @@ TEST_F(PagesReseau, ChaqueEtatMontreSesLibellesEtSesChamps) {
     EXPECT_EQ(pages->NoIP().maxLength(), 15);
     EXPECT_EQ(pages->NoIP().x(), 790 - 110);
     // Une page qui n'est pas montrée ne change rien, pas même l'état retenu.
-    pages->AfficherEtatReseau(13, 2);
-    EXPECT_EQ(pages->EtatPageReseau, 4);
+    pages->AfficherEtatReseau(PageCreationLocale, EtatHoteAttente);
+    EXPECT_EQ(pages->EtatPageReseau, EtatInviteRepos);
     EXPECT_FALSE(pages->Patience().isActive());
     // Hors des pages du réseau, aucun de leurs contrôles ne reste.
     menu->AfficherPage(PageModeJeu);
@@ -163,7 +165,7 @@ TEST_F(PagesReseau, ChaqueEtatMontreSesLibellesEtSesChamps) {
 
 TEST_F(PagesReseau, LaLigneDAttenteClignote) {
     menu->AfficherPage(PageCreationLocale);
-    pages->AfficherEtatReseau(13, 2);
+    pages->AfficherEtatReseau(PageCreationLocale, EtatHoteAttente);
     EXPECT_TRUE(LigneVisible(57));
     pages->PatienceTimer(); // une seconde après : éteinte
     EXPECT_FALSE(LigneVisible(57));
@@ -183,7 +185,7 @@ TEST_F(PagesReseau, LeCodeTapePourRejoindreSurInternet) {
     EXPECT_TRUE(LigneVisible(82));
     // Entrée sur un code incomplet : rien.
     QTest::keyClick(&code, Qt::Key_Return);
-    EXPECT_EQ(pages->EtatPageReseau, 4);
+    EXPECT_EQ(pages->EtatPageReseau, EtatInviteRepos);
     QTest::keyClicks(&code, "d");
     EXPECT_EQ(code.text(), "ABCD");
     EXPECT_TRUE(LigneVisible(26));
@@ -202,7 +204,7 @@ TEST_F(PagesReseau, LAdresseTapeePourRejoindreEnReseauLocal) {
     QTest::keyClicks(&ip, "192.168.1.");
     EXPECT_FALSE(LigneVisible(20));
     QTest::keyClick(&ip, Qt::Key_Return);
-    EXPECT_EQ(pages->EtatPageReseau, 4);
+    EXPECT_EQ(pages->EtatPageReseau, EtatInviteRepos);
     QTest::keyClicks(&ip, "1");
     EXPECT_TRUE(LigneVisible(20));
 }
@@ -449,12 +451,12 @@ TEST_F(PagesReseau, LePionDeLHoteSonneUneFoisEtSeulementQuandIlChange) {
     Parametres.Port = PortLibre();
     menu->AfficherPage(PageCreationLocale);
     Cliquer(16); // « Lancer le serveur »
-    ASSERT_EQ(pages->EtatPageReseau, 2);
+    ASSERT_EQ(pages->EtatPageReseau, EtatHoteAttente);
     QTcpSocket invite;
     invite.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(Parametres.Port));
     ASSERT_TRUE(Attendre([&] { return invite.state() == QAbstractSocket::ConnectedState; }, 5000));
     invite.write("BONJOUR\tBruno\n");
-    ASSERT_TRUE(Attendre([&] { return pages->EtatPageReseau == 3; }, 5000));
+    ASSERT_TRUE(Attendre([&] { return pages->EtatPageReseau == EtatHoteSalue; }, 5000));
     sons.clear();
     QTest::mouseClick(&pages->CouleurHote(), Qt::LeftButton);
     EXPECT_EQ(pages->CouleurHote().NoImage, 1);
@@ -476,14 +478,14 @@ TEST_F(PagesReseau, UnHoteMuetDuReseauLocalEstAbandonneApresVingtSecondes) {
     menu->AfficherPage(PageRejointLocale);
     QTest::keyClicks(&pages->NoIP(), "127.0.0.1");
     Cliquer(20); // « Contacter le serveur »
-    ASSERT_EQ(pages->EtatPageReseau, 5);
+    ASSERT_EQ(pages->EtatPageReseau, EtatInviteConnexion);
     ASSERT_TRUE(Attendre([&] { return muet.hasPendingConnections(); }, 5000));
     horloge = DelaiReponseHote - 1;
     pages->PatienceTimer();
-    EXPECT_EQ(pages->EtatPageReseau, 5);
+    EXPECT_EQ(pages->EtatPageReseau, EtatInviteConnexion);
     horloge = DelaiReponseHote;
     pages->PatienceTimer();
-    EXPECT_EQ(pages->EtatPageReseau, 4);
+    EXPECT_EQ(pages->EtatPageReseau, EtatInviteRepos);
     EXPECT_EQ(pages->Reseau().CanalJeu(), nullptr);
     pages->Reseau().Maintenant = nullptr;
 }
@@ -506,12 +508,12 @@ TEST_F(PagesReseau, MatchParTCPAvecMessagesEtDeconnexions) {
 
     menu->AfficherPage(PageCreationLocale);
     Cliquer(16); // « Lancer le serveur »
-    ASSERT_EQ(pages->EtatPageReseau, 2);
+    ASSERT_EQ(pages->EtatPageReseau, EtatHoteAttente);
     QElapsedTimer chrono;
     chrono.start();
     TJoueurOutil invite(chrono);
     invite.Lancer(ALVANE_OUTILS, {"reseau", "client", "127.0.0.1", "Bruno", "--port", std::to_string(Parametres.Port)});
-    ASSERT_TRUE(Attendre([&] { return pages->EtatPageReseau == 3; }, 15000)) << invite.Tout();
+    ASSERT_TRUE(Attendre([&] { return pages->EtatPageReseau == EtatHoteSalue; }, 15000)) << invite.Tout();
     EXPECT_EQ(pages->NomClient().text(), "Bruno");
     EXPECT_TRUE(LigneVisible(18)); // « Jouer »
     // L'hôte prend les rouges : l'invité reçoit les jaunes.
@@ -562,7 +564,7 @@ TEST_F(PagesReseau, MatchParTCPAvecMessagesEtDeconnexions) {
     ASSERT_TRUE(Attendre([&] { return modes.size() >= 2; }, 5000)) << modes.size() << " " << NumeroPion << invite.Tout();
     EXPECT_EQ(modes, (std::vector<int32_t>{5, 2}));
     // Le serveur du réseau local attend un autre adversaire.
-    EXPECT_EQ(pages->EtatPageReseau, 2);
+    EXPECT_EQ(pages->EtatPageReseau, EtatHoteAttente);
     invite.FermerEntree();
     invite.Termine(5000);
 
@@ -571,7 +573,7 @@ TEST_F(PagesReseau, MatchParTCPAvecMessagesEtDeconnexions) {
     plateauVu = false;
     TJoueurOutil second(chrono);
     second.Lancer(ALVANE_OUTILS, {"reseau", "client", "127.0.0.1", "Claire", "--port", std::to_string(Parametres.Port)});
-    ASSERT_TRUE(Attendre([&] { return pages->EtatPageReseau == 3; }, 15000)) << second.Tout();
+    ASSERT_TRUE(Attendre([&] { return pages->EtatPageReseau == EtatHoteSalue; }, 15000)) << second.Tout();
     EXPECT_EQ(pages->NomClient().text(), "Claire");
     menu->MontrerFicheModale = [&] {
         plateauVu = true;

@@ -74,22 +74,22 @@ int PagesReseau(const std::vector<std::string>& arguments) {
     menu.AfficherPage(PageReseau);
     capture(QStringLiteral("reseau_5.png"));
     for (int32_t page : {PageCreationLocale, PageCreationInternet}) {
-        for (int32_t etat : {1, 2, 3}) {
+        for (int32_t etat : {EtatHoteRepos, EtatHoteAttente, EtatHoteSalue}) {
             menu.AfficherPage(page);
-            if (etat == 3) r.ImageHote = 1;
+            if (etat == EtatHoteSalue) r.ImageHote = 1;
             pages.AfficherEtatReseau(page, etat);
             pages.PageReseauModifiee();
-            if (etat == 2) pages.PatienceTimer(), pages.PatienceTimer(); // la ligne d'attente allumée
+            if (etat == EtatHoteAttente) pages.PatienceTimer(), pages.PatienceTimer(); // la ligne d'attente allumée
             capture(QStringLiteral("reseau_%1_etat%2.png").arg(page).arg(etat));
         }
     }
     for (int32_t page : {PageRejointLocale, PageRejointInternet}) {
-        for (int32_t etat : {4, 5, 6}) {
+        for (int32_t etat : {EtatInviteRepos, EtatInviteConnexion, EtatInviteSalue}) {
             menu.AfficherPage(page);
             pages.AfficherEtatReseau(page, etat);
             pages.PageReseauModifiee();
-            if (etat == 4) pages.NoIP().setText(page == PageRejointLocale ? QStringLiteral("192.168.1.2") : QStringLiteral("kxpw"));
-            if (etat == 5) pages.PatienceTimer(), pages.PatienceTimer();
+            if (etat == EtatInviteRepos) pages.NoIP().setText(page == PageRejointLocale ? QStringLiteral("192.168.1.2") : QStringLiteral("kxpw"));
+            if (etat == EtatInviteConnexion) pages.PatienceTimer(), pages.PatienceTimer();
             capture(QStringLiteral("reseau_%1_etat%2.png").arg(page).arg(etat));
         }
     }
