@@ -16,18 +16,18 @@ struct TPlateauMilieu {
         SonCoupe = Vrai;
         SemerHasard(1);
         ReinitialiserPartie();
-        Joueurs[1] = {1, DeviceSouris, 0, "Anne"};
-        Joueurs[2] = {2, DeviceSouris, 0, "Bruno"};
-        Trait = Jaune;
+        Match.Joueurs[1] = {1, DeviceSouris, 0, "Anne"};
+        Match.Joueurs[2] = {2, DeviceSouris, 0, "Bruno"};
+        Match.Trait = Jaune;
         Fiche.show();
         Fiche.Controleur().NouveauJeu(false);
-        Premier = Jaune;
-        Trait = Jaune;
+        Match.Premier = Jaune;
+        Match.Trait = Jaune;
         Fiche.Controleur().Initialiser(false);
         Fiche.Controleur().RejouerCoups("44332211556677123456");
-        Pions[NumeroPion].Visible = true;
-        Pions[NumeroPion].X = XPion(4);
-        Pions[NumeroPion].Y = YPionAuDessus;
+        Match.Pions[Match.NumeroPion].Visible = true;
+        Match.Pions[Match.NumeroPion].X = XPion(4);
+        Match.Pions[Match.NumeroPion].Y = YPionAuDessus;
     }
     TFiche Fiche;
 };

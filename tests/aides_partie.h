@@ -27,20 +27,20 @@ public:
 // La personne joue les jaunes à gauche, la machine (rouge, à droite) commence. ContreMachine,
 // ModeSeul et les branchements du contrôleur sont à mettre avant.
 inline void MancheMachineDAbord(TControleurPartie& c) {
-    Trait = Jaune;
+    Match.Trait = Jaune;
     c.NouveauJeu(false);
-    Premier = Rouge;
-    Trait = Rouge;
-    TourMachine = Vrai;
+    Match.Premier = Rouge;
+    Match.Trait = Rouge;
+    Match.TourMachine = Vrai;
     c.Initialiser(false);
 }
 
 // Rejoue la liste sur Plateau vidé, jaune d'abord ; met Trait et NumeroPion. Rend faux
 // quand un coup est impossible.
 inline bool PoserCoups(const std::string& coups) {
-    Plateau = {};
-    const TRejeu rejeu = RejouerListe(coups, Jaune, Plateau);
-    Trait = rejeu.Trait;
-    NumeroPion = static_cast<int32_t>(coups.size()) + 1;
+    Match.Plateau = {};
+    const TRejeu rejeu = RejouerListe(coups, Jaune, Match.Plateau);
+    Match.Trait = rejeu.Trait;
+    Match.NumeroPion = static_cast<int32_t>(coups.size()) + 1;
     return rejeu.Entier;
 }

@@ -23,83 +23,83 @@ TControleurPartie::TControleurPartie(IVueFiche& vue, IMinuterie& horloge, IMinut
       FHorlogeTouches(horlogeTouches) {}
 
 int32_t TControleurPartie::CouleurLocale() const {
-    if (Reseau == 1) return FAffichage.CouleurGauche;
-    if (Reseau == 2) return FAffichage.CouleurDroite;
+    if (Match.Reseau == 1) return FAffichage.CouleurGauche;
+    if (Match.Reseau == 2) return FAffichage.CouleurDroite;
     return 0;
 }
 
 bool TControleurPartie::TourLocal() const {
-    if (Reseau != 0) return Trait == CouleurLocale();
+    if (Match.Reseau != 0) return Match.Trait == CouleurLocale();
     return !MachineDoitJouer();
 }
 
 void TControleurPartie::NouveauJeu(bool partieEnregistree) {
     // Visage du joueur virtuel, niveau de l'ordinateur.
-    FAffichage.VisageVisible = ContreMachine && ModeSeul == 2;
-    FAffichage.NiveauVisible = ContreMachine && ModeSeul == 1;
+    FAffichage.VisageVisible = Match.ContreMachine && Match.ModeSeul == 2;
+    FAffichage.NiveauVisible = Match.ContreMachine && Match.ModeSeul == 1;
     if (FAffichage.NiveauVisible && Difficulte >= 1 && Difficulte <= 3)
         FAffichage.Niveau = TexteNiveau + "\r\r" + TextesDifficulte[Difficulte];
     FHorloge.Tag = 0;
     FVue.ViderDiscussions();
     // Un match contre un joueur virtuel : la fenêtre d'informations n'annule plus son chargement.
-    MatchVirtuelEnCours = (ContreMachine && ModeSeul == 2) ? Vrai : Faux;
-    if (!partieEnregistree) TourMachine = Faux;
+    Match.MatchVirtuelEnCours = (Match.ContreMachine && Match.ModeSeul == 2) ? Vrai : Faux;
+    if (!partieEnregistree) Match.TourMachine = Faux;
     // La case gauche prend la couleur Trait choisie par l'appelant.
-    FAffichage.CouleurGauche = Trait;
-    FAffichage.CouleurDroite = AutreCouleur(Trait);
-    PartieModifiee = Faux;
-    JoueurVirtuelModifie = Faux;
+    FAffichage.CouleurGauche = Match.Trait;
+    FAffichage.CouleurDroite = AutreCouleur(Match.Trait);
+    Match.PartieModifiee = Faux;
+    Match.JoueurVirtuelModifie = Faux;
     if (!partieEnregistree) {
         // Tirage du premier joueur en local, annonce.
-        if (Reseau == 0) Premier = static_cast<uint8_t>(1 + Random(2));
-        Trait = Premier == Jaune ? Jaune : Rouge;
-        FAffichage.Message = Trait == Jaune ? TexteJaunesPrennent : TexteRougesPrennent;
-        FAffichage.CouleurMessage = Trait;
+        if (Match.Reseau == 0) Match.Premier = static_cast<uint8_t>(1 + Random(2));
+        Match.Trait = Match.Premier == Jaune ? Jaune : Rouge;
+        FAffichage.Message = Match.Trait == Jaune ? TexteJaunesPrennent : TexteRougesPrennent;
+        FAffichage.CouleurMessage = Match.Trait;
         FAffichage.MessageVisible = true;
         FHorloge.Tag = -TicsAnnonce;
-        if (ContreMachine) TourMachine = Premier == FAffichage.CouleurDroite ? Vrai : Faux;
+        if (Match.ContreMachine) Match.TourMachine = Match.Premier == FAffichage.CouleurDroite ? Vrai : Faux;
     }
     Modifie();
 }
 
 void TControleurPartie::Initialiser(bool partieEnregistree) {
     // Noms.
-    if (ContreMachine && ModeSeul == 1) {
+    if (Match.ContreMachine && Match.ModeSeul == 1) {
         FAffichage.NomGauche = TexteVous;
         FAffichage.NomDroite = TexteMoi;
-    } else if (ContreMachine) {
+    } else if (Match.ContreMachine) {
         FAffichage.NomGauche = TexteVous;
-        FAffichage.NomDroite = Joueurs[FAffichage.CouleurDroite].Nom;
+        FAffichage.NomDroite = Match.Joueurs[FAffichage.CouleurDroite].Nom;
     } else {
-        FAffichage.NomGauche = Joueurs[FAffichage.CouleurGauche].Nom;
-        FAffichage.NomDroite = Joueurs[FAffichage.CouleurDroite].Nom;
+        FAffichage.NomGauche = Match.Joueurs[FAffichage.CouleurGauche].Nom;
+        FAffichage.NomDroite = Match.Joueurs[FAffichage.CouleurDroite].Nom;
     }
     // Ni calcul, ni menu demandé, ni manche finie ; la machine est attendue si c'est son tour.
-    InterruptionMachine = Faux;
-    Reflexion = 0;
-    DemandeMenu = Faux;
-    FinDeManche = Faux;
-    if (MachineDoitJouer()) Reflexion = 1;
-    Plateau = {};
+    Match.InterruptionMachine = Faux;
+    Match.Reflexion = 0;
+    Match.DemandeMenu = Faux;
+    Match.FinDeManche = Faux;
+    if (MachineDoitJouer()) Match.Reflexion = 1;
+    Match.Plateau = {};
     Modifie();
     if (partieEnregistree) return;
-    if (ContreMachine && ModeSeul == 2 && OnMancheVirtuelle) OnMancheVirtuelle();
+    if (Match.ContreMachine && Match.ModeSeul == 2 && OnMancheVirtuelle) OnMancheVirtuelle();
     // Les pions impairs ont la couleur qui commence.
-    CouleurDepart = Trait;
+    Match.CouleurDepart = Match.Trait;
     for (int32_t n = 1; n <= NbPions; ++n) {
-        Pions[n] = TPion{};
-        Pions[n].Image = (n % 2 == 1) ? Trait : AutreCouleur(Trait);
+        Match.Pions[n] = TPion{};
+        Match.Pions[n].Image = (n % 2 == 1) ? Match.Trait : AutreCouleur(Match.Trait);
     }
     LancementHorloges(1);
 }
 
 void TControleurPartie::LancementHorloges(int32_t nombrePionsAffiches) {
     // Au clavier ou à la manette, le pointeur de la souris gênerait.
-    if (Joueurs[Trait].Device != DeviceSouris) FVue.MontrerCurseur(false);
+    if (Match.Joueurs[Match.Trait].Device != DeviceSouris) FVue.MontrerCurseur(false);
     FHorloge.DefinirIntervalle(IntervalleChoix);
     FHorloge.DefinirActif(true);
     FHorlogeSimulation.DefinirActif(false);
-    NumeroPion = std::clamp(nombrePionsAffiches, 1, NbPions);
+    Match.NumeroPion = std::clamp(nombrePionsAffiches, 1, NbPions);
     FVue.RafraichirIconesSon();
     // Le clignotement d'une manche gagnée laisse 65 ms : une manche reprend au rythme normal.
     FDXTimer.DefinirIntervalle(IntervalleImage);
@@ -109,7 +109,7 @@ void TControleurPartie::LancementHorloges(int32_t nombrePionsAffiches) {
     if (FHorloge.Tag >= 0) {
         FHorloge.Tag = 0;
         if (TourLocal()) {
-            Pions[NumeroPion].Visible = true;
+            Match.Pions[Match.NumeroPion].Visible = true;
             ChangerColonne(4);
         } else {
             FHorloge.DefinirActif(false);
@@ -125,26 +125,26 @@ void TControleurPartie::HorlogeTimer() {
         FAffichage.MessageVisible = !FAffichage.MessageVisible;
         Modifie();
         if (FHorloge.Tag == 0) {
-            if (Reseau != 0 && !TourLocal()) {
+            if (Match.Reseau != 0 && !TourLocal()) {
                 FHorloge.DefinirActif(false);
             } else if (MachineDoitJouer()) {
                 FHorloge.DefinirActif(false);
             } else {
-                Pions[NumeroPion].Visible = true;
+                Match.Pions[Match.NumeroPion].Visible = true;
                 ChangerColonne(FVue.ColonneSouris());
             }
         }
     } else if (FHorloge.Tag == 0) {
-        Pions[NumeroPion].Visible = !Pions[NumeroPion].Visible;
+        Match.Pions[Match.NumeroPion].Visible = !Match.Pions[Match.NumeroPion].Visible;
     } else {
         ChuteTic();
     }
 }
 
 void TControleurPartie::ChangerColonne(int32_t noColonne) {
-    if (Reflexion != 0 || !FHorloge.Actif() || FHorloge.Tag != 0) return;
+    if (Match.Reflexion != 0 || !FHorloge.Actif() || FHorloge.Tag != 0) return;
     if (noColonne < 1 || noColonne > NbColonnes) return;
-    TPion& pion = Pions[NumeroPion];
+    TPion& pion = Match.Pions[Match.NumeroPion];
     if (pion.Colonne == noColonne) return;
     pion.Colonne = noColonne;
     pion.X = XPion(noColonne);
@@ -156,16 +156,16 @@ void TControleurPartie::ChangerColonne(int32_t noColonne) {
 }
 
 void TControleurPartie::Jouer() {
-    TPion& pion = Pions[NumeroPion];
+    TPion& pion = Match.Pions[Match.NumeroPion];
     // Un pion qui n'est au-dessus d'aucune colonne ne peut pas tomber : il écrirait hors du plateau.
     if (pion.Colonne < 1 || pion.Colonne > NbColonnes) return;
-    if (HauteurColonne(pion.Colonne, Plateau) > NbLignes) {
+    if (HauteurColonne(pion.Colonne, Match.Plateau) > NbLignes) {
         FVue.JouerSon(SonClic);
         return;
     }
-    if (Reflexion != 0 || !FHorloge.Actif() || FHorloge.Tag != 0) return;
+    if (Match.Reflexion != 0 || !FHorloge.Actif() || FHorloge.Tag != 0) return;
     FVue.JouerSon(SonsDescente[Random(3)]);
-    if (Reseau != 0 && Trait == CouleurLocale() && EnvoyerCoup) EnvoyerCoup(pion.Colonne);
+    if (Match.Reseau != 0 && Match.Trait == CouleurLocale() && EnvoyerCoup) EnvoyerCoup(pion.Colonne);
     FDXTimer.DefinirIntervalle(IntervalleImageRapide);
     FHorloge.Tag = 1;
     FHorloge.DefinirIntervalle(IntervalleChute);
@@ -180,9 +180,9 @@ void TControleurPartie::ArreterDescente() {
 }
 
 void TControleurPartie::ChuteTic() {
-    TPion& pion = Pions[NumeroPion];
+    TPion& pion = Match.Pions[Match.NumeroPion];
     ++FHorloge.Tag;
-    const int32_t ligne = HauteurColonne(pion.Colonne, Plateau);
+    const int32_t ligne = HauteurColonne(pion.Colonne, Match.Plateau);
     // Le son de descente s'arrête deux tics avant l'atterrissage, "Arret" sonne un tic avant.
     if (FHorloge.Tag == 49 - 7 * ligne) ArreterDescente();
     if (FHorloge.Tag == 50 - 7 * ligne) FVue.JouerSon(SonArret);
@@ -196,43 +196,43 @@ void TControleurPartie::ChuteTic() {
 void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
     assert(DansJeu(colonne, ligne));
     // Le pion atterrit : sa ligne, sa place à l'écran, le plateau.
-    Pions[NumeroPion].Ligne = ligne;
-    Pions[NumeroPion].Y = YPionPose(ligne);
-    Plateau[colonne][ligne] = Trait;
-    if (Reseau == 0) PartieModifiee = Vrai;
-    if (OnPionPose) OnPionPose(colonne, Trait);
-    const bool contreVirtuel = ContreMachine && ModeSeul == 2;
+    Match.Pions[Match.NumeroPion].Ligne = ligne;
+    Match.Pions[Match.NumeroPion].Y = YPionPose(ligne);
+    Match.Plateau[colonne][ligne] = Match.Trait;
+    if (Match.Reseau == 0) Match.PartieModifiee = Vrai;
+    if (OnPionPose) OnPionPose(colonne, Match.Trait);
+    const bool contreVirtuel = Match.ContreMachine && Match.ModeSeul == 2;
     if (contreVirtuel && OnPionPoseVirtuel) OnPionPoseVirtuel(colonne);
 
-    if (CoupGagnant(colonne, Plateau)) {
+    if (CoupGagnant(colonne, Match.Plateau)) {
         // Gain.
         if (contreVirtuel) {
-            if (OnFinMancheVirtuelle) OnFinMancheVirtuelle(Trait);
-            JoueurVirtuelModifie = Vrai;
+            if (OnFinMancheVirtuelle) OnFinMancheVirtuelle(Match.Trait);
+            Match.JoueurVirtuelModifie = Vrai;
         }
         MarquerGain(colonne, ligne);
         MettreAJourScores();
-        if (OnFinManche) OnFinManche(Trait);
+        if (OnFinManche) OnFinManche(Match.Trait);
         FHorloge.DefinirActif(false);
-        FDXTimer.Tag = Trait;
+        FDXTimer.Tag = Match.Trait;
         FDXTimer.DefinirIntervalle(IntervalleClignotement);
         FVue.JouerSon(SonGagne);
-        FinDeManche = Vrai;
-        if (ContreMachine) TourMachine = TourMachine ? Faux : Vrai;
-        Trait = AutreCouleur(Trait);
+        Match.FinDeManche = Vrai;
+        if (Match.ContreMachine) Match.TourMachine = Match.TourMachine ? Faux : Vrai;
+        Match.Trait = AutreCouleur(Match.Trait);
         return;
     }
 
-    if (NumeroPion >= NbPions) {
+    if (Match.NumeroPion >= NbPions) {
         // Plateau plein, la couleur du premier pion recommence.
         FHorloge.DefinirActif(false);
-        FinDeManche = Vrai;
+        Match.FinDeManche = Vrai;
         FDXTimer.DefinirIntervalle(IntervalleImage);
-        if (ContreMachine) TourMachine = TourMachine ? Faux : Vrai;
-        Trait = AutreCouleur(Trait);
+        if (Match.ContreMachine) Match.TourMachine = Match.TourMachine ? Faux : Vrai;
+        Match.Trait = AutreCouleur(Match.Trait);
         if (contreVirtuel) {
             if (OnFinMancheVirtuelle) OnFinMancheVirtuelle(0);
-            JoueurVirtuelModifie = Vrai;
+            Match.JoueurVirtuelModifie = Vrai;
         }
         if (OnFinManche) OnFinManche(0);
         return;
@@ -241,45 +241,45 @@ void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
     // La main passe.
     FHorloge.DefinirIntervalle(IntervalleChoix);
     FHorloge.Tag = 0;
-    ++NumeroPion;
-    Pions[NumeroPion].Colonne = 0;
-    if (ContreMachine) TourMachine = TourMachine ? Faux : Vrai;
-    Trait = AutreCouleur(Trait);
-    FVue.MontrerCurseur(Joueurs[Trait].Device == DeviceSouris || MachineDoitJouer());
-    if (Reseau != 0 && !TourLocal()) {
+    ++Match.NumeroPion;
+    Match.Pions[Match.NumeroPion].Colonne = 0;
+    if (Match.ContreMachine) Match.TourMachine = Match.TourMachine ? Faux : Vrai;
+    Match.Trait = AutreCouleur(Match.Trait);
+    FVue.MontrerCurseur(Match.Joueurs[Match.Trait].Device == DeviceSouris || MachineDoitJouer());
+    if (Match.Reseau != 0 && !TourLocal()) {
         FHorloge.DefinirActif(false);
     } else if (MachineDoitJouer()) {
-        Reflexion = 1;
+        Match.Reflexion = 1;
         FHorloge.DefinirActif(false);
     }
     FHorlogeTouches.Tag = 1;
     // Clavier et manette reprennent là où ce joueur a joué son coup précédent.
     int32_t colonneDepart;
-    if (Joueurs[Trait].Device == DeviceSouris) colonneDepart = FVue.ColonneSouris();
-    else if (NumeroPion <= 2) colonneDepart = 4;
-    else colonneDepart = Pions[NumeroPion - 2].Colonne;
+    if (Match.Joueurs[Match.Trait].Device == DeviceSouris) colonneDepart = FVue.ColonneSouris();
+    else if (Match.NumeroPion <= 2) colonneDepart = 4;
+    else colonneDepart = Match.Pions[Match.NumeroPion - 2].Colonne;
     ChangerColonne(colonneDepart);
     FDXTimer.DefinirIntervalle(IntervalleImage);
     FDXTimer.Redemarrer();
-    if (Reseau != 0 && CoupDistantEnAttente > 0) {
-        const int32_t coup = CoupDistantEnAttente;
-        CoupDistantEnAttente = 0;
+    if (Match.Reseau != 0 && Match.CoupDistantEnAttente > 0) {
+        const int32_t coup = Match.CoupDistantEnAttente;
+        Match.CoupDistantEnAttente = 0;
         JouerCoupDistant(coup);
     }
 }
 
 void TControleurPartie::MarquerGain(int32_t colonne, int32_t ligne) {
-    const int32_t gagnant = Trait;
-    Joueurs[gagnant].Points += 1;
-    Pions[NumeroPion].Tag = gagnant;
+    const int32_t gagnant = Match.Trait;
+    Match.Joueurs[gagnant].Points += 1;
+    Match.Pions[Match.NumeroPion].Tag = gagnant;
     auto marquer = [&](int32_t d) {
         int32_t x = colonne + Directions[d].dx, y = ligne + Directions[d].dy;
-        while (DansJeu(x, y) && Plateau[x][y] == gagnant) {
-            for (int32_t n = 1; n < NumeroPion; ++n) {
-                TPion& pion = Pions[n];
+        while (DansJeu(x, y) && Match.Plateau[x][y] == gagnant) {
+            for (int32_t n = 1; n < Match.NumeroPion; ++n) {
+                TPion& pion = Match.Pions[n];
                 if (pion.Colonne == x && pion.Ligne == y) {
                     if (pion.Tag != gagnant + 2) {
-                        Joueurs[gagnant].Points += 1;
+                        Match.Joueurs[gagnant].Points += 1;
                         pion.Tag = gagnant + 2;
                     }
                     break;
@@ -290,20 +290,20 @@ void TControleurPartie::MarquerGain(int32_t colonne, int32_t ligne) {
         }
     };
     for (int32_t d = 1; d <= 4; ++d) {
-        if (Alignement(colonne, ligne, d, Plateau) < 4) continue;
+        if (Alignement(colonne, ligne, d, Match.Plateau) < 4) continue;
         marquer(d);
         if (d != 2) marquer(10 - d);
     }
 }
 
 void TControleurPartie::DXTimerTimer() {
-    if (ContreMachine && FHorloge.Tag >= 0 && TourMachine && Reflexion == 1) {
+    if (Match.ContreMachine && FHorloge.Tag >= 0 && Match.TourMachine && Match.Reflexion == 1) {
         if (!CoupMachine()) return;
     }
     if (FDXTimer.Tag != 0) {
         // Clignotement : 1 → 3 → 5 → 3 … pour le pion gagnant, 3 ↔ 5 pour les autres.
-        for (int32_t n = 1; n <= NumeroPion && n <= NbPions; ++n) {
-            TPion& pion = Pions[n];
+        for (int32_t n = 1; n <= Match.NumeroPion && n <= NbPions; ++n) {
+            TPion& pion = Match.Pions[n];
             if (pion.Tag == 0) continue;
             pion.Tag += pion.Tag <= 4 ? 2 : -2;
             pion.Image = pion.Tag;
@@ -316,21 +316,21 @@ void TControleurPartie::DXTimerTimer() {
 bool TControleurPartie::CoupMachine() {
     FHorlogeSimulation.DefinirActif(true);
     FHorlogeSimulation.Tag = 0;
-    if (ModeSeul == 1) {
+    if (Match.ModeSeul == 1) {
         const int32_t profondeur = Profondeurs[Difficulte >= 1 && Difficulte <= 3 ? Difficulte : 2];
-        Reflexion = 2;
-        ColonneMachine = CoupAlphaBeta ? CoupAlphaBeta(profondeur) : PremiereColonneLibre(Plateau);
-        Reflexion = 0;
+        Match.Reflexion = 2;
+        Match.ColonneMachine = CoupAlphaBeta ? CoupAlphaBeta(profondeur) : PremiereColonneLibre(Match.Plateau);
+        Match.Reflexion = 0;
     } else {
-        Reflexion = 2;
-        DelaiVirtuel = 0;
-        ColonneMachine = CoupJoueurVirtuel ? CoupJoueurVirtuel(DelaiVirtuel) : PremiereColonneLibre(Plateau);
-        Reflexion = 0;
+        Match.Reflexion = 2;
+        Match.DelaiVirtuel = 0;
+        Match.ColonneMachine = CoupJoueurVirtuel ? CoupJoueurVirtuel(Match.DelaiVirtuel) : PremiereColonneLibre(Match.Plateau);
+        Match.Reflexion = 0;
     }
-    if (DemandeMenu) {
+    if (Match.DemandeMenu) {
         FHorlogeSimulation.DefinirActif(false);
         // « Reprendre » saura que le coup de la machine est à recalculer.
-        InterruptionMachine = Vrai;
+        Match.InterruptionMachine = Vrai;
         FVue.OuvrirMenuParchemin();
         return false;
     }
@@ -339,15 +339,15 @@ bool TControleurPartie::CoupMachine() {
 
 void TControleurPartie::HorlogeSimulationTimer() {
     ++FHorlogeSimulation.Tag;
-    if (Reflexion != 0) return; // les tics reçus pendant le calcul comptent dans le délai
+    if (Match.Reflexion != 0) return; // les tics reçus pendant le calcul comptent dans le délai
     int32_t seuil;
-    if (ModeSeul == 2) seuil = DelaiVirtuel;
+    if (Match.ModeSeul == 2) seuil = Match.DelaiVirtuel;
     else seuil = Profondeurs[Difficulte >= 1 && Difficulte <= 3 ? Difficulte : 2] - 1 + Random(2);
     // « Atteint » : le compteur a pu dépasser le seuil pendant une longue recherche.
     if (FHorlogeSimulation.Tag < seuil) return;
     FHorlogeSimulation.DefinirActif(false);
     FHorloge.DefinirActif(true);
-    ChangerColonne(ColonneMachine);
+    ChangerColonne(Match.ColonneMachine);
     Jouer();
 }
 
@@ -357,15 +357,15 @@ void TControleurPartie::HorlogeTouchesTimer() {
 }
 
 void TControleurPartie::JouerCoupDistant(int32_t colonne) {
-    if (colonne < 1 || colonne > NbColonnes || FinDeManche) return;
+    if (colonne < 1 || colonne > NbColonnes || Match.FinDeManche) return;
     if (FHorloge.Tag > 0) {
         // Pendant une chute ; le coup sera vérifié comme les autres quand il sera pris.
-        CoupDistantEnAttente = colonne; // un seul coup en attente : le dernier reçu
+        Match.CoupDistantEnAttente = colonne; // un seul coup en attente : le dernier reçu
         return;
     }
     // Seule la couleur de l'adversaire se joue d'ici : un "JOUE" hors de son tour (pair hostile,
     // ligne livrée deux fois) poserait sinon un pion du joueur local, et les plateaux divergeraient.
-    if (Reseau != 0 && Trait == CouleurLocale()) return;
+    if (Match.Reseau != 0 && Match.Trait == CouleurLocale()) return;
     if (FHorloge.Tag < 0) {
         FHorloge.Tag = 0;
         FAffichage.MessageVisible = false;
@@ -385,7 +385,7 @@ void TControleurPartie::NouvellePartie() {
 }
 
 void TControleurPartie::LancerNouvellePartie() {
-    if (Reseau != 0) {
+    if (Match.Reseau != 0) {
         if (ProposerNouvellePartie) ProposerNouvellePartie();
     } else {
         NouvellePartie();
@@ -396,10 +396,10 @@ void TControleurPartie::NouvellePartieReseau() { NouvellePartie(); }
 
 int32_t TControleurPartie::RejouerCoups(const std::string& coups) {
     // 42 pions feraient une manche finie : il ne resterait aucun pion à jouer.
-    const TRejeu rejeu = RejouerListe(coups, CouleurDepart, Plateau, NbPions - 1);
+    const TRejeu rejeu = RejouerListe(coups, Match.CouleurDepart, Match.Plateau, NbPions - 1);
     int32_t poses = 0;
     for (const TPionPose& pose : rejeu.Poses) {
-        TPion& pion = Pions[++poses];
+        TPion& pion = Match.Pions[++poses];
         pion.Colonne = pose.Colonne;
         pion.Ligne = pose.Ligne;
         pion.Tag = 0;
@@ -409,8 +409,8 @@ int32_t TControleurPartie::RejouerCoups(const std::string& coups) {
         pion.Visible = true;
     }
     const int32_t couleur = rejeu.Trait;
-    NumeroPion = poses + 1;
-    Trait = couleur;
+    Match.NumeroPion = poses + 1;
+    Match.Trait = couleur;
     FAffichage.Message = couleur == Jaune ? TexteRepriseJaunes : TexteRepriseRouges;
     FAffichage.CouleurMessage = couleur;
     FAffichage.MessageVisible = true;
@@ -419,26 +419,26 @@ int32_t TControleurPartie::RejouerCoups(const std::string& coups) {
 }
 
 void TControleurPartie::MettreAJourScores() {
-    FAffichage.ScoreGauche = std::to_string(Joueurs[FAffichage.CouleurGauche].Points);
-    FAffichage.ScoreDroite = std::to_string(Joueurs[FAffichage.CouleurDroite].Points);
+    FAffichage.ScoreGauche = std::to_string(Match.Joueurs[FAffichage.CouleurGauche].Points);
+    FAffichage.ScoreDroite = std::to_string(Match.Joueurs[FAffichage.CouleurDroite].Points);
     Modifie();
 }
 
 void TControleurPartie::ClicGauchePlateau() {
-    if (!MachineDoitJouer() && Joueurs[Trait].Device != DeviceSouris) return;
-    if (FinDeManche) LancerNouvellePartie();
+    if (!MachineDoitJouer() && Match.Joueurs[Match.Trait].Device != DeviceSouris) return;
+    if (Match.FinDeManche) LancerNouvellePartie();
     else Jouer();
 }
 
 void TControleurPartie::ClicGaucheAilleurs() {
-    if (FinDeManche) LancerNouvellePartie();
+    if (Match.FinDeManche) LancerNouvellePartie();
 }
 
 void TControleurPartie::ToucheNouvellePartie() {
-    if (FinDeManche) LancerNouvellePartie();
+    if (Match.FinDeManche) LancerNouvellePartie();
 }
 
 void TControleurPartie::DemanderMenu() {
-    if (Reflexion == 2) DemandeMenu = Vrai;
+    if (Match.Reflexion == 2) Match.DemandeMenu = Vrai;
     else FVue.OuvrirMenuParchemin();
 }

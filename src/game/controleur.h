@@ -149,7 +149,7 @@ private:
     // Faux quand le menu a été demandé pendant le calcul.
     bool CoupMachine();
     void ArreterDescente();
-    bool MachineDoitJouer() const { return ContreMachine && TourMachine; }
+    bool MachineDoitJouer() const { return Match.ContreMachine && Match.TourMachine; }
     void Modifie() { FVue.AffichageModifie(); }
 
     IVueFiche& FVue;

@@ -7,7 +7,7 @@ namespace {
 // Colonne libre la plus proche dans le sens donné (sa case du haut est vide), ou 0.
 int32_t ColonneLibreVers(int32_t depart, int32_t pas) {
     for (int32_t c = depart + pas; c >= 1 && c <= NbColonnes; c += pas)
-        if (Plateau[c][NbLignes] == Vide) return c;
+        if (Match.Plateau[c][NbLignes] == Vide) return c;
     return 0;
 }
 
@@ -23,7 +23,7 @@ int32_t ColonneSousX(int32_t x) {
 
 void AppliquerEntrees(TControleurPartie& controleur, IMinuterie& horloge, IMinuterie& touches,
                       const TEtatEntrees& etat, const std::function<void()>& ouvrirMenu) {
-    const int32_t device = Joueurs[Trait].Device;
+    const int32_t device = Match.Joueurs[Match.Trait].Device;
     if (device != DeviceClavier && device != DeviceJoystick) return;
     const bool manette = device == DeviceJoystick;
     // Le bouton 2 seul ouvre le menu, sauf pendant une chute.
@@ -44,7 +44,7 @@ void AppliquerEntrees(TControleurPartie& controleur, IMinuterie& horloge, IMinut
         manette ? etat.ManetteX < -etat.DeadZoneX : etat.Clavier == EtatsDe(TDXInputState::isLeft);
     if (touches.Tag != 0 || !touches.Actif()) {
         // Bouger ; ChangerColonne relance HorlogeTouches, d'où un pas toutes les 200 ms.
-        const int32_t colonne = Pions[NumeroPion].Colonne;
+        const int32_t colonne = Match.Pions[Match.NumeroPion].Colonne;
         int32_t cible = 0;
         if (colonne < NbColonnes && droite)
             cible = ColonneLibreVers(colonne, 1);

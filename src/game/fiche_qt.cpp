@@ -175,7 +175,7 @@ void TFiche::CreerControles() {
     FDXDraw->OnMouseMove = [this](QMouseEvent*, QPoint p) {
         // Pendant l'annonce et la chute, la souris ne déplace pas le pion suivant.
         if (Horloge().Tag != 0) return;
-        if (Joueurs[Trait].Device == DeviceSouris) FControleur->ChangerColonne(ColonneSousX(p.x()));
+        if (Match.Joueurs[Match.Trait].Device == DeviceSouris) FControleur->ChangerColonne(ColonneSousX(p.x()));
         Reveiller();
     };
     FDXDraw->OnKeyDown = [this](QKeyEvent* e) { TraiterTouche(e); };
@@ -272,7 +272,7 @@ QLabel& TFiche::Etiquette(const char* nom) {
 
 void TFiche::SynchroniserPions() {
     for (int n = 1; n <= NbPions; ++n) {
-        const TPion& p = Pions[static_cast<size_t>(n)];
+        const TPion& p = Match.Pions[static_cast<size_t>(n)];
         TMonoSprite& s = *FPions[static_cast<size_t>(n)];
         s.X = p.X;
         s.Y = p.Y;
@@ -295,14 +295,14 @@ void TFiche::DessinerImage() {
     FDXDraw->Flip();
     // Ce que montre désormais le tampon ; toute autre écriture dans ses pixels change sa clé.
     for (int n = 1; n <= NbPions; ++n)
-        FPionsDessines[static_cast<size_t>(n)] = Pions[static_cast<size_t>(n)];
+        FPionsDessines[static_cast<size_t>(n)] = Match.Pions[static_cast<size_t>(n)];
     FCleTampon = FDXDraw->Buffer().cacheKey();
 }
 
 bool TFiche::ImageAJour() const {
     if (FDXDraw->Buffer().cacheKey() != FCleTampon) return false;
     for (int n = 1; n <= NbPions; ++n) {
-        const TPion& a = Pions[static_cast<size_t>(n)];
+        const TPion& a = Match.Pions[static_cast<size_t>(n)];
         const TPion& b = FPionsDessines[static_cast<size_t>(n)];
         if (a.X != b.X || a.Y != b.Y || a.Profondeur != b.Profondeur || a.Visible != b.Visible ||
             a.Image != b.Image)
@@ -331,9 +331,9 @@ void TFiche::DXTimerTimer() {
 bool TFiche::PeutVeiller() const {
     // Rien ne doit venir des images elles-mêmes : ni clignotement du gain, ni coup de la machine
     // à lancer, ni chute, ni clavier ou manette à lire.
-    const bool entreesLues = LireEtatEntrees || Joueurs[Trait].Device == DeviceClavier ||
-                             Joueurs[Trait].Device == DeviceJoystick;
-    return FAdDXTimer->Tag == 0 && Reflexion == 0 && FAdHorloge->Tag <= 0 && !entreesLues;
+    const bool entreesLues = LireEtatEntrees || Match.Joueurs[Match.Trait].Device == DeviceClavier ||
+                             Match.Joueurs[Match.Trait].Device == DeviceJoystick;
+    return FAdDXTimer->Tag == 0 && Match.Reflexion == 0 && FAdHorloge->Tag <= 0 && !entreesLues;
 }
 
 void TFiche::Reveiller() {
@@ -354,7 +354,7 @@ void TFiche::LireEntrees() {
     if (LireEtatEntrees) {
         etat = LireEtatEntrees();
     } else {
-        const int32_t device = Joueurs[Trait].Device;
+        const int32_t device = Match.Joueurs[Match.Trait].Device;
         // La souris ne lit rien : inutile d'interroger le système à chaque image.
         if (device != DeviceClavier && device != DeviceJoystick) return;
         FEntrees.Update();
@@ -558,7 +558,7 @@ void TFiche::showEvent(QShowEvent*) {
 
 void TFiche::closeEvent(QCloseEvent* e) {
     // Pas de fermeture au milieu d'une recherche : elle tourne sur la pile de ce fil.
-    if (Reflexion == 2) {
+    if (Match.Reflexion == 2) {
         e->ignore();
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // L'état de la partie en cours, partagé par l'arbitre, le contrôleur, les
-// adversaires et les parties enregistrées. Les drapeaux partagés valent 0 ou −1.
+// adversaires, les parties enregistrées et le réseau. Les drapeaux partagés valent 0 ou −1.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -36,30 +36,35 @@ struct TPion {
     bool Visible = false;
 };
 
-extern TTableau Plateau;
-extern std::array<TJoueur, 3> Joueurs; // indexé par couleur, [0] inutilisé
-extern int32_t Trait;
-extern int32_t NumeroPion;
-extern int32_t CouleurDepart;
-extern int32_t FinDeManche;
-extern std::array<TPion, NbPions + 1> Pions; // indexé 1..42
+// L'état du match en cours, en un seul objet : Match, que l'arbitre, le contrôleur, les
+// adversaires, les parties enregistrées et le réseau lisent et écrivent.
+struct TMatch {
+    TTableau Plateau{};
+    std::array<TJoueur, 3> Joueurs{}; // indexé par couleur, [0] inutilisé
+    int32_t Trait = Jaune;
+    int32_t NumeroPion = 1;
+    int32_t CouleurDepart = Jaune;
+    int32_t FinDeManche = Faux;
+    std::array<TPion, NbPions + 1> Pions{}; // indexé 1..42
 
-extern int32_t ContreMachine;
-extern int32_t ModeSeul; // 1 l'ordinateur, 2 un joueur virtuel
-extern int32_t TourMachine;
-extern uint8_t Reseau;  // 0 local ; 1 ou 2 : case du joueur local (gauche, droite)
-extern uint8_t Premier;
-extern uint8_t Reflexion; // 0 rien, 1 demandée, 2 en calcul
-extern int32_t DemandeMenu;
-// Le menu a coupé le calcul de la machine : « Reprendre » le relance.
-extern int32_t InterruptionMachine;
-extern int32_t PartieModifiee;
-extern int32_t JoueurVirtuelModifie;
-extern int32_t DelaiVirtuel;
-extern int32_t ColonneMachine;
-extern int32_t CoupDistantEnAttente;
-// Un match contre un joueur virtuel est en cours : son apprentissage devra être enregistré.
-extern int32_t MatchVirtuelEnCours;
+    int32_t ContreMachine = Faux;
+    int32_t ModeSeul = 1; // 1 l'ordinateur, 2 un joueur virtuel
+    int32_t TourMachine = Faux;
+    uint8_t Reseau = 0; // 0 local ; 1 ou 2 : case du joueur local (gauche, droite)
+    uint8_t Premier = Jaune;
+    uint8_t Reflexion = 0; // 0 rien, 1 demandée, 2 en calcul
+    int32_t DemandeMenu = Faux;
+    // Le menu a coupé le calcul de la machine : « Reprendre » le relance.
+    int32_t InterruptionMachine = Faux;
+    int32_t PartieModifiee = Faux;
+    int32_t JoueurVirtuelModifie = Faux;
+    int32_t DelaiVirtuel = 0;
+    int32_t ColonneMachine = 0;
+    int32_t CoupDistantEnAttente = 0;
+    // Un match contre un joueur virtuel est en cours : son apprentissage devra être enregistré.
+    int32_t MatchVirtuelEnCours = Faux;
+};
+extern TMatch Match;
 
 // Profondeur de recherche par difficulté 1..3.
 constexpr std::array<int32_t, 4> Profondeurs = {0, 2, 4, 7};
@@ -67,5 +72,5 @@ constexpr std::array<int32_t, 4> Profondeurs = {0, 2, 4, 7};
 // Liste de coups de la manche : un chiffre "1".."7" par pion, dans l'ordre, depuis les fiches 1..NumeroPion − 1.
 std::string ListeCoups();
 
-// Remet tout l'état de partie à ses valeurs de départ (démarrage, tests).
+// Remet tout l'état du match à ses valeurs de départ, en un appel (démarrage, tests).
 void ReinitialiserPartie();

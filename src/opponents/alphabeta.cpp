@@ -328,16 +328,16 @@ namespace {
 
 // Reflexion vaut 2 pendant le calcul d'une position de la partie, 0 au retour.
 int32_t ChercherPourLaPartie(uint8_t profondeur, TArretRecherche arret) {
-    Reflexion = NumeroPion < 3 ? 0 : 2;
-    const int32_t colonne = CoupAlphaBeta(Plateau, Trait, NumeroPion, profondeur, arret);
-    Reflexion = 0;
+    Match.Reflexion = Match.NumeroPion < 3 ? 0 : 2;
+    const int32_t colonne = CoupAlphaBeta(Match.Plateau, Match.Trait, Match.NumeroPion, profondeur, arret);
+    Match.Reflexion = 0;
     return colonne;
 }
 
 } // namespace
 
 int32_t CoupAlphaBeta(uint8_t profondeur) {
-    return ChercherPourLaPartie(profondeur, {&DemandeMenu, &FinDeManche});
+    return ChercherPourLaPartie(profondeur, {&Match.DemandeMenu, &Match.FinDeManche});
 }
 
 int32_t CoupAlphaBetaEntrainement(uint8_t profondeur) {

@@ -74,34 +74,34 @@ bool Assimiler(int32_t nbParties, int32_t nbRenforcement) {
     const TMemoire memoire = ValeurMemoire;
     for (int32_t i = 1; i <= nbParties; ++i) {
         // Plateau vide, liste de la partie vide.
-        Plateau = {};
-        NumeroPion = 0;
+        Match.Plateau = {};
+        Match.NumeroPion = 0;
         partie.clear();
         PositionCourante = PositionVide;
         // Couleur de l'ordinateur ; les jaunes commencent toujours.
         const int32_t couleurOrdinateur = Random() < 0.5 ? Jaune : Rouge;
         const bool renforcement = i > nbParties - nbRenforcement;
-        Trait = Jaune;
+        Match.Trait = Jaune;
         int32_t gagnant = 0;
         // NumeroPion compte les pions déjà posés quand le coup est choisi.
         for (;;) {
             int32_t colonne;
-            if (renforcement && Trait == couleurOrdinateur)
+            if (renforcement && Match.Trait == couleurOrdinateur)
                 colonne = CoupAlphaBetaEntrainement(ProfondeurRenforcement);
             else
-                colonne = CoupEntrainement(CellulesPlateau(), Trait, Personnage.CE, memoire);
-            const int32_t ligne = HauteurColonne(colonne, Plateau);
+                colonne = CoupEntrainement(CellulesPlateau(), Match.Trait, Personnage.CE, memoire);
+            const int32_t ligne = HauteurColonne(colonne, Match.Plateau);
             assert(ligne <= NbLignes);
-            ++NumeroPion;
-            Plateau[colonne][ligne] = Trait;
+            ++Match.NumeroPion;
+            Match.Plateau[colonne][ligne] = Match.Trait;
             AjouterPosition(colonne);
             partie.push_back(FormeRangee(PositionCourante));
-            if (CoupGagnant(colonne, Plateau)) {
-                gagnant = Trait;
+            if (CoupGagnant(colonne, Match.Plateau)) {
+                gagnant = Match.Trait;
                 break;
             }
-            if (NumeroPion >= NbPions) break;
-            Trait = AutreCouleur(Trait);
+            if (Match.NumeroPion >= NbPions) break;
+            Match.Trait = AutreCouleur(Match.Trait);
         }
         // La partie finie est apprise, puis l'interface respire et peut annuler.
         Apprendre(partie, gagnant, Personnage.CA);

@@ -485,15 +485,15 @@ TChoix ChoisirCoup(const TCellules& cellules, int32_t couleur, int32_t niveau, c
     return resultat;
 }
 
-TCellules CellulesPlateau() { return CellulesDe(Plateau); }
+TCellules CellulesPlateau() { return CellulesDe(Match.Plateau); }
 
 int32_t CoupJoueurVirtuel(int32_t& hesitation) {
     const TCellules cellules = CellulesPlateau();
     const int32_t niveau =
         NiveauActuel(Personnage.Caractere, Personnage.NbFormation, Personnage.NbFormationInitiale);
-    const TChoix choix = ChoisirCoup(cellules, Trait, niveau, Personnage.Caractere, ValeurMemoire);
+    const TChoix choix = ChoisirCoup(cellules, Match.Trait, niveau, Personnage.Caractere, ValeurMemoire);
     if (choix.Colonne >= 1 && choix.Colonne <= NbColonnes &&
-        HauteurColonne(choix.Colonne, Plateau) <= NbLignes) {
+        HauteurColonne(choix.Colonne, Match.Plateau) <= NbLignes) {
         hesitation = choix.Hesitation;
         return choix.Colonne;
     }
@@ -501,7 +501,7 @@ int32_t CoupJoueurVirtuel(int32_t& hesitation) {
     std::array<int32_t, NbColonnes> jouables{};
     int32_t nb = 0;
     for (int32_t c = 1; c <= NbColonnes; ++c)
-        if (HauteurColonne(c, Plateau) <= NbLignes) jouables[static_cast<size_t>(nb++)] = c;
+        if (HauteurColonne(c, Match.Plateau) <= NbLignes) jouables[static_cast<size_t>(nb++)] = c;
     hesitation = 3;
     return nb > 0 ? jouables[static_cast<size_t>(Random(nb))] : 1;
 }

@@ -155,9 +155,9 @@ std::string FormeRangee(std::string_view position) {
 void AjouterPosition(int32_t colonne) {
     if (colonne < 1 || colonne > NbColonnes) return;
     if (PositionCourante.size() != LongueurPosition) PositionCourante = PositionVide;
-    const int32_t haut = HauteurColonne(colonne, Plateau) - 1;
+    const int32_t haut = HauteurColonne(colonne, Match.Plateau) - 1;
     if (haut < 1) return;
-    AjouterPosition(colonne, haut, Plateau[colonne][haut]);
+    AjouterPosition(colonne, haut, Match.Plateau[colonne][haut]);
 }
 
 void AjouterPosition(int32_t colonne, int32_t ligne, int32_t couleur) {

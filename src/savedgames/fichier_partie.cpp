@@ -182,37 +182,37 @@ void EcrirePartie(TFichierIni& ini, const std::string& nom, const TContexteEnreg
     const std::string& p = SectionPartie;
     ini.EcrireChaine(p, "Nom", nom);
     ini.EcrireChaine(p, "Date", TexteDateHeure(c.Maintenant));
-    ini.EcrireEntier(p, "Nombre de Joueurs", ContreMachine ? 1 : 2);
-    if (Reseau != 0)
+    ini.EcrireEntier(p, "Nombre de Joueurs", Match.ContreMachine ? 1 : 2);
+    if (Match.Reseau != 0)
         ini.EcrireEntier(p, "Reseau", 1);
     else
         ini.SupprimerCle(p, "Reseau");
     // Une manche finie reprend avec la couleur qui a maintenant la main.
-    ini.EcrireEntier(p, "Premier Joueur", FinDeManche ? Trait : CouleurDepart);
-    ini.EcrireEntier(SectionJaune, "Gain", Joueurs[Jaune].Points);
-    ini.EcrireEntier(SectionRouge, "Gain", Joueurs[Rouge].Points);
-    if (ContreMachine) {
+    ini.EcrireEntier(p, "Premier Joueur", Match.FinDeManche ? Match.Trait : Match.CouleurDepart);
+    ini.EcrireEntier(SectionJaune, "Gain", Match.Joueurs[Jaune].Points);
+    ini.EcrireEntier(SectionRouge, "Gain", Match.Joueurs[Rouge].Points);
+    if (Match.ContreMachine) {
         // Contre l'ordinateur : sa difficulté ; contre un joueur virtuel : de quoi le retrouver.
         ini.EcrireEntier(p, "Couleur du Joueur Machine", c.CouleurDroite);
-        ini.EcrireEntier(p, "Affrontement", ModeSeul);
-        if (ModeSeul == 1) {
+        ini.EcrireEntier(p, "Affrontement", Match.ModeSeul);
+        if (Match.ModeSeul == 1) {
             ini.EcrireEntier(p, "Difficulte", c.Difficulte);
         } else if (c.CouleurDroite == Jaune || c.CouleurDroite == Rouge) {
             const std::string& section = SectionsCouleurs[c.CouleurDroite];
-            ini.EcrireChaine(section, "Nom", Joueurs[c.CouleurDroite].Nom);
+            ini.EcrireChaine(section, "Nom", Match.Joueurs[c.CouleurDroite].Nom);
             // Assez de chiffres pour que la partie retrouve son joueur à l'identique.
             ini.EcrireChaine(section, "ID", TexteIdentifiant(c.DateJoueurVirtuel));
         }
     } else {
         // Deux personnes : leurs noms, leurs périphériques et la couleur de gauche.
         ini.EcrireEntier(p, "JoueurAGauche", c.CouleurGauche);
-        ini.EcrireChaine(SectionJaune, "Nom", Debut(Joueurs[Jaune].Nom, LongueurNomJoueur));
-        ini.EcrireEntier(SectionJaune, "Device", Joueurs[Jaune].Device);
-        ini.EcrireChaine(SectionRouge, "Nom", Debut(Joueurs[Rouge].Nom, LongueurNomJoueur));
-        ini.EcrireEntier(SectionRouge, "Device", Joueurs[Rouge].Device);
+        ini.EcrireChaine(SectionJaune, "Nom", Debut(Match.Joueurs[Jaune].Nom, LongueurNomJoueur));
+        ini.EcrireEntier(SectionJaune, "Device", Match.Joueurs[Jaune].Device);
+        ini.EcrireChaine(SectionRouge, "Nom", Debut(Match.Joueurs[Rouge].Nom, LongueurNomJoueur));
+        ini.EcrireEntier(SectionRouge, "Device", Match.Joueurs[Rouge].Device);
     }
     // Une manche finie ne laisse aucun coup à rejouer.
-    ini.EcrireChaine(p, "Partie", FinDeManche ? std::string() : ListeCoups());
+    ini.EcrireChaine(p, "Partie", Match.FinDeManche ? std::string() : ListeCoups());
 }
 
 bool EnregistrerPartie(int32_t numero, const std::string& nom, const TControleurPartie& fiche) {
@@ -246,37 +246,37 @@ bool ChargerPartie(int32_t numero, const TFichierPartie& f, TControleurPartie& f
             JoueurVirtuelCourant = choisi;
             return false;
         }
-        Joueurs[f.CouleurOrdinateur].Nom = f.NomJoueur[f.CouleurOrdinateur];
+        Match.Joueurs[f.CouleurOrdinateur].Nom = f.NomJoueur[f.CouleurOrdinateur];
     }
     // La difficulté ne change que contre l'ordinateur : ailleurs le fichier n'en porte pas.
-    ContreMachine = seul ? Vrai : Faux;
+    Match.ContreMachine = seul ? Vrai : Faux;
     if (seul) {
         if (f.TypeAffrontement == 1) fiche.Difficulte = f.Difficulte;
-        Joueurs[Jaune].Device = DeviceSouris;
-        Joueurs[Rouge].Device = DeviceSouris;
-        ModeSeul = f.TypeAffrontement;
+        Match.Joueurs[Jaune].Device = DeviceSouris;
+        Match.Joueurs[Rouge].Device = DeviceSouris;
+        Match.ModeSeul = f.TypeAffrontement;
     } else {
-        Joueurs[Jaune].Device = f.Device[Jaune];
-        Joueurs[Rouge].Device = f.Device[Rouge];
+        Match.Joueurs[Jaune].Device = f.Device[Jaune];
+        Match.Joueurs[Rouge].Device = f.Device[Rouge];
     }
     if (!contreVirtuel) ViderMemoire();
-    Joueurs[Jaune].Points = f.NbPoints[Jaune];
-    Joueurs[Rouge].Points = f.NbPoints[Rouge];
+    Match.Joueurs[Jaune].Points = f.NbPoints[Jaune];
+    Match.Joueurs[Rouge].Points = f.NbPoints[Rouge];
     // Avant NouveauJeu, Trait nomme la couleur de la case gauche.
     if (seul) {
-        Trait = AutreCouleur(f.CouleurOrdinateur);
+        Match.Trait = AutreCouleur(f.CouleurOrdinateur);
     } else {
-        Trait = f.JoueurAGauche;
-        Joueurs[Jaune].Nom = f.NomJoueur[Jaune];
-        Joueurs[Rouge].Nom = f.NomJoueur[Rouge];
+        Match.Trait = f.JoueurAGauche;
+        Match.Joueurs[Jaune].Nom = f.NomJoueur[Jaune];
+        Match.Joueurs[Rouge].Nom = f.NomJoueur[Rouge];
     }
-    Reseau = 0;
+    Match.Reseau = 0;
     fiche.NouveauJeu(true);
     // La couleur qui a la main.
     const auto nbCoups = static_cast<int32_t>(f.PartieListe.size());
-    CouleurDepart = f.PremierJoueurPartie;
-    Trait = nbCoups % 2 == 1 ? AutreCouleur(CouleurDepart) : CouleurDepart;
-    if (seul) TourMachine = Trait == f.CouleurOrdinateur ? Vrai : Faux;
+    Match.CouleurDepart = f.PremierJoueurPartie;
+    Match.Trait = nbCoups % 2 == 1 ? AutreCouleur(Match.CouleurDepart) : Match.CouleurDepart;
+    if (seul) Match.TourMachine = Match.Trait == f.CouleurOrdinateur ? Vrai : Faux;
     fiche.Initialiser(true);
     if (contreVirtuel) {
         ListePositions.clear();
@@ -284,13 +284,13 @@ bool ChargerPartie(int32_t numero, const TFichierPartie& f, TControleurPartie& f
     }
     // Les pions posés d'un coup, sans chute ; la liste a été vérifiée à la lecture.
     for (int32_t k = 1; k <= NbPions; ++k) {
-        Pions[k] = TPion{};
-        Pions[k].Image = k % 2 == 1 ? CouleurDepart : AutreCouleur(CouleurDepart);
+        Match.Pions[k] = TPion{};
+        Match.Pions[k].Image = k % 2 == 1 ? Match.CouleurDepart : AutreCouleur(Match.CouleurDepart);
     }
-    const TRejeu rejeu = RejouerListe(f.PartieListe, CouleurDepart, Plateau);
+    const TRejeu rejeu = RejouerListe(f.PartieListe, Match.CouleurDepart, Match.Plateau);
     int32_t poses = 0;
     for (const TPionPose& pose : rejeu.Poses) {
-        TPion& pion = Pions[++poses];
+        TPion& pion = Match.Pions[++poses];
         pion.Colonne = pose.Colonne;
         pion.Ligne = pose.Ligne;
         pion.X = XPion(pose.Colonne);
@@ -301,9 +301,9 @@ bool ChargerPartie(int32_t numero, const TFichierPartie& f, TControleurPartie& f
             ListePositions.push_back(FormeRangee(PositionCourante));
         }
     }
-    NumeroPion = poses + 1;
+    Match.NumeroPion = poses + 1;
     fenetres.RafraichirFiche();
-    fiche.LancementHorloges(NumeroPion);
+    fiche.LancementHorloges(Match.NumeroPion);
     fiche.CacherAnnonce();
     if (!fenetres.FicheVisible()) fenetres.MontrerFiche();
     return true;

@@ -140,12 +140,12 @@ TEST_F(Aspect, LesLibellesSeDetachentDuFond) {
         SCOPED_TRACE(gauche == Jaune ? "jaunes à gauche" : "rouges à gauche");
         ReinitialiserPartie();
         TFiche f;
-        ContreMachine = Vrai;
-        ModeSeul = 1;
-        Joueurs[Jaune].Device = Joueurs[Rouge].Device = DeviceSouris;
-        Joueurs[Jaune].Points = 12;
-        Joueurs[Rouge].Points = 7;
-        Trait = gauche;
+        Match.ContreMachine = Vrai;
+        Match.ModeSeul = 1;
+        Match.Joueurs[Jaune].Device = Match.Joueurs[Rouge].Device = DeviceSouris;
+        Match.Joueurs[Jaune].Points = 12;
+        Match.Joueurs[Rouge].Points = 7;
+        Match.Trait = gauche;
         f.Controleur().NouveauJeu(false);
         f.Controleur().Initialiser(false);
         f.show();
@@ -175,7 +175,7 @@ TEST_F(Aspect, LesLibellesSeDetachentDuFond) {
 // pions marqués sont autant que les points gagnés.
 TEST_F(Aspect, LaCaptureMontreLeGainTelQuIlEst) {
     PreparerScenarioCapture();
-    const int32_t avant = Joueurs[Jaune].Points + Joueurs[Rouge].Points;
+    const int32_t avant = Match.Joueurs[Jaune].Points + Match.Joueurs[Rouge].Points;
     TFiche f;
     f.show();
     std::vector<QString> photos;
@@ -184,10 +184,10 @@ TEST_F(Aspect, LaCaptureMontreLeGainTelQuIlEst) {
         return true;
     }));
     EXPECT_EQ(photos.size(), 5u);
-    ASSERT_TRUE(FinDeManche);
-    const int32_t gagnes = Joueurs[Jaune].Points + Joueurs[Rouge].Points - avant;
+    ASSERT_TRUE(Match.FinDeManche);
+    const int32_t gagnes = Match.Joueurs[Jaune].Points + Match.Joueurs[Rouge].Points - avant;
     int marques = 0;
-    for (int n = 1; n <= NumeroPion; ++n) {
+    for (int n = 1; n <= Match.NumeroPion; ++n) {
         const TMonoSprite& s = f.Pion(n);
         if (s.Tag == 0) continue;
         ++marques;
@@ -199,7 +199,7 @@ TEST_F(Aspect, LaCaptureMontreLeGainTelQuIlEst) {
     }
     EXPECT_EQ(marques, 4);
     EXPECT_EQ(marques, gagnes);
-    const TMonoSprite& pose = f.Pion(NumeroPion);
+    const TMonoSprite& pose = f.Pion(Match.NumeroPion);
     EXPECT_NE(pose.Tag, 0);
     EXPECT_EQ(pose.Y, 691 - 98 * pose.Ligne);
     f.close();

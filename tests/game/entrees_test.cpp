@@ -20,12 +20,12 @@ protected:
     void Partie(int32_t device, int32_t premier = Jaune) {
         ReinitialiserPartie();
         SemerHasard(3);
-        Joueurs[1] = {1, device, 0, "Anne"};
-        Joueurs[2] = {2, device, 0, "Bruno"};
-        Trait = Jaune;
+        Match.Joueurs[1] = {1, device, 0, "Anne"};
+        Match.Joueurs[2] = {2, device, 0, "Bruno"};
+        Match.Trait = Jaune;
         c.NouveauJeu(false);
-        Premier = static_cast<uint8_t>(premier);
-        Trait = premier;
+        Match.Premier = static_cast<uint8_t>(premier);
+        Match.Trait = premier;
         c.Initialiser(false);
         while (horloge.Tag < 0)
             c.HorlogeTimer();
@@ -49,7 +49,7 @@ protected:
             c.HorlogeTimer();
     }
 
-    int32_t Colonne() const { return Pions[NumeroPion].Colonne; }
+    int32_t Colonne() const { return Match.Pions[Match.NumeroPion].Colonne; }
 
     TVueMuette vue;
     TMinuterieManuelle horloge, simulation, dxtimer, touches;
@@ -72,7 +72,7 @@ TEST(ColonneSousX, Bornes) {
 TEST_F(Entrees, DroiteTenueSauteLesColonnesPleinesUnPasToutesLes200ms) {
     Partie(DeviceClavier);
     for (int r = 1; r <= NbLignes; ++r)
-        Plateau[2][r] = Plateau[3][r] = (r % 2) + 1;
+        Match.Plateau[2][r] = Match.Plateau[3][r] = (r % 2) + 1;
     touches.Tag = 0;
     touches.FActif = false;
     c.ChangerColonne(1);
@@ -106,9 +106,9 @@ TEST_F(Entrees, EntreeTenueAuChangementDeMainAttendDeuxTics) {
     Image(Bas);
     ASSERT_GT(horloge.Tag, 0); // les jaunes jouent la colonne 4
     Chute();
-    ASSERT_EQ(Trait, Rouge);
+    ASSERT_EQ(Match.Trait, Rouge);
     EXPECT_EQ(touches.Tag, 1);
-    const int32_t pion = NumeroPion;
+    const int32_t pion = Match.NumeroPion;
     for (int tic = 0; tic < 2; ++tic) {
         for (int i = 0; i < 10; ++i)
             Image(Bas);
@@ -117,7 +117,7 @@ TEST_F(Entrees, EntreeTenueAuChangementDeMainAttendDeuxTics) {
     }
     Image(Bas);
     EXPECT_GT(horloge.Tag, 0);
-    EXPECT_EQ(NumeroPion, pion);
+    EXPECT_EQ(Match.NumeroPion, pion);
 }
 
 TEST_F(Entrees, DeuxEtatsALaFoisNeFontRien) {

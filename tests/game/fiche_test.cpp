@@ -24,12 +24,12 @@ protected:
 
     // Deux joueurs à la souris, jaune à gauche ; premier : la couleur qui commence.
     void PartieADeux(TFiche& fiche, int32_t premier) {
-        Joueurs[1] = {1, DeviceSouris, 0, "Anne"};
-        Joueurs[2] = {2, DeviceSouris, 0, "Bruno"};
-        Trait = Jaune;
+        Match.Joueurs[1] = {1, DeviceSouris, 0, "Anne"};
+        Match.Joueurs[2] = {2, DeviceSouris, 0, "Bruno"};
+        Match.Trait = Jaune;
         fiche.Controleur().NouveauJeu(false);
-        Premier = static_cast<uint8_t>(premier);
-        Trait = premier;
+        Match.Premier = static_cast<uint8_t>(premier);
+        Match.Trait = premier;
         fiche.Controleur().Initialiser(false);
     }
 
@@ -43,7 +43,7 @@ protected:
     static std::vector<int32_t> Coup(TFiche& f, int32_t colonne) {
         f.Controleur().ChangerColonne(colonne);
         f.Controleur().Jouer();
-        const int32_t n = NumeroPion;
+        const int32_t n = Match.NumeroPion;
         std::vector<int32_t> y;
         while (f.Horloge().Tag > 0 && f.Horloge().Actif()) {
             f.Controleur().HorlogeTimer();
@@ -151,7 +151,7 @@ TEST_F(Fiche, LeGainClignoteEntreLesDeuxAspects) {
     FinirAnnonce(f);
     for (int32_t c : {1, 2, 1, 2, 1, 2, 1})
         Coup(f, c);
-    ASSERT_TRUE(FinDeManche);
+    ASSERT_TRUE(Match.FinDeManche);
     EXPECT_EQ(f.Etiquette("Points1").text(), "4");
     auto images = [&] {
         std::vector<QString> noms;
@@ -175,11 +175,11 @@ TEST_F(Fiche, LeGainClignoteEntreLesDeuxAspects) {
 
 TEST_F(Fiche, TextesEtCouleursDesCases) {
     TFiche f;
-    ContreMachine = Vrai;
-    ModeSeul = 1;
+    Match.ContreMachine = Vrai;
+    Match.ModeSeul = 1;
     f.Controleur().Difficulte = 3;
-    Joueurs[1].Device = Joueurs[2].Device = DeviceSouris;
-    Trait = Rouge; // la personne joue les rouges, à gauche
+    Match.Joueurs[1].Device = Match.Joueurs[2].Device = DeviceSouris;
+    Match.Trait = Rouge; // la personne joue les rouges, à gauche
     f.Controleur().NouveauJeu(false);
     f.Controleur().Initialiser(false);
     EXPECT_EQ(f.Etiquette("Label1").text(), "Vous");
@@ -205,7 +205,7 @@ TEST_F(Fiche, UnNomLargeTientEntierDansSaCase) {
               f.Etiquette("Label1").width());
     for (const char* nom : {"Wwwwwwwwwwwwwww", "Mmmmmmmmmmmmmmm", "Anne"}) {
         SCOPED_TRACE(nom);
-        Joueurs[1].Nom = Joueurs[2].Nom = nom;
+        Match.Joueurs[1].Nom = Match.Joueurs[2].Nom = nom;
         f.Controleur().Initialiser(false);
         for (const char* case_ : {"Label1", "Label2"}) {
             const QLabel& l = f.Etiquette(case_);
@@ -231,43 +231,43 @@ TEST_F(Fiche, PartieEntiereALaSourisEtAuClavier) {
     TDXDraw& plateau = f.DXDraw();
     auto sur = [](int32_t colonne) { return QPoint(XPion(colonne) + 38, 300); };
     auto jouer = [&](int32_t colonne) {
-        const int32_t n = NumeroPion;
+        const int32_t n = Match.NumeroPion;
         // La main est au joueur dès que son pion clignote au-dessus du plateau.
         EXPECT_TRUE(Attendre([&] { return f.Horloge().Tag == 0 && f.Horloge().Actif(); }, 10000));
         QTest::mouseMove(&plateau, sur(colonne));
-        EXPECT_EQ(Pions[n].Colonne, colonne);
+        EXPECT_EQ(Match.Pions[n].Colonne, colonne);
         QTest::mouseClick(&plateau, Qt::LeftButton, {}, sur(colonne));
-        EXPECT_TRUE(Attendre([&] { return NumeroPion > n || FinDeManche; }, 5000));
+        EXPECT_TRUE(Attendre([&] { return Match.NumeroPion > n || Match.FinDeManche; }, 5000));
     };
     for (int32_t c : {3, 4, 3, 4, 3, 4, 3})
         jouer(c);
-    ASSERT_TRUE(FinDeManche);
-    EXPECT_EQ(Joueurs[Jaune].Points, 4);
+    ASSERT_TRUE(Match.FinDeManche);
+    EXPECT_EQ(Match.Joueurs[Jaune].Points, 4);
     EXPECT_EQ(f.Etiquette("Points1").text(), "4");
-    EXPECT_EQ(Trait, Rouge); // le perdant commence la manche suivante
+    EXPECT_EQ(Match.Trait, Rouge); // le perdant commence la manche suivante
     // Échap demande le menu ; une autre touche lance la manche suivante, sans annonce.
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(menus, 1);
-    EXPECT_TRUE(FinDeManche);
+    EXPECT_TRUE(Match.FinDeManche);
     QTest::keyClick(&f, Qt::Key_N);
-    EXPECT_FALSE(FinDeManche);
-    EXPECT_EQ(NumeroPion, 1);
-    EXPECT_EQ(CouleurDepart, Rouge);
+    EXPECT_FALSE(Match.FinDeManche);
+    EXPECT_EQ(Match.NumeroPion, 1);
+    EXPECT_EQ(Match.CouleurDepart, Rouge);
     EXPECT_GE(f.Horloge().Tag, 0);
     // Les rouges passent au clavier : la souris ne bouge plus leur pion, les flèches et Entrée si.
-    Joueurs[Rouge].Device = DeviceClavier;
+    Match.Joueurs[Rouge].Device = DeviceClavier;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    const int32_t avant = Pions[1].Colonne;
+    const int32_t avant = Match.Pions[1].Colonne;
     QTest::mouseMove(&plateau, sur(avant == 1 ? 7 : 1));
-    EXPECT_EQ(Pions[1].Colonne, avant);
+    EXPECT_EQ(Match.Pions[1].Colonne, avant);
     const int32_t cible = avant == 7 ? 6 : avant + 1;
     QTest::keyPress(&f, Qt::Key_Right);
-    EXPECT_TRUE(Attendre([&] { return Pions[1].Colonne == cible; }, 3000));
+    EXPECT_TRUE(Attendre([&] { return Match.Pions[1].Colonne == cible; }, 3000));
     QTest::keyRelease(&f, Qt::Key_Right);
     QTest::keyPress(&f, Qt::Key_Return);
-    EXPECT_TRUE(Attendre([&] { return NumeroPion == 2; }, 5000));
+    EXPECT_TRUE(Attendre([&] { return Match.NumeroPion == 2; }, 5000));
     QTest::keyRelease(&f, Qt::Key_Return);
-    EXPECT_EQ(Plateau[cible][1], Rouge);
+    EXPECT_EQ(Match.Plateau[cible][1], Rouge);
     f.close();
 }
 
@@ -344,10 +344,10 @@ TEST_F(Fiche, TabLanceLaMancheEtEchapRendLePointeurEnFermant) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     PartieADeux(f, Jaune);
     FinirAnnonce(f);
-    FinDeManche = Vrai;
+    Match.FinDeManche = Vrai;
     // Tab ne sert pas à passer d'un contrôle à l'autre : c'est une touche comme une autre.
     QTest::keyClick(&f.DXDraw(), Qt::Key_Tab);
-    EXPECT_FALSE(FinDeManche);
+    EXPECT_FALSE(Match.FinDeManche);
     f.MontrerCurseur(false);
     ASSERT_LT(CompteurCurseur, 0);
     QTest::keyClick(&f, Qt::Key_Escape); // sans menu du jeu, Échap referme le plateau
@@ -363,7 +363,7 @@ TEST_F(Fiche, MenuOuvertLeClavierNeTouchePasAuPionEtLePointeurSuitLaManche) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     PartieADeux(f, Jaune);
     FinirAnnonce(f);
-    Joueurs[1].Device = Joueurs[2].Device = DeviceClavier;
+    Match.Joueurs[1].Device = Match.Joueurs[2].Device = DeviceClavier;
     f.HorlogeTouches().Tag = 0;
     f.HorlogeTouches().DefinirActif(false);
     TDXInputStates tenu = 0;
@@ -372,7 +372,7 @@ TEST_F(Fiche, MenuOuvertLeClavierNeTouchePasAuPionEtLePointeurSuitLaManche) {
         e.Clavier = tenu;
         return e;
     };
-    const int32_t colonne = Pions[1].Colonne;
+    const int32_t colonne = Match.Pions[1].Colonne;
     f.OnMenu = [&] {
         f.RetenirCurseur();
         for (TDXInputStates s : {EtatsDe(TDXInputState::isRight), EtatsDe(TDXInputState::isDown)}) {
@@ -386,23 +386,23 @@ TEST_F(Fiche, MenuOuvertLeClavierNeTouchePasAuPionEtLePointeurSuitLaManche) {
         f.RestaurerCurseur();
     };
     f.OuvrirMenuParchemin();
-    EXPECT_EQ(Pions[1].Colonne, colonne);
+    EXPECT_EQ(Match.Pions[1].Colonne, colonne);
     EXPECT_EQ(f.Horloge().Tag, 0);
-    EXPECT_EQ(NumeroPion, 1);
+    EXPECT_EQ(Match.NumeroPion, 1);
     EXPECT_FALSE(TEtatTouches::Instance().Enfoncee(Qt::Key_Return));
     QTest::keyRelease(&f, Qt::Key_Return);
     // Hors du menu, les mêmes entrées agissent.
     tenu = EtatsDe(TDXInputState::isRight);
     f.DXTimerTimer();
-    EXPECT_NE(Pions[1].Colonne, colonne);
+    EXPECT_NE(Match.Pions[1].Colonne, colonne);
     tenu = 0;
 
     // « Nouvelle partie » depuis le menu : le pointeur montré pour le menu se cache pour le clavier.
-    Joueurs[1].Device = Joueurs[2].Device = DeviceSouris;
+    Match.Joueurs[1].Device = Match.Joueurs[2].Device = DeviceSouris;
     f.MontrerCurseur(true);
     f.OnMenu = [&] {
         f.RetenirCurseur();
-        Joueurs[1].Device = Joueurs[2].Device = DeviceClavier;
+        Match.Joueurs[1].Device = Match.Joueurs[2].Device = DeviceClavier;
         f.Controleur().LancerNouvellePartie();
         f.RestaurerCurseur();
     };
@@ -433,7 +433,7 @@ TEST_F(Fiche, AuReposLImageNEstPasRefaite) {
     EXPECT_NE(tampon, colonne4);
     const QImage colonne6 = tampon.copy();
     f.Controleur().HorlogeTimer();
-    ASSERT_FALSE(Pions[NumeroPion].Visible);
+    ASSERT_FALSE(Match.Pions[Match.NumeroPion].Visible);
     f.DXTimerTimer();
     EXPECT_NE(tampon, colonne6);
 

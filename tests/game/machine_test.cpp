@@ -25,10 +25,10 @@ protected:
 
     // La personne joue les jaunes à gauche ; la machine (à droite) commence.
     void ContreOrdinateur(TFiche& f, int32_t difficulte) {
-        Joueurs[1] = {1, DeviceSouris, 0, ""};
-        Joueurs[2] = {2, DeviceSouris, 0, ""};
-        ContreMachine = Vrai;
-        ModeSeul = 1;
+        Match.Joueurs[1] = {1, DeviceSouris, 0, ""};
+        Match.Joueurs[2] = {2, DeviceSouris, 0, ""};
+        Match.ContreMachine = Vrai;
+        Match.ModeSeul = 1;
         f.Controleur().Difficulte = difficulte;
         MancheMachineDAbord(f.Controleur());
     }
@@ -54,10 +54,10 @@ TEST_F(Machine, LePionTombeApresLHesitationDeLaDifficulte) {
     // Difficulté 2 : 3 ou 4 tics de 150 ms ; la chute vient après.
     EXPECT_GE(t.elapsed(), 3 * 150 - 20);
     EXPECT_EQ(f.HorlogeSimulation().Intervalle(), 150);
-    EXPECT_EQ(Pions[1].Colonne, 5);
-    ASSERT_TRUE(Attendre([&] { return NumeroPion == 2; }, 5000));
-    EXPECT_EQ(Plateau[5][1], Rouge);
-    EXPECT_EQ(Trait, Jaune);
+    EXPECT_EQ(Match.Pions[1].Colonne, 5);
+    ASSERT_TRUE(Attendre([&] { return Match.NumeroPion == 2; }, 5000));
+    EXPECT_EQ(Match.Plateau[5][1], Rouge);
+    EXPECT_EQ(Match.Trait, Jaune);
     f.close();
 }
 
@@ -67,7 +67,7 @@ TEST_F(Machine, EchapPendantLaRechercheOuvreLeMenuQuandElleFinit) {
     int reflexionAuMenu = -1;
     f.OnMenu = [&] {
         ++menus;
-        reflexionAuMenu = Reflexion;
+        reflexionAuMenu = Match.Reflexion;
     };
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
@@ -75,15 +75,15 @@ TEST_F(Machine, EchapPendantLaRechercheOuvreLeMenuQuandElleFinit) {
     // Une recherche qui dure tant que le menu n'est pas demandé, comme la vraie à ses pas maximisants.
     f.Controleur().CoupAlphaBeta = [&](int32_t profondeur) {
         EXPECT_EQ(profondeur, 7);
-        Reflexion = 2;
+        Match.Reflexion = 2;
         QCoreApplication::postEvent(&f, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         QElapsedTimer t;
         t.start();
-        while (!DemandeMenu && t.elapsed() < 5000)
+        while (!Match.DemandeMenu && t.elapsed() < 5000)
             TraiterEvenementEnAttente();
-        escapeVu = DemandeMenu != 0;
+        escapeVu = Match.DemandeMenu != 0;
         EXPECT_EQ(menus, 0); // pas de menu au milieu du calcul
-        Reflexion = 0;
+        Match.Reflexion = 0;
         return 4;
     };
     ContreOrdinateur(f, 3);
@@ -92,7 +92,7 @@ TEST_F(Machine, EchapPendantLaRechercheOuvreLeMenuQuandElleFinit) {
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(reflexionAuMenu, 0);
     EXPECT_FALSE(f.HorlogeSimulation().Actif());
-    EXPECT_EQ(NumeroPion, 1); // rien n'est tombé
+    EXPECT_EQ(Match.NumeroPion, 1); // rien n'est tombé
     f.close();
 }
 
@@ -100,10 +100,10 @@ TEST_F(Machine, LaFenetreNeSeFermePasPendantLaRecherche) {
     TFiche f;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    Reflexion = 2;
+    Match.Reflexion = 2;
     EXPECT_FALSE(f.close());
     EXPECT_TRUE(f.isVisible());
-    Reflexion = 0;
+    Match.Reflexion = 0;
     EXPECT_TRUE(f.close());
 }
 
@@ -113,41 +113,41 @@ TEST_F(Machine, DeuxManchesContreLOrdinateur) {
     TFiche f;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    Joueurs[1] = {1, DeviceSouris, 0, ""};
-    Joueurs[2] = {2, DeviceSouris, 0, ""};
-    ContreMachine = Vrai;
-    ModeSeul = 1;
+    Match.Joueurs[1] = {1, DeviceSouris, 0, ""};
+    Match.Joueurs[2] = {2, DeviceSouris, 0, ""};
+    Match.ContreMachine = Vrai;
+    Match.ModeSeul = 1;
     f.Controleur().Difficulte = 1;
-    Trait = Jaune;
+    Match.Trait = Jaune;
     f.Controleur().NouveauJeu(false);
     f.Controleur().Initialiser(false);
     TDXDraw& plateau = f.DXDraw();
     for (int manche = 1; manche <= 2; ++manche) {
         SCOPED_TRACE(manche);
         int coups = 0;
-        while (!FinDeManche && coups < 30) {
+        while (!Match.FinDeManche && coups < 30) {
             // Attendre la main de la personne (les jaunes), ou la fin de la manche.
             ASSERT_TRUE(Attendre(
                 [&] {
-                    return FinDeManche || (Trait == Jaune && f.Horloge().Tag == 0 && f.Horloge().Actif());
+                    return Match.FinDeManche || (Match.Trait == Jaune && f.Horloge().Tag == 0 && f.Horloge().Actif());
                 },
                 20000));
-            if (FinDeManche) break;
+            if (Match.FinDeManche) break;
             int32_t colonne = 1;
-            while (HauteurColonne(colonne, Plateau) > NbLignes)
+            while (HauteurColonne(colonne, Match.Plateau) > NbLignes)
                 ++colonne;
             const QPoint sur(XPion(colonne) + 38, 300);
             QTest::mouseMove(&plateau, sur);
             QTest::mouseClick(&plateau, Qt::LeftButton, {}, sur);
-            const int32_t n = NumeroPion;
-            ASSERT_TRUE(Attendre([&] { return NumeroPion > n || FinDeManche; }, 5000));
+            const int32_t n = Match.NumeroPion;
+            ASSERT_TRUE(Attendre([&] { return Match.NumeroPion > n || Match.FinDeManche; }, 5000));
             ++coups;
         }
-        ASSERT_TRUE(FinDeManche);
-        EXPECT_GT(Joueurs[1].Points + Joueurs[2].Points, 0);
+        ASSERT_TRUE(Match.FinDeManche);
+        EXPECT_GT(Match.Joueurs[1].Points + Match.Joueurs[2].Points, 0);
         QTest::keyClick(&f, Qt::Key_Space);
-        EXPECT_FALSE(FinDeManche);
-        EXPECT_EQ(NumeroPion, 1);
+        EXPECT_FALSE(Match.FinDeManche);
+        EXPECT_EQ(Match.NumeroPion, 1);
     }
     f.close();
 }

@@ -9,15 +9,15 @@ namespace {
 // L'état qu'un match précédent laisse : en réseau, des points, des claviers, des noms.
 void EtatDUnAutreMatch() {
     ReinitialiserPartie();
-    Reseau = 2;
-    ContreMachine = Vrai;
-    ModeSeul = 2;
-    MatchVirtuelEnCours = Vrai;
-    Trait = Jaune;
+    Match.Reseau = 2;
+    Match.ContreMachine = Vrai;
+    Match.ModeSeul = 2;
+    Match.MatchVirtuelEnCours = Vrai;
+    Match.Trait = Jaune;
     for (int32_t c : {Jaune, Rouge}) {
-        Joueurs[c].Points = 3;
-        Joueurs[c].Device = DeviceJoystick;
-        Joueurs[c].Nom = "Ancien";
+        Match.Joueurs[c].Points = 3;
+        Match.Joueurs[c].Device = DeviceJoystick;
+        Match.Joueurs[c].Nom = "Ancien";
     }
 }
 
@@ -61,16 +61,16 @@ TEST(MatchLocal, ChaqueGenreDeMatchPoseSonEtat) {
         SCOPED_TRACE(c.Nom);
         EtatDUnAutreMatch();
         EXPECT_EQ(PreparerMatchLocal(c.Choix), c.Difficulte);
-        EXPECT_EQ(Trait, c.Choix.Couleur);
-        EXPECT_EQ(ContreMachine, c.ContreMachine);
-        EXPECT_EQ(ModeSeul, c.ModeSeul);
-        EXPECT_EQ(MatchVirtuelEnCours, c.MatchVirtuel);
-        EXPECT_EQ(Reseau, 0);
+        EXPECT_EQ(Match.Trait, c.Choix.Couleur);
+        EXPECT_EQ(Match.ContreMachine, c.ContreMachine);
+        EXPECT_EQ(Match.ModeSeul, c.ModeSeul);
+        EXPECT_EQ(Match.MatchVirtuelEnCours, c.MatchVirtuel);
+        EXPECT_EQ(Match.Reseau, 0);
         for (int32_t k : {Jaune, Rouge}) {
             SCOPED_TRACE(k);
-            EXPECT_EQ(Joueurs[k].Points, 0);
-            EXPECT_EQ(Joueurs[k].Device, c.Devices[k]);
-            EXPECT_EQ(Joueurs[k].Nom, c.Noms[k]);
+            EXPECT_EQ(Match.Joueurs[k].Points, 0);
+            EXPECT_EQ(Match.Joueurs[k].Device, c.Devices[k]);
+            EXPECT_EQ(Match.Joueurs[k].Nom, c.Noms[k]);
         }
     }
 }

@@ -62,9 +62,9 @@ protected:
     void SetUp() override {
         ReinitialiserPartie();
         SemerHasard(3);
-        Joueurs[1].Nom = "Anne";
-        Joueurs[2].Nom = "Bruno";
-        Trait = Jaune;
+        Match.Joueurs[1].Nom = "Anne";
+        Match.Joueurs[2].Nom = "Bruno";
+        Match.Trait = Jaune;
         c.NouveauJeu(false);
         c.Initialiser(false);
     }
@@ -77,22 +77,22 @@ protected:
 } // namespace
 
 TEST_F(MenuJeu, ReprendreGeleLeMatchPuisLeRelanceSansRienEnregistrer) {
-    PartieModifiee = Vrai;
+    Match.PartieModifiee = Vrai;
     f.Choix = -4;
     ExecuterMenuJeu(c, f);
     const std::vector<std::string> attendu = {"suspendre",         "-Descente1",      "-Descente2",
                                               "-Descente3",        "retenir curseur", "parchemin",
                                               "restaurer curseur", "reprendre",       "apres"};
     EXPECT_EQ(f.Journal, attendu);
-    EXPECT_EQ(PartieModifiee, Vrai);
+    EXPECT_EQ(Match.PartieModifiee, Vrai);
 }
 
 TEST_F(MenuJeu, ReprendreApresUnCalculInterrompuRelanceLaMachine) {
-    DemandeMenu = Vrai;
-    Reflexion = 0;
+    Match.DemandeMenu = Vrai;
+    Match.Reflexion = 0;
     ExecuterMenuJeu(c, f);
-    EXPECT_EQ(DemandeMenu, Faux);
-    EXPECT_EQ(Reflexion, 1);
+    EXPECT_EQ(Match.DemandeMenu, Faux);
+    EXPECT_EQ(Match.Reflexion, 1);
 }
 
 TEST_F(MenuJeu, QuestionsAvantDeQuitterLeMatch) {
@@ -168,10 +168,10 @@ TEST_F(MenuJeu, QuestionsAvantDeQuitterLeMatch) {
         SCOPED_TRACE(k.Nom);
         SetUp();
         f = TFenetresFactices{};
-        ContreMachine = k.VirtuelModifie ? Vrai : Faux;
-        ModeSeul = k.VirtuelModifie ? 2 : 1;
-        PartieModifiee = k.Modifiee ? Vrai : Faux;
-        JoueurVirtuelModifie = k.VirtuelModifie ? Vrai : Faux;
+        Match.ContreMachine = k.VirtuelModifie ? Vrai : Faux;
+        Match.ModeSeul = k.VirtuelModifie ? 2 : 1;
+        Match.PartieModifiee = k.Modifiee ? Vrai : Faux;
+        Match.JoueurVirtuelModifie = k.VirtuelModifie ? Vrai : Faux;
         f.Choix = k.Choix;
         f.Reponses.assign(k.Reponses.begin(), k.Reponses.end());
         f.ResultatOuverture = k.Ouverture;
@@ -186,31 +186,31 @@ TEST_F(MenuJeu, QuestionsAvantDeQuitterLeMatch) {
 }
 
 TEST_F(MenuJeu, EnregistrerRemetLaPartieANonModifiee) {
-    PartieModifiee = Vrai;
+    Match.PartieModifiee = Vrai;
     f.Choix = -5;
     f.ResultatOuverture = -5;
     ExecuterMenuJeu(c, f);
-    EXPECT_EQ(PartieModifiee, Faux);
+    EXPECT_EQ(Match.PartieModifiee, Faux);
     f = TFenetresFactices{};
-    PartieModifiee = Vrai;
+    Match.PartieModifiee = Vrai;
     f.Choix = -5;
     ExecuterMenuJeu(c, f);
-    EXPECT_EQ(PartieModifiee, Vrai);
+    EXPECT_EQ(Match.PartieModifiee, Vrai);
     EXPECT_TRUE(f.A("restaurer curseur"));
 }
 
 TEST_F(MenuJeu, NouvellePartieLanceLaMancheSuivante) {
-    FinDeManche = Vrai;
+    Match.FinDeManche = Vrai;
     f.Choix = -6;
     ExecuterMenuJeu(c, f);
-    EXPECT_EQ(FinDeManche, Faux);
+    EXPECT_EQ(Match.FinDeManche, Faux);
     EXPECT_TRUE(horloge.Actif());
 }
 
 TEST_F(MenuJeu, EnReseauLeMatchNEstPasGele) {
-    Reseau = 1;
+    Match.Reseau = 1;
     f.Choix = -19;
-    NumeroPion = 1;
+    Match.NumeroPion = 1;
     ExecuterMenuJeu(c, f);
     EXPECT_FALSE(f.A("suspendre"));
     EXPECT_TRUE(f.A("fermer fiche"));
@@ -220,7 +220,7 @@ TEST_F(MenuJeu, EnReseauLeMatchNEstPasGele) {
 
     f = TFenetresFactices{};
     f.Choix = -19;
-    NumeroPion = 3;
+    Match.NumeroPion = 3;
     ExecuterMenuJeu(c, f);
     EXPECT_TRUE(f.A("proposer sauvegarde"));
 }

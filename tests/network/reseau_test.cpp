@@ -1,7 +1,7 @@
 // La partie en réseau de bout en bout dans un seul processus : deux postes (hôte et
 // invité) reliés par un canal en mémoire, chacun avec son contrôleur de partie et ses
-// minuteries manuelles. L'état de partie du jeu est global : chaque poste garde le sien,
-// remis en place le temps de chacun de ses événements.
+// minuteries manuelles. L'état du match du jeu est un seul objet, Match : chaque poste en
+// garde sa copie, remise en place le temps de chacun de ses événements.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -16,35 +16,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-struct TEtatPartie {
-    TTableau plateau{};
-    std::array<TJoueur, 3> joueurs{};
-    int32_t trait = 0, numeroPion = 0, couleurDepart = 0, finDeManche = 0;
-    std::array<TPion, NbPions + 1> pions{};
-    int32_t contreMachine = 0, modeSeul = 0, tourMachine = 0;
-    uint8_t reseau = 0, premier = 0, reflexion = 0;
-    int32_t demandeMenu = 0, modifiee = 0, virtuelModifie = 0, delai = 0, colonneMachine = 0, coupDistant = 0;
-
-    void Sauver() {
-        plateau = Plateau, joueurs = Joueurs, trait = Trait, numeroPion = NumeroPion,
-        couleurDepart = CouleurDepart;
-        finDeManche = FinDeManche, pions = Pions, contreMachine = ContreMachine, modeSeul = ModeSeul;
-        tourMachine = TourMachine, reseau = Reseau, premier = Premier, reflexion = Reflexion;
-        demandeMenu = DemandeMenu, modifiee = PartieModifiee;
-        virtuelModifie = JoueurVirtuelModifie, delai = DelaiVirtuel, colonneMachine = ColonneMachine;
-        coupDistant = CoupDistantEnAttente;
-    }
-    void Restaurer() const {
-        Plateau = plateau, Joueurs = joueurs, Trait = trait, NumeroPion = numeroPion,
-        CouleurDepart = couleurDepart;
-        FinDeManche = finDeManche, Pions = pions, ContreMachine = contreMachine, ModeSeul = modeSeul;
-        TourMachine = tourMachine, Reseau = reseau, Premier = premier, Reflexion = reflexion;
-        DemandeMenu = demandeMenu, PartieModifiee = modifiee;
-        JoueurVirtuelModifie = virtuelModifie, DelaiVirtuel = delai, ColonneMachine = colonneMachine;
-        CoupDistantEnAttente = coupDistant;
-    }
-};
 
 class TMenuFactice : public IMenuReseau {
 public:
@@ -115,12 +86,12 @@ struct TPoste {
             Evenements.push_back("pion " + std::to_string(couleur) + " " + std::to_string(c));
         };
         Controleur.OnFinManche = [this](int32_t g) {
-            Evenements.push_back("manche " + std::to_string(g) + " " + std::to_string(Joueurs[1].Points) +
-                                 " " + std::to_string(Joueurs[2].Points));
+            Evenements.push_back("manche " + std::to_string(g) + " " + std::to_string(Match.Joueurs[1].Points) +
+                                 " " + std::to_string(Match.Joueurs[2].Points));
         };
         Fiche.OnOuverture = [this] {
             DX.DefinirActif(true);
-            Evenements.push_back("partie " + std::to_string(CouleurDepart) + " " + ListeCoups());
+            Evenements.push_back("partie " + std::to_string(Match.CouleurDepart) + " " + ListeCoups());
         };
         Fiche.OnFermeture = [this] {
             HorlogeFiche.DefinirActif(false);
@@ -131,12 +102,12 @@ struct TPoste {
         };
         Fiche.OnNouvelle = [this] { Evenements.push_back("nouvelle"); };
         Fiche.OnMessageAdversaire = [this](const std::string& t) { Evenements.push_back("message " + t); };
-        Etat.Sauver();
+        Etat = Match;
     }
     TCanalPaire* Canal() const { return dynamic_cast<TCanalPaire*>(Reseau->CanalJeu()); }
 
     std::string Nom;
-    TEtatPartie Etat;
+    TMatch Etat; // l'état du match de ce poste, remis en place le temps de ses événements
     TMenuFactice Menu;
     TMinuterieManuelle HorlogeFiche, Simulation, DX, Touches, Patience;
     IVueFiche Vue;
@@ -176,9 +147,9 @@ protected:
     TPoste& Invite() { return *Postes[1]; }
 
     template <class F> void Sous(TPoste& p, F f) {
-        p.Etat.Restaurer();
+        Match = p.Etat;
         f();
-        p.Etat.Sauver();
+        p.Etat = Match;
     }
     void Tic(TPoste& p) {
         Sous(p, [&] {
@@ -228,7 +199,7 @@ protected:
     bool PeutJouer(TPoste& p) {
         bool ok = false;
         Sous(p, [&] {
-            ok = p.Fiche.FicheOuverte() && !FinDeManche && p.Controleur.TourLocal() &&
+            ok = p.Fiche.FicheOuverte() && !Match.FinDeManche && p.Controleur.TourLocal() &&
                  p.HorlogeFiche.Actif() && p.HorlogeFiche.Tag == 0;
         });
         return ok;
@@ -257,7 +228,7 @@ protected:
                 [&] { return PeutJouer(Hote()) || PeutJouer(Invite()) || (Fin(Hote()) && Fin(Invite())); }));
         }
     }
-    bool Fin(TPoste& p) { return p.Etat.finDeManche != 0; }
+    bool Fin(TPoste& p) { return p.Etat.FinDeManche != 0; }
     // Le greeting local : serveur, connexion, "BONJOUR" dans les deux sens.
     void Saluer() {
         Hote().Reseau->LancerServeur();
@@ -290,11 +261,11 @@ TEST_F(Reseau, MatchCompletEntreHoteEtInvite) {
     EXPECT_EQ(Hote().Reseau->ImageHote, 1);
     EXPECT_EQ(Invite().Reseau->ImageInvite, 0);
     Demarrer();
-    EXPECT_EQ(Hote().Etat.reseau, 1);
-    EXPECT_EQ(Invite().Etat.reseau, 2);
-    EXPECT_EQ(Hote().Etat.joueurs[Rouge].Nom, "Alice");
-    EXPECT_EQ(Invite().Etat.joueurs[Jaune].Nom, "Bob");
-    EXPECT_EQ(Hote().Etat.premier, Invite().Etat.premier);
+    EXPECT_EQ(Hote().Etat.Reseau, 1);
+    EXPECT_EQ(Invite().Etat.Reseau, 2);
+    EXPECT_EQ(Hote().Etat.Joueurs[Rouge].Nom, "Alice");
+    EXPECT_EQ(Invite().Etat.Joueurs[Jaune].Nom, "Bob");
+    EXPECT_EQ(Hote().Etat.Premier, Invite().Etat.Premier);
 
     // Discussion : TAB, per-cent et sauts de ligne arrivent tels quels.
     Sous(Invite(), [&] { Invite().Reseau->EnvoyerMessage("a\tb %25 c\r\nd"); });
@@ -306,9 +277,9 @@ TEST_F(Reseau, MatchCompletEntreHoteEtInvite) {
     ASSERT_TRUE(Pomper([&] { return Fin(Hote()) && Fin(Invite()); }));
     for (auto* p : {&Hote(), &Invite()}) {
         SCOPED_TRACE(p->Nom);
-        EXPECT_EQ(p->Etat.plateau, Hote().Etat.plateau);
-        const int32_t gagnant = p->Etat.couleurDepart;
-        EXPECT_EQ(p->Etat.joueurs[gagnant].Points, 4);
+        EXPECT_EQ(p->Etat.Plateau, Hote().Etat.Plateau);
+        const int32_t gagnant = p->Etat.CouleurDepart;
+        EXPECT_EQ(p->Etat.Joueurs[gagnant].Points, 4);
         EXPECT_EQ(std::count(p->Evenements.begin(), p->Evenements.end(),
                              "manche " + std::to_string(gagnant) + (gagnant == Jaune ? " 4 0" : " 0 4")),
                   1);
@@ -322,7 +293,7 @@ TEST_F(Reseau, MatchCompletEntreHoteEtInvite) {
         SCOPED_TRACE(p->Nom);
         EXPECT_EQ(std::count(p->Evenements.begin(), p->Evenements.end(), "nouvelle"), 1);
         EXPECT_FALSE(p->Reseau->NouvelleDemandee);
-        EXPECT_EQ(p->Etat.numeroPion, 1);
+        EXPECT_EQ(p->Etat.NumeroPion, 1);
     }
     JouerCoups("1");
 
@@ -386,14 +357,14 @@ TEST_F(Reseau, RepriseParLesNoms) {
         EXPECT_FALSE(Hote().Reseau->RepriseEnAttente);
         for (auto* p : {&Hote(), &Invite()}) {
             EXPECT_EQ(p->Evenements.front(), "partie 2 4455");
-            EXPECT_EQ(p->Etat.numeroPion, 5);
-            EXPECT_EQ(p->Etat.joueurs[Jaune].Points, 3);
-            EXPECT_EQ(p->Etat.joueurs[Rouge].Points, 5);
-            EXPECT_EQ(p->Etat.plateau[4][1], Rouge);
-            EXPECT_EQ(p->Etat.trait, Rouge);
+            EXPECT_EQ(p->Etat.NumeroPion, 5);
+            EXPECT_EQ(p->Etat.Joueurs[Jaune].Points, 3);
+            EXPECT_EQ(p->Etat.Joueurs[Rouge].Points, 5);
+            EXPECT_EQ(p->Etat.Plateau[4][1], Rouge);
+            EXPECT_EQ(p->Etat.Trait, Rouge);
         }
         JouerCoups("6");
-        EXPECT_EQ(Invite().Etat.plateau[6][1], Rouge);
+        EXPECT_EQ(Invite().Etat.Plateau[6][1], Rouge);
     }
 }
 
@@ -402,7 +373,7 @@ TEST_F(Reseau, PairHostileNeBloqueNiNeFaitTomber) {
     Demarrer();
     TCanalPaire* canal = nullptr;
     Sous(Invite(), [&] { canal = Invite().Canal(); });
-    const int32_t premier = Invite().Etat.premier;
+    const int32_t premier = Invite().Etat.Premier;
     // Lignes hostiles de l'hôte vers l'invité, avant que quiconque ait joué.
     const std::vector<std::string> lignes = {
         "JOUE\t0",
@@ -431,14 +402,14 @@ TEST_F(Reseau, PairHostileNeBloqueNiNeFaitTomber) {
         canal->Injecter(flot);
     });
     ASSERT_TRUE(Calme());
-    EXPECT_EQ(Invite().Etat.numeroPion, 1);
+    EXPECT_EQ(Invite().Etat.NumeroPion, 1);
     EXPECT_TRUE(Invite().Fiche.FicheOuverte());
     EXPECT_EQ(std::count(Invite().Evenements.begin(), Invite().Evenements.end(), "message spam"), 5000);
     EXPECT_EQ(std::count(Invite().Evenements.begin(), Invite().Evenements.end(), "message %zz%4"), 1);
     // Le match continue normalement.
     JouerCoups("12");
-    EXPECT_EQ(Hote().Etat.plateau, Invite().Etat.plateau);
-    EXPECT_EQ(Invite().Etat.plateau[1][1], premier);
+    EXPECT_EQ(Hote().Etat.Plateau, Invite().Etat.Plateau);
+    EXPECT_EQ(Invite().Etat.Plateau[1][1], premier);
 }
 
 TEST_F(Reseau, DebutRefuseOuRepartiDeZero) {
@@ -456,8 +427,8 @@ TEST_F(Reseau, DebutRefuseOuRepartiDeZero) {
     Sous(Invite(), [&] { canal->Injecter("DEBUT\t2\t" + std::string(42, '1') + "\t7\t9\n"); });
     ASSERT_TRUE(Pomper([&] { return Invite().Fiche.FicheOuverte(); }));
     EXPECT_EQ(Invite().Evenements.front(), "partie 2 ");
-    EXPECT_EQ(Invite().Etat.numeroPion, 1);
-    EXPECT_EQ(Invite().Etat.joueurs[Jaune].Points, 0);
+    EXPECT_EQ(Invite().Etat.NumeroPion, 1);
+    EXPECT_EQ(Invite().Etat.Joueurs[Jaune].Points, 0);
 }
 
 TEST_F(Reseau, EchecsDeConnexion) {

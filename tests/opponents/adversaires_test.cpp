@@ -31,8 +31,8 @@ protected:
 
     // La personne joue jaune à gauche, la machine rouge ; la machine commence.
     void Commencer(int32_t modeSeul) {
-        ContreMachine = Vrai;
-        ModeSeul = modeSeul;
+        Match.ContreMachine = Vrai;
+        Match.ModeSeul = modeSeul;
         MancheMachineDAbord(c);
         while (horloge.Tag < 0)
             c.HorlogeTimer();
@@ -54,7 +54,7 @@ protected:
     // La personne joue toujours la colonne libre la plus à gauche.
     void CoupPersonne() {
         int32_t colonne = 1;
-        while (HauteurColonne(colonne, Plateau) > NbLignes)
+        while (HauteurColonne(colonne, Match.Plateau) > NbLignes)
             ++colonne;
         c.ChangerColonne(colonne);
         c.Jouer();
@@ -63,13 +63,13 @@ protected:
 
     int32_t JouerManche() {
         int32_t pions = 0;
-        while (!FinDeManche && pions < NbPions) {
-            if (TourMachine)
+        while (!Match.FinDeManche && pions < NbPions) {
+            if (Match.TourMachine)
                 CoupMachine();
             else
                 CoupPersonne();
             ++pions;
-            EXPECT_NE(Reflexion, 2);
+            EXPECT_NE(Match.Reflexion, 2);
         }
         return pions;
     }
@@ -85,28 +85,28 @@ TEST_F(Adversaires, MancheContreLOrdinateur) {
     c.Difficulte = 2;
     Commencer(1);
     const int32_t pions = JouerManche();
-    ASSERT_EQ(FinDeManche, Vrai);
+    ASSERT_EQ(Match.FinDeManche, Vrai);
     // Contre une personne qui empile à gauche, l'ordinateur gagne.
-    EXPECT_GT(Joueurs[Rouge].Points, 0);
-    EXPECT_EQ(Joueurs[Jaune].Points, 0);
+    EXPECT_GT(Match.Joueurs[Rouge].Points, 0);
+    EXPECT_EQ(Match.Joueurs[Jaune].Points, 0);
     // Chaque pion est là où sa fiche le dit, aux couleurs alternées depuis rouge.
     for (int32_t n = 1; n <= pions; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(Plateau[Pions[n].Colonne][Pions[n].Ligne], n % 2 ? Rouge : Jaune);
+        EXPECT_EQ(Match.Plateau[Match.Pions[n].Colonne][Match.Pions[n].Ligne], n % 2 ? Rouge : Jaune);
     }
     // L'ordinateur ne touche pas à la mémoire d'un joueur virtuel.
     EXPECT_TRUE(ListePositions.empty());
-    EXPECT_EQ(JoueurVirtuelModifie, Faux);
+    EXPECT_EQ(Match.JoueurVirtuelModifie, Faux);
 }
 
 TEST_F(Adversaires, MancheContreUnJoueurVirtuelQuiApprend) {
     Personnage.Nom = "Suzanne";
     Personnage.CA = 5;
     Personnage.Caractere = CaractereModele(2);
-    Joueurs[Rouge].Nom = "Suzanne";
+    Match.Joueurs[Rouge].Nom = "Suzanne";
     Commencer(2);
     const int32_t pions = JouerManche();
-    ASSERT_EQ(FinDeManche, Vrai);
+    ASSERT_EQ(Match.FinDeManche, Vrai);
     // Une position par pion, la dernière étant la position courante.
     ASSERT_EQ(static_cast<int32_t>(ListePositions.size()), pions);
     EXPECT_EQ(ListePositions.back(), FormeRangee(PositionCourante));
@@ -117,7 +117,7 @@ TEST_F(Adversaires, MancheContreUnJoueurVirtuelQuiApprend) {
     EXPECT_EQ(NombreEtats(), pions);
     EXPECT_EQ(Personnage.NbFormation, 1);
     EXPECT_EQ(Personnage.Caractere.NbPartiesHumains, 1);
-    EXPECT_EQ(JoueurVirtuelModifie, Vrai);
+    EXPECT_EQ(Match.JoueurVirtuelModifie, Vrai);
 
     // La manche suivante repart d'une liste vide.
     c.LancerNouvellePartie();
@@ -132,9 +132,9 @@ TEST_F(Adversaires, EchapPendantLaRechercheOuvreLeMenu) {
     CoupPersonne();
     CoupMachine();
     CoupPersonne();
-    ASSERT_TRUE(TourMachine);
-    const TTableau avant = Plateau;
-    const int32_t trait = Trait;
+    ASSERT_TRUE(Match.TourMachine);
+    const TTableau avant = Match.Plateau;
+    const int32_t trait = Match.Trait;
     // Échap arrive pendant la recherche : l'interface traite l'événement au premier pas.
     int evenements = 0;
     TraiterEvenementEnAttente = [&] {
@@ -143,7 +143,7 @@ TEST_F(Adversaires, EchapPendantLaRechercheOuvreLeMenu) {
     c.DXTimerTimer();
     EXPECT_EQ(vue.MenusOuverts, 1);
     EXPECT_FALSE(simulation.Actif());
-    EXPECT_EQ(Plateau, avant);
-    EXPECT_EQ(Trait, trait);
-    EXPECT_EQ(Reflexion, 0);
+    EXPECT_EQ(Match.Plateau, avant);
+    EXPECT_EQ(Match.Trait, trait);
+    EXPECT_EQ(Match.Reflexion, 0);
 }

@@ -20,14 +20,14 @@ protected:
 
     // Pose les pions (colonne, couleur) de bas en haut, tels quels.
     void PoserPions(std::initializer_list<std::pair<int32_t, int32_t>> pions, int32_t trait) {
-        Plateau = {};
+        Match.Plateau = {};
         int32_t n = 0;
         for (auto [c, couleur] : pions) {
-            Plateau[c][HauteurColonne(c, Plateau)] = couleur;
+            Match.Plateau[c][HauteurColonne(c, Match.Plateau)] = couleur;
             ++n;
         }
-        Trait = trait;
-        NumeroPion = n + 1;
+        Match.Trait = trait;
+        Match.NumeroPion = n + 1;
     }
 };
 
@@ -65,13 +65,13 @@ TEST_F(AlphaBeta, SignatureDeLaRecherche) {
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(std::string(s.Coups) + " profondeur " + std::to_string(profondeurs[i]));
             ASSERT_TRUE(PoserCoups(s.Coups));
-            const TTableau avant = Plateau;
-            const int32_t trait = Trait;
+            const TTableau avant = Match.Plateau;
+            const int32_t trait = Match.Trait;
             const uint64_t debut = NoeudsAlphaBeta;
             EXPECT_EQ(CoupAlphaBeta(profondeurs[i]), s.Colonnes[i]);
             noeuds[i] += NoeudsAlphaBeta - debut;
-            EXPECT_EQ(Plateau, avant);
-            EXPECT_EQ(Trait, trait);
+            EXPECT_EQ(Match.Plateau, avant);
+            EXPECT_EQ(Match.Trait, trait);
             // Une seconde recherche sur la même position répond pareil.
             EXPECT_EQ(CoupAlphaBeta(profondeurs[i]), s.Colonnes[i]);
         }
@@ -132,13 +132,13 @@ TEST_F(AlphaBeta, ProfondeurBorneeParLesCasesLibres) {
     for (uint64_t graine = 1; libre == 0; ++graine) {
         ASSERT_TRUE(PoserCoups(PositionsAuHasard(graine, 1, 41, 41)[0]));
         int32_t c = 1;
-        while (HauteurColonne(c, Plateau) > 6)
+        while (HauteurColonne(c, Match.Plateau) > 6)
             ++c;
         bool gain = false;
         for (int32_t couleur : {Jaune, Rouge}) {
-            Plateau[c][6] = couleur;
-            gain = gain || CoupGagnant(c, Plateau);
-            Plateau[c][6] = Vide;
+            Match.Plateau[c][6] = couleur;
+            gain = gain || CoupGagnant(c, Match.Plateau);
+            Match.Plateau[c][6] = Vide;
         }
         if (!gain) libre = c;
     }
@@ -157,7 +157,7 @@ TEST_F(AlphaBeta, DeuxPremiersPionsAuHasardSansRecherche) {
         ASSERT_GE(c, 1);
         ASSERT_LE(c, 7);
         ASSERT_EQ(NoeudsAlphaBeta, debut);
-        ASSERT_EQ(Reflexion, 0);
+        ASSERT_EQ(Match.Reflexion, 0);
         ++comptes[static_cast<size_t>(c)];
     }
     for (int c = 1; c <= 7; ++c)
@@ -176,7 +176,7 @@ TEST_F(AlphaBeta, PositionsSymetriquesColonneLaPlusBasse) {
 
 TEST_F(AlphaBeta, InterruptionParLeMenuDefaitTout) {
     ASSERT_TRUE(PoserCoups("4356254637"));
-    const TTableau avant = Plateau;
+    const TTableau avant = Match.Plateau;
     const uint64_t debut = NoeudsAlphaBeta;
     CoupAlphaBeta(7);
     const uint64_t complets = NoeudsAlphaBeta - debut;
@@ -184,18 +184,18 @@ TEST_F(AlphaBeta, InterruptionParLeMenuDefaitTout) {
     // Échap arrive au cinquième événement traité pendant la recherche.
     int evenements = 0;
     TraiterEvenementEnAttente = [&] {
-        EXPECT_EQ(Reflexion, 2);
-        if (++evenements == 5) DemandeMenu = Vrai;
+        EXPECT_EQ(Match.Reflexion, 2);
+        if (++evenements == 5) Match.DemandeMenu = Vrai;
     };
     const uint64_t debutInterrompu = NoeudsAlphaBeta;
     const int32_t c = CoupAlphaBeta(7);
     EXPECT_LT(NoeudsAlphaBeta - debutInterrompu, complets / 10);
     EXPECT_EQ(evenements, 5);
-    EXPECT_EQ(Plateau, avant);
-    EXPECT_EQ(Trait, Jaune);
-    EXPECT_EQ(Reflexion, 0);
-    EXPECT_TRUE(c >= 1 && c <= 7 && HauteurColonne(c, Plateau) <= 6);
-    EXPECT_EQ(DemandeMenu, Vrai);
+    EXPECT_EQ(Match.Plateau, avant);
+    EXPECT_EQ(Match.Trait, Jaune);
+    EXPECT_EQ(Match.Reflexion, 0);
+    EXPECT_TRUE(c >= 1 && c <= 7 && HauteurColonne(c, Match.Plateau) <= 6);
+    EXPECT_EQ(Match.DemandeMenu, Vrai);
 }
 
 TEST_F(AlphaBeta, EvenementsOffertsAuxNoeudsMaximisants) {
@@ -210,11 +210,11 @@ TEST_F(AlphaBeta, FinDeMancheRepondColonneUnSaufALEntrainement) {
     ASSERT_TRUE(PoserCoups("4356254637"));
     const int32_t normale = CoupAlphaBeta(7);
     ASSERT_EQ(normale, 6);
-    FinDeManche = Vrai;
+    Match.FinDeManche = Vrai;
     EXPECT_EQ(CoupAlphaBeta(7), 1);
-    EXPECT_EQ(Trait, Jaune);
+    EXPECT_EQ(Match.Trait, Jaune);
     EXPECT_EQ(CoupAlphaBetaEntrainement(7), normale);
-    FinDeManche = Faux;
-    DemandeMenu = Vrai;
+    Match.FinDeManche = Faux;
+    Match.DemandeMenu = Vrai;
     EXPECT_EQ(CoupAlphaBetaEntrainement(7), normale);
 }

@@ -14,7 +14,7 @@ std::vector<std::string> PositionsDe(const std::string& coups) {
     ReinitialiserPartie();
     PositionCourante = PositionVide;
     std::vector<std::string> positions;
-    for (const TPionPose& pose : RejouerListe(coups, Jaune, Plateau).Poses) {
+    for (const TPionPose& pose : RejouerListe(coups, Jaune, Match.Plateau).Poses) {
         AjouterPosition(pose.Colonne, pose.Ligne, pose.Couleur);
         positions.push_back(FormeRangee(PositionCourante));
     }
@@ -144,7 +144,7 @@ TEST_F(Apprentissage, AssimilerRendCompteEtApprend) {
     EXPECT_EQ(evenements, 5);
     EXPECT_GT(NombreEtats(), 20);
     // Le plateau de la dernière partie est resté : une partie finie.
-    EXPECT_GE(NumeroPion, 7);
+    EXPECT_GE(Match.NumeroPion, 7);
 }
 
 TEST_F(Apprentissage, AssimilerEstReproductibleEtIgnoreLesDrapeauxDeLaPartie) {
@@ -154,8 +154,8 @@ TEST_F(Apprentissage, AssimilerEstReproductibleEtIgnoreLesDrapeauxDeLaPartie) {
     const int32_t nombre = NombreEtats();
 
     ViderMemoire();
-    FinDeManche = Vrai; // laissés levés par une partie fermée
-    DemandeMenu = Vrai;
+    Match.FinDeManche = Vrai; // laissés levés par une partie fermée
+    Match.DemandeMenu = Vrai;
     SemerHasard(5);
     ASSERT_TRUE(Assimiler(30, 10));
     EXPECT_EQ(NombreEtats(), nombre);

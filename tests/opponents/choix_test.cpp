@@ -144,7 +144,7 @@ TEST_F(Choix, NiveauDixAttentifSansFantaisieEstDeterministe) {
     for (const std::string& coups : positions) {
         SCOPED_TRACE(coups);
         const TCellules cellules = CellulesDe(coups);
-        const int32_t couleur = Trait;
+        const int32_t couleur = Match.Trait;
         SemerHasard(1);
         const TChoix a = ChoisirCoup(cellules, couleur, 10, Caractere(10, 0, 0), TMemoire{});
         SemerHasard(2);
@@ -157,7 +157,7 @@ TEST_F(Choix, NiveauDixAttentifSansFantaisieEstDeterministe) {
 
 TEST_F(Choix, LaMemoireAjouteSoixanteAuPlus) {
     const TCellules cellules = CellulesDe("4435");
-    const int32_t couleur = Trait;
+    const int32_t couleur = Match.Trait;
     const TMemoire neutre = [](std::string_view) { return 500; };
     for (const auto& [valeur, ecart] :
          {std::pair{1000, 60}, std::pair{0, -60}, std::pair{750, 30}, std::pair{-1, 0}}) {
@@ -200,7 +200,7 @@ TEST_F(Choix, CoupJoueurVirtuelToujoursJouable) {
         int32_t hesitation = 0;
         const int32_t c = CoupJoueurVirtuel(hesitation);
         ASSERT_TRUE(c >= 1 && c <= 7);
-        EXPECT_LE(HauteurColonne(c, Plateau), 6);
+        EXPECT_LE(HauteurColonne(c, Match.Plateau), 6);
         EXPECT_GE(hesitation, 2);
         EXPECT_LE(hesitation, 11);
     }
@@ -211,14 +211,14 @@ TEST_F(Choix, CoupEntrainement) {
     // CE 0 : jamais au hasard, le coup du niveau 2 avec le caractère d'entraînement.
     for (uint64_t graine = 1; graine <= 10; ++graine) {
         SemerHasard(graine);
-        const int32_t obtenu = CoupEntrainement(cellules, Trait, 0, TMemoire{});
+        const int32_t obtenu = CoupEntrainement(cellules, Match.Trait, 0, TMemoire{});
         SemerHasard(graine);
         Random(40);
-        EXPECT_EQ(obtenu, ChoisirCoup(cellules, Trait, 2, CaractereEntrainement(), TMemoire{}).Colonne);
+        EXPECT_EQ(obtenu, ChoisirCoup(cellules, Match.Trait, 2, CaractereEntrainement(), TMemoire{}).Colonne);
     }
     // CE 40 : toujours au hasard, jamais dans la colonne 4 pleine.
     std::set<int32_t> vues;
     for (int i = 0; i < 300; ++i)
-        vues.insert(CoupEntrainement(cellules, Trait, 40, TMemoire{}));
+        vues.insert(CoupEntrainement(cellules, Match.Trait, 40, TMemoire{}));
     EXPECT_EQ(vues, (std::set<int32_t>{1, 2, 3, 5, 6, 7}));
 }

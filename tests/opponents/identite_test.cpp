@@ -14,17 +14,17 @@ TEST(Identite, AlphaBetaMemesColonnesEtMemesNoeuds) {
             SCOPED_TRACE(coups + " profondeur " + std::to_string(profondeur));
             ReinitialiserPartie();
             ASSERT_TRUE(PoserCoups(coups));
-            const TTableau avant = Plateau;
-            const int32_t trait = Trait;
+            const TTableau avant = Match.Plateau;
+            const int32_t trait = Match.Trait;
             uint64_t noeudsReference = 0;
             const int32_t attendue = ReferenceCoupAlphaBeta(profondeur, noeudsReference);
-            ASSERT_EQ(Plateau, avant);
+            ASSERT_EQ(Match.Plateau, avant);
             const uint64_t debut = NoeudsAlphaBeta;
             EXPECT_EQ(CoupAlphaBeta(profondeur), attendue);
             EXPECT_EQ(NoeudsAlphaBeta - debut, noeudsReference);
-            EXPECT_EQ(Plateau, avant);
-            EXPECT_EQ(Trait, trait);
-            EXPECT_EQ(Reflexion, 0);
+            EXPECT_EQ(Match.Plateau, avant);
+            EXPECT_EQ(Match.Trait, trait);
+            EXPECT_EQ(Match.Reflexion, 0);
         }
     }
 }
@@ -41,7 +41,7 @@ TEST(Identite, ChoixMemesScoresMemesTirages) {
         caractere.Fantaisie = Random(11);
         const int32_t niveau = 1 + Random(10);
         const TCellules cellules = CellulesDe(coups);
-        const int32_t couleur = Trait;
+        const int32_t couleur = Match.Trait;
         // Une mémoire qui connaît certaines positions.
         const TMemoire memoire = [](std::string_view p) -> int32_t {
             uint32_t h = 0;

@@ -140,11 +140,11 @@ TEST_F(Memoire, ViderLaisseRespirerApresChaqueTable) {
 TEST_F(Memoire, AjouterPositionAuxVraiesCouleurs) {
     ReinitialiserPartie();
     PositionCourante = PositionVide;
-    Plateau[4][1] = Rouge;
+    Match.Plateau[4][1] = Rouge;
     AjouterPosition(4);
-    Plateau[4][2] = Jaune;
+    Match.Plateau[4][2] = Jaune;
     AjouterPosition(4);
-    Plateau[7][1] = Jaune;
+    Match.Plateau[7][1] = Jaune;
     AjouterPosition(7);
     EXPECT_EQ(PositionCourante, "0002001"
                                 "0001000" +

@@ -41,7 +41,7 @@ TPaire AlphaBeta(TNoeud n, int32_t alpha, int32_t beta) {
     if (n.DerniereColonne != 0 && MesureColonne(n.DerniereColonne, false, t).Valeur >= 4) {
         const int32_t w = MesureColonne(n.DerniereColonne, false, t).Couleur;
         const int32_t p = RangCoup;
-        const int32_t montant = w == Trait ? ScoreGainRef - p : p - ScoreGainRef;
+        const int32_t montant = w == Match.Trait ? ScoreGainRef - p : p - ScoreGainRef;
         int32_t score = montant;
         for (int32_t c = 1; c <= 7; ++c) {
             if (c == n.DerniereColonne || HauteurColonne(c, t) > 5) continue;
@@ -62,12 +62,12 @@ TPaire AlphaBeta(TNoeud n, int32_t alpha, int32_t beta) {
             const TMesure m = MesureColonne(c, true, t);
             if (m.Couleur == 0 || m.Valeur == 0) continue;
             const int32_t v = std::min(m.Valeur, 3);
-            score += m.Couleur == Trait ? Bonus[v] : Malus[v];
+            score += m.Couleur == Match.Trait ? Bonus[v] : Malus[v];
         }
         return {score, n.DerniereColonne};
     }
     int32_t choisie = 0;
-    if (n.Couleur == Trait) {
+    if (n.Couleur == Match.Trait) {
         int32_t meilleur = -10000;
         for (int32_t c = 1; c <= 7; ++c) {
             if (HauteurColonne(c, t) == 7) continue;
@@ -225,20 +225,20 @@ struct TEtat {
 
 int32_t ReferenceCoupAlphaBeta(uint8_t profondeurDemandee, uint64_t& noeuds) {
     Compteur = &noeuds;
-    if (NumeroPion < 3) return Random(7) + 1;
-    const int32_t d = std::min<int32_t>(profondeurDemandee, 43 - NumeroPion);
-    TNoeud racine{&Plateau, Trait, 1, 0};
+    if (Match.NumeroPion < 3) return Random(7) + 1;
+    const int32_t d = std::min<int32_t>(profondeurDemandee, 43 - Match.NumeroPion);
+    TNoeud racine{&Match.Plateau, Match.Trait, 1, 0};
     ScoreGainRef = 44;
     RangCoup = 0;
     TPaire r = AlphaBeta(racine, -10000, 10000);
     if (r.Score > 42) return r.Colonne;
-    Trait = 3 - Trait;
-    racine.Couleur = Trait;
+    Match.Trait = 3 - Match.Trait;
+    racine.Couleur = Match.Trait;
     RangCoup = 0;
     r = AlphaBeta(racine, -10000, 10000);
-    Trait = 3 - Trait;
+    Match.Trait = 3 - Match.Trait;
     if (r.Score > 42) return r.Colonne;
-    racine = {&Plateau, Trait, d, 0};
+    racine = {&Match.Plateau, Match.Trait, d, 0};
     ScoreGainRef = 43 + d;
     RangCoup = 0;
     return AlphaBeta(racine, -10000, 10000).Colonne;

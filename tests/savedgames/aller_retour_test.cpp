@@ -28,24 +28,24 @@ struct TEtat {
 // Ce que le joueur voit du match en cours.
 TEtat Etat(TFiche& fiche) {
     TEtat e;
-    e.Plateau = Plateau;
-    e.Points1 = Joueurs[Jaune].Points;
-    e.Points2 = Joueurs[Rouge].Points;
-    e.Trait = Trait;
-    e.NumeroPion = NumeroPion;
-    e.Contre = ContreMachine;
-    e.Mode = ContreMachine ? ModeSeul : 0;
-    e.TourMachine = ContreMachine ? TourMachine : 0;
-    e.Nom1 = Joueurs[Jaune].Nom;
-    e.Nom2 = Joueurs[Rouge].Nom;
+    e.Plateau = Match.Plateau;
+    e.Points1 = Match.Joueurs[Jaune].Points;
+    e.Points2 = Match.Joueurs[Rouge].Points;
+    e.Trait = Match.Trait;
+    e.NumeroPion = Match.NumeroPion;
+    e.Contre = Match.ContreMachine;
+    e.Mode = Match.ContreMachine ? Match.ModeSeul : 0;
+    e.TourMachine = Match.ContreMachine ? Match.TourMachine : 0;
+    e.Nom1 = Match.Joueurs[Jaune].Nom;
+    e.Nom2 = Match.Joueurs[Rouge].Nom;
     const TAffichageFiche& a = fiche.Controleur().Affichage();
     e.NomGauche = a.NomGauche;
     e.NomDroite = a.NomDroite;
     e.ScoreGauche = a.ScoreGauche;
     e.ScoreDroite = a.ScoreDroite;
     // Les pions posés ; le suivant attend au-dessus du plateau.
-    for (int32_t k = 1; k < NumeroPion && k <= NbPions; ++k)
-        if (Pions[k].Visible) e.Pions.emplace_back(Pions[k].Colonne, Pions[k].Image);
+    for (int32_t k = 1; k < Match.NumeroPion && k <= NbPions; ++k)
+        if (Match.Pions[k].Visible) e.Pions.emplace_back(Match.Pions[k].Colonne, Match.Pions[k].Image);
     return e;
 }
 
@@ -122,9 +122,9 @@ TEST_F(AllerRetour, ChaqueModeSauveDuPlateauEtRechargeDuMenu) {
             if (++appels == 1) {
                 charge = Etat(*FFiche);
                 // Sur le plateau : le menu du jeu, « Enregistrer », l'emplacement 6.
-                PartieModifiee = Vrai;
+                Match.PartieModifiee = Vrai;
                 FFiche->OnMenu();
-                EXPECT_FALSE(PartieModifiee);
+                EXPECT_FALSE(Match.PartieModifiee);
             } else {
                 recharge = Etat(*FFiche);
             }
@@ -173,7 +173,7 @@ TEST_F(AllerRetour, ChaqueModeSauveDuPlateauEtRechargeDuMenu) {
         EXPECT_EQ(ouvertSur, 1);
         EXPECT_EQ(EmplacementChoisi, 6);
         EXPECT_EQ(recharge, charge);
-        EXPECT_FALSE(MatchVirtuelEnCours);
+        EXPECT_FALSE(Match.MatchVirtuelEnCours);
         FFiche->DesactiverHorloges(true);
     }
 }
@@ -210,7 +210,7 @@ TEST_F(AllerRetour, UnEnregistrementRateLeDitEtGardeLAncienEmplacement) {
     EXPECT_EQ(resultat, ResultatOuvertureAnnuler);
     EXPECT_EQ(message, QStringLiteral("La partie n'a pas pu être enregistrée."));
     EXPECT_TRUE(QFile::exists(emplacement + QStringLiteral("/garde")));
-    EXPECT_FALSE(PartieModifiee == Faux && resultat == ResultatOuvertureSauver);
+    EXPECT_FALSE(Match.PartieModifiee == Faux && resultat == ResultatOuvertureSauver);
 }
 
 TEST_F(AllerRetour, OuvrirDepuisLePlateauRemplaceLeMatch) {
@@ -222,7 +222,7 @@ TEST_F(AllerRetour, OuvrirDepuisLePlateauRemplaceLeMatch) {
         // Le plateau est ouvert : « Ouvrir » n'en montre pas un second.
         FFiche->setAttribute(Qt::WA_DontShowOnScreen);
         FFiche->show();
-        PartieModifiee = Vrai;
+        Match.PartieModifiee = Vrai;
         FFiche->OnMenu();
         apres = Etat(*FFiche);
         FFiche->hide();
@@ -254,7 +254,7 @@ TEST_F(AllerRetour, OuvrirDepuisLePlateauRemplaceLeMatch) {
     FMenu->Commande(CmdChargement);
     EXPECT_EQ(repondeur.Restantes(), 0U);
     EXPECT_EQ(EmplacementChoisi, 5);
-    EXPECT_FALSE(PartieModifiee);
+    EXPECT_FALSE(Match.PartieModifiee);
     const TFichierPartie avant = LireFichierPartie(7);
     ASSERT_TRUE(avant.FichierCorrect);
     EXPECT_EQ(avant.NomPartie, "Avant");

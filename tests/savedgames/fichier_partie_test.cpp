@@ -197,8 +197,8 @@ protected:
     }
     void Poser(const std::string& coups) {
         for (size_t k = 0; k < coups.size(); ++k)
-            Pions[k + 1].Colonne = coups[k] - '0';
-        NumeroPion = static_cast<int32_t>(coups.size()) + 1;
+            Match.Pions[k + 1].Colonne = coups[k] - '0';
+        Match.NumeroPion = static_cast<int32_t>(coups.size()) + 1;
     }
 
     std::string FDossier;
@@ -213,11 +213,11 @@ protected:
 
 TEST_F(Emplacements, EcritureDUnFichierNeuf) {
     // Deux personnes, rouge à gauche, la manche en cours commencée par le jaune.
-    Joueurs[Jaune].Nom = "Anne-Charlotte Dupont";
-    Joueurs[Jaune].Device = DeviceClavier;
-    Joueurs[Rouge].Nom = "Zoé";
-    Joueurs[Rouge].Points = 2;
-    CouleurDepart = Jaune;
+    Match.Joueurs[Jaune].Nom = "Anne-Charlotte Dupont";
+    Match.Joueurs[Jaune].Device = DeviceClavier;
+    Match.Joueurs[Rouge].Nom = "Zoé";
+    Match.Joueurs[Rouge].Points = 2;
+    Match.CouleurDepart = Jaune;
     Poser("445");
     TFichierIni ini;
     EcrirePartie(ini, "Revanche", FContexte);
@@ -228,11 +228,11 @@ TEST_F(Emplacements, EcritureDUnFichierNeuf) {
 
     // Contre un joueur virtuel jaune (la case droite), après une manche gagnée.
     ReinitialiserPartie();
-    ContreMachine = Vrai;
-    ModeSeul = 2;
-    Joueurs[Jaune].Nom = "Zoé la joueuse virtuelle";
-    FinDeManche = Vrai;
-    Trait = Rouge;
+    Match.ContreMachine = Vrai;
+    Match.ModeSeul = 2;
+    Match.Joueurs[Jaune].Nom = "Zoé la joueuse virtuelle";
+    Match.FinDeManche = Vrai;
+    Match.Trait = Rouge;
     Poser("1212121");
     TFichierIni virtuel;
     FContexte.CouleurDroite = Jaune;
@@ -246,17 +246,17 @@ TEST_F(Emplacements, EcritureDUnFichierNeuf) {
 
 TEST_F(Emplacements, ReecritureGardeLesClesEtRetireReseau) {
     // Un match en réseau contre l'ordinateur... puis une partie à deux sur le même emplacement.
-    ContreMachine = Vrai;
-    ModeSeul = 1;
+    Match.ContreMachine = Vrai;
+    Match.ModeSeul = 1;
     ASSERT_TRUE(EnregistrerPartie(3, "Premiere", FFiche));
     ReinitialiserPartie();
-    Joueurs[Jaune].Nom = "Anne";
-    Joueurs[Rouge].Nom = "Bruno";
-    Reseau = 1;
+    Match.Joueurs[Jaune].Nom = "Anne";
+    Match.Joueurs[Rouge].Nom = "Bruno";
+    Match.Reseau = 1;
     Poser("4");
     ASSERT_TRUE(EnregistrerPartie(3, "Reseau", FFiche));
     EXPECT_NE(Octets(3).find("Reseau=1\r\n"), std::string::npos);
-    Reseau = 0;
+    Match.Reseau = 0;
     ASSERT_TRUE(EnregistrerPartie(3, "Locale", FFiche));
     const std::string octets = Octets(3);
     EXPECT_EQ(octets.find("Reseau="), std::string::npos);
@@ -279,8 +279,8 @@ TEST_F(Emplacements, UnLienNEstPasLuAvantDEtreRemplace) {
     { std::ofstream(autre, std::ios::binary) << secret; }
     std::filesystem::create_symlink(autre, CheminPartie(2));
     EXPECT_FALSE(LireFichierPartie(2).FichierCorrect);
-    Joueurs[Jaune].Nom = "Anne";
-    Joueurs[Rouge].Nom = "Bruno";
+    Match.Joueurs[Jaune].Nom = "Anne";
+    Match.Joueurs[Rouge].Nom = "Bruno";
     ASSERT_TRUE(EnregistrerPartie(2, "Locale", FFiche));
     EXPECT_FALSE(std::filesystem::is_symlink(CheminPartie(2)));
     EXPECT_EQ(Octets(2).find("Secret"), std::string::npos);
@@ -297,26 +297,26 @@ TEST_F(Emplacements, ChargementContreLOrdinateur) {
     ASSERT_TRUE(ChargerPartie(5, f, FFiche, FFenetres));
     EXPECT_EQ(EmplacementChoisi, 5);
     EXPECT_EQ(NombreEtats(), 0); // la mémoire d'un joueur virtuel est vidée
-    EXPECT_EQ(ContreMachine, Vrai);
-    EXPECT_EQ(ModeSeul, 1);
+    EXPECT_EQ(Match.ContreMachine, Vrai);
+    EXPECT_EQ(Match.ModeSeul, 1);
     EXPECT_EQ(FFiche.Difficulte, 3);
-    EXPECT_EQ(Joueurs[Rouge].Points, 2);
+    EXPECT_EQ(Match.Joueurs[Rouge].Points, 2);
     // Le jaune a commencé, trois pions joués : le rouge, la machine, a la main.
-    EXPECT_EQ(CouleurDepart, Jaune);
-    EXPECT_EQ(Trait, Rouge);
-    EXPECT_EQ(TourMachine, Vrai);
+    EXPECT_EQ(Match.CouleurDepart, Jaune);
+    EXPECT_EQ(Match.Trait, Rouge);
+    EXPECT_EQ(Match.TourMachine, Vrai);
     EXPECT_EQ(FFiche.Affichage().CouleurGauche, Jaune);
     EXPECT_EQ(FFiche.Affichage().NomDroite, TexteMoi);
-    EXPECT_EQ(NumeroPion, 4);
-    EXPECT_EQ(Plateau[4][1], Jaune);
-    EXPECT_EQ(Plateau[4][2], Rouge);
-    EXPECT_EQ(Plateau[3][1], Jaune);
-    EXPECT_EQ(Pions[2].Ligne, 2);
-    EXPECT_EQ(Pions[2].Y, YPionPose(2));
-    EXPECT_TRUE(Pions[3].Visible);
-    EXPECT_FALSE(Pions[5].Visible);
-    EXPECT_EQ(Pions[5].Image, Jaune);
-    EXPECT_EQ(Pions[6].Image, Rouge);
+    EXPECT_EQ(Match.NumeroPion, 4);
+    EXPECT_EQ(Match.Plateau[4][1], Jaune);
+    EXPECT_EQ(Match.Plateau[4][2], Rouge);
+    EXPECT_EQ(Match.Plateau[3][1], Jaune);
+    EXPECT_EQ(Match.Pions[2].Ligne, 2);
+    EXPECT_EQ(Match.Pions[2].Y, YPionPose(2));
+    EXPECT_TRUE(Match.Pions[3].Visible);
+    EXPECT_FALSE(Match.Pions[5].Visible);
+    EXPECT_EQ(Match.Pions[5].Image, Jaune);
+    EXPECT_EQ(Match.Pions[6].Image, Rouge);
     EXPECT_FALSE(FFiche.Affichage().MessageVisible);
     EXPECT_TRUE(FFenetres.Visible);
     EXPECT_EQ(FFenetres.Rafraichissements, 1);
@@ -325,29 +325,29 @@ TEST_F(Emplacements, ChargementContreLOrdinateur) {
 TEST_F(Emplacements, ChargementADeuxEtContreUnJoueurVirtuel) {
     const TFichierPartie deux = Lire(FichierDeuxJoueurs);
     ASSERT_TRUE(ChargerPartie(1, deux, FFiche, FFenetres));
-    EXPECT_EQ(ContreMachine, Faux);
-    EXPECT_EQ(Joueurs[Rouge].Device, DeviceClavier);
-    EXPECT_EQ(Joueurs[Jaune].Nom, "Anne");
+    EXPECT_EQ(Match.ContreMachine, Faux);
+    EXPECT_EQ(Match.Joueurs[Rouge].Device, DeviceClavier);
+    EXPECT_EQ(Match.Joueurs[Jaune].Nom, "Anne");
     EXPECT_EQ(FFiche.Affichage().NomGauche, "Anne");
-    EXPECT_EQ(CouleurDepart, Rouge);
-    EXPECT_EQ(Trait, Rouge);
-    EXPECT_EQ(NumeroPion, 5);
+    EXPECT_EQ(Match.CouleurDepart, Rouge);
+    EXPECT_EQ(Match.Trait, Rouge);
+    EXPECT_EQ(Match.NumeroPion, 5);
 
     // Le joueur virtuel ne se charge pas : rien ne change.
     const TFichierPartie virtuel = Lire(FichierVirtuel);
     FFenetres.ChargementReussi = false;
     EXPECT_FALSE(ChargerPartie(2, virtuel, FFiche, FFenetres));
-    EXPECT_EQ(ContreMachine, Faux);
-    EXPECT_EQ(NumeroPion, 5);
+    EXPECT_EQ(Match.ContreMachine, Faux);
+    EXPECT_EQ(Match.NumeroPion, 5);
     FFenetres.ChargementReussi = true;
     JoueurVirtuelCourant = 1;
     ASSERT_TRUE(ChargerPartie(2, virtuel, FFiche, FFenetres));
     EXPECT_EQ(JoueurVirtuelCourant, virtuel.NoJoueurVirtuel); // le joueur chargé est celui de la partie
-    EXPECT_EQ(ModeSeul, 2);
-    EXPECT_EQ(Joueurs[Jaune].Nom, "Zoé");
+    EXPECT_EQ(Match.ModeSeul, 2);
+    EXPECT_EQ(Match.Joueurs[Jaune].Nom, "Zoé");
     EXPECT_EQ(FFiche.Affichage().NomDroite, "Zoé");
-    EXPECT_EQ(Trait, Jaune); // deux pions : le jaune, la machine, a la main
-    EXPECT_EQ(TourMachine, Vrai);
+    EXPECT_EQ(Match.Trait, Jaune); // deux pions : le jaune, la machine, a la main
+    EXPECT_EQ(Match.TourMachine, Vrai);
     EXPECT_EQ(ListePositions, (std::vector<std::string>{"0001", "0021"}));
     EXPECT_EQ(PositionCourante.substr(0, 4), "0021");
 
@@ -359,9 +359,9 @@ TEST_F(Emplacements, ChargementDUnePartieEnReseau) {
     const TFichierPartie f = Lire(Modifie(FichierDeuxJoueurs, "Partie", "Reseau", "1"));
     ASSERT_TRUE(f.EnReseau);
     FFenetres.Visible = true;
-    NumeroPion = 7;
+    Match.NumeroPion = 7;
     EXPECT_TRUE(ChargerPartie(6, f, FFiche, FFenetres));
     EXPECT_EQ(FFenetres.Reprise, "Revanche");
     EXPECT_FALSE(FFenetres.Visible);
-    EXPECT_EQ(NumeroPion, 7); // rien d'autre ne change avant la reprise
+    EXPECT_EQ(Match.NumeroPion, 7); // rien d'autre ne change avant la reprise
 }

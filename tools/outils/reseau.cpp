@@ -179,15 +179,15 @@ int Reseau(const std::vector<std::string>& a) {
     int32_t coupLocal = 0;
     auto essayerCoupLocal = [&] {
         if (coupLocal == 0 || !fiche.FicheOuverte()) return;
-        if (FinDeManche || !controleur.TourLocal()) {
+        if (Match.FinDeManche || !controleur.TourLocal()) {
             coupLocal = 0;
             return;
         }
         if (!adHorloge.Actif() || adHorloge.Tag != 0) return;
         controleur.ChangerColonne(coupLocal);
-        const int32_t avant = NumeroPion;
+        const int32_t avant = Match.NumeroPion;
         controleur.Jouer();
-        if (adHorloge.Tag != 0 || NumeroPion != avant) coupLocal = 0;
+        if (adHorloge.Tag != 0 || Match.NumeroPion != avant) coupLocal = 0;
     };
     horloge.OnTimer = [&] {
         controleur.HorlogeTimer();
@@ -202,14 +202,14 @@ int Reseau(const std::vector<std::string>& a) {
         Ecrire("pion " + std::to_string(couleur) + " " + std::to_string(colonne));
     };
     controleur.OnFinManche = [](int32_t gagnant) {
-        Ecrire("manche " + std::to_string(gagnant) + " " + std::to_string(Joueurs[Jaune].Points) + " " +
-               std::to_string(Joueurs[Rouge].Points));
+        Ecrire("manche " + std::to_string(gagnant) + " " + std::to_string(Match.Joueurs[Jaune].Points) + " " +
+               std::to_string(Match.Joueurs[Rouge].Points));
     };
     fiche.OnOuverture = [&] {
         dxTimer.DefinirEnabled(true);
         const std::string coups = ListeCoups();
-        Ecrire("partie " + std::to_string(CouleurDepart) + " " + std::to_string(Joueurs[Jaune].Points) + " " +
-               std::to_string(Joueurs[Rouge].Points) + " " + (coups.empty() ? "-" : coups));
+        Ecrire("partie " + std::to_string(Match.CouleurDepart) + " " + std::to_string(Match.Joueurs[Jaune].Points) + " " +
+               std::to_string(Match.Joueurs[Rouge].Points) + " " + (coups.empty() ? "-" : coups));
     };
     fiche.OnFermeture = [&] {
         horloge.DefinirEnabled(false);
@@ -247,7 +247,7 @@ int Reseau(const std::vector<std::string>& a) {
             reseau.DemarrerPartieReseau();
         } else if (commande == "coup" && LireEntier(reste) && *LireEntier(reste) >= 1 &&
                    *LireEntier(reste) <= 7) {
-            if (fiche.FicheOuverte() && !FinDeManche && controleur.TourLocal()) {
+            if (fiche.FicheOuverte() && !Match.FinDeManche && controleur.TourLocal()) {
                 coupLocal = *LireEntier(reste);
                 essayerCoupLocal();
             }
@@ -256,7 +256,7 @@ int Reseau(const std::vector<std::string>& a) {
         } else if (commande == "nouvelle" && reste.empty()) {
             // Comme une touche au plateau : seulement sur une manche finie. Sans cela, la
             // demande arrivée après avoir accepté celle de l'adversaire en relançait une autre.
-            if (fiche.FicheOuverte() && FinDeManche) controleur.LancerNouvellePartie();
+            if (fiche.FicheOuverte() && Match.FinDeManche) controleur.LancerNouvellePartie();
         } else if (commande == "deconnexion" && reste.empty()) {
             if (fiche.FicheOuverte()) reseau.Deconnexion();
         } else if (commande == "fin" && reste.empty()) {

@@ -28,9 +28,9 @@ void PreparerScenarioCapture() {
     SonCoupe = Vrai;
     SemerHasard(1);
     ReinitialiserPartie();
-    Joueurs[Jaune] = {Jaune, DeviceSouris, 0, "Anne"};
-    Joueurs[Rouge] = {Rouge, DeviceSouris, 2, "Bruno"};
-    Trait = Jaune;
+    Match.Joueurs[Jaune] = {Jaune, DeviceSouris, 0, "Anne"};
+    Match.Joueurs[Rouge] = {Rouge, DeviceSouris, 2, "Bruno"};
+    Match.Trait = Jaune;
 }
 
 bool JouerScenarioCapture(TFiche& fiche, const std::function<bool(const QString&)>& photo) {
