@@ -7,7 +7,7 @@ namespace {
 
 // Les deux questions avant de quitter le match ; faux quand le choix est abandonné.
 bool Questions(IFenetresMenuJeu& f) {
-    if (PartieModifiee) {
+    if (Match.PartieModifiee) {
         const int32_t r = f.Informations(ModeInfoEnregistrerPartie);
         if (r != CmdOui && r != CmdNon) return false; // « Annuler » ou Échap
         if (r == CmdOui) {
@@ -15,15 +15,15 @@ bool Questions(IFenetresMenuJeu& f) {
                 f.RestaurerCurseur();
                 return false;
             }
-            PartieModifiee = Faux;
+            Match.PartieModifiee = Faux;
         }
     }
-    if (ContreMachine && ModeSeul == 2 && JoueurVirtuelModifie) {
+    if (Match.ContreMachine && Match.ModeSeul == 2 && Match.JoueurVirtuelModifie) {
         const int32_t r = f.Informations(ModeInfoMemoireJoueur);
         if (r != CmdOui && r != CmdNon) return false;
         if (r == CmdOui) {
             f.Informations(ModeInfoMiseAJourJoueur);
-            JoueurVirtuelModifie = Faux;
+            Match.JoueurVirtuelModifie = Faux;
         }
     }
     return true;
@@ -34,7 +34,7 @@ void MenuReseau(TControleurPartie& c, IFenetresMenuJeu& f) {
     case CmdDeconnexion:
         f.DesactiverHorloges(true);
         // Une manche entamée ou des points marqués méritent d'être enregistrés.
-        if (NumeroPion > 1 || Joueurs[1].Points + Joueurs[2].Points > 0) f.ProposerSauvegardeDifferee();
+        if (Match.NumeroPion > 1 || Match.Joueurs[1].Points + Match.Joueurs[2].Points > 0) f.ProposerSauvegardeDifferee();
         f.FermerFiche();
         f.FermerCanal();
         f.EtatReseauApresDeconnexion();
@@ -70,7 +70,7 @@ void MenuLocal(TControleurPartie& c, IFenetresMenuJeu& f) {
         break;
     case CmdEnregistrer:
         if (f.Ouverture(ModeOuvertureSauver) == ResultatOuvertureSauver)
-            PartieModifiee = Faux;
+            Match.PartieModifiee = Faux;
         else
             f.RestaurerCurseur();
         break;
@@ -105,10 +105,10 @@ void MenuLocal(TControleurPartie& c, IFenetresMenuJeu& f) {
         f.TerminerProgramme();
         break;
     default: // « Reprendre » et Échap
-        if (DemandeMenu) {
+        if (Match.DemandeMenu) {
             // Le menu a coupé le calcul de la machine (la demande est restée levée) : elle recommence.
-            DemandeMenu = Faux;
-            Reflexion = 1;
+            Match.DemandeMenu = Faux;
+            Match.Reflexion = 1;
         }
         f.RestaurerCurseur();
         break;
@@ -121,7 +121,7 @@ void MenuLocal(TControleurPartie& c, IFenetresMenuJeu& f) {
 } // namespace
 
 void ExecuterMenuJeu(TControleurPartie& controleur, IFenetresMenuJeu& fenetres) {
-    if (Reseau != 0)
+    if (Match.Reseau != 0)
         MenuReseau(controleur, fenetres);
     else
         MenuLocal(controleur, fenetres);

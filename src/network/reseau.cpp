@@ -104,7 +104,7 @@ void TGestionReseau::AttacherCanal(std::unique_ptr<TCanal> canal, int32_t page, 
     PartieLancee = false;
     NouvelleDemandee = false;
     AdversaireConnecte = false;
-    CoupDistantEnAttente = 0;
+    Match.CoupDistantEnAttente = 0;
     DebutAttente = Maintenant ? Maintenant() : 0;
     // Seul le canal en service parle : un canal lâché peut encore lever un dernier événement.
     TCanal* attache = FCanal.get();
@@ -195,18 +195,18 @@ void TGestionReseau::DemarrerPartieReseau() {
     PartieLancee = true;
     FMenu.MontrerRoles(PageReseau, {RolePrecedent, RoleConnecte, RoleJouerGris});
     if (!RepriseEnAttente) {
-        Premier = static_cast<uint8_t>(1 + Random(2));
+        Match.Premier = static_cast<uint8_t>(1 + Random(2));
         FRepris = false;
-        Envoyer(CmdDebut, {std::to_string(Premier)});
+        Envoyer(CmdDebut, {std::to_string(Match.Premier)});
         return;
     }
-    Premier = static_cast<uint8_t>(PartieReprise.PremierJoueurPartie == Rouge ? Rouge : Jaune);
+    Match.Premier = static_cast<uint8_t>(PartieReprise.PremierJoueurPartie == Rouge ? Rouge : Jaune);
     FCoupsRepris = PartieReprise.PartieListe;
     FScoreJaune = PartieReprise.NbPoints[Jaune];
     FScoreRouge = PartieReprise.NbPoints[Rouge];
     FRepris = true;
     AnnulerReprise();
-    Envoyer(CmdDebut, {std::to_string(Premier), FCoupsRepris, std::to_string(FScoreJaune),
+    Envoyer(CmdDebut, {std::to_string(Match.Premier), FCoupsRepris, std::to_string(FScoreJaune),
                        std::to_string(FScoreRouge)});
 }
 
@@ -225,7 +225,7 @@ void TGestionReseau::FermerCanal() {
     LibererCanal(FCanal);
     PartieLancee = false;
     NouvelleDemandee = false;
-    CoupDistantEnAttente = 0;
+    Match.CoupDistantEnAttente = 0;
 }
 
 void TGestionReseau::Stopper() {
@@ -256,7 +256,7 @@ int32_t TGestionReseau::CouleurSauvegardee(const std::string& nom) const {
 }
 
 bool TGestionReseau::PartieASauver() {
-    return Reseau != 0 && (NumeroPion > 1 || Joueurs[Jaune].Points + Joueurs[Rouge].Points >= 1);
+    return Match.Reseau != 0 && (Match.NumeroPion > 1 || Match.Joueurs[Jaune].Points + Match.Joueurs[Rouge].Points >= 1);
 }
 
 void TGestionReseau::DefinirReprise(const TFichierPartie& fichier) {
@@ -323,7 +323,7 @@ void TGestionReseau::Message(const std::string& commande, const std::vector<std:
         if (EstHote || PartieLancee || args.empty()) return;
         const int32_t premier = LireEntier(args[0]).value_or(0);
         if (premier != Jaune && premier != Rouge) return;
-        Premier = static_cast<uint8_t>(premier);
+        Match.Premier = static_cast<uint8_t>(premier);
         FRepris = false;
         // Une liste de 42 coups ferait une manche finie : la partie repart de zéro.
         if (args.size() >= 4 && PointsUtf8(args[1]).size() < NbPions) {
@@ -370,7 +370,7 @@ void TGestionReseau::Deconnecte() {
         PartieLancee = false;
         NouvelleDemandee = false;
         AdversaireConnecte = false;
-        CoupDistantEnAttente = 0;
+        Match.CoupDistantEnAttente = 0;
         DefinirEtat(PageReseau, EtatHoteAttente);
     } else {
         LibererCanal(FCanal);
@@ -436,26 +436,26 @@ void TGestionReseau::VerifierDelaiHote() {
 
 void TGestionReseau::OuvrirJeuReseau() {
     // Les joueurs du plateau : l'hôte est toujours à gauche ; Trait nomme la couleur de la case gauche.
-    ContreMachine = Faux;
+    Match.ContreMachine = Faux;
     const int32_t couleurHote = EstHote ? ImageHote + 1 : 2 - ImageInvite;
-    Trait = couleurHote;
+    Match.Trait = couleurHote;
     // Nouveau match : plus de coup distant en attente, scores à zéro ou ceux de la partie reprise.
-    CoupDistantEnAttente = 0;
+    Match.CoupDistantEnAttente = 0;
     for (int32_t c : {Jaune, Rouge}) {
-        Joueurs[c].Couleur = c;
-        Joueurs[c].Device = DeviceSouris;
-        Joueurs[c].Points = 0;
+        Match.Joueurs[c].Couleur = c;
+        Match.Joueurs[c].Device = DeviceSouris;
+        Match.Joueurs[c].Points = 0;
     }
     if (FRepris) {
-        Joueurs[Jaune].Points = FScoreJaune;
-        Joueurs[Rouge].Points = FScoreRouge;
+        Match.Joueurs[Jaune].Points = FScoreJaune;
+        Match.Joueurs[Rouge].Points = FScoreRouge;
     }
     // Noms : l'hôte garde le sien, l'invité prend celui annoncé.
     const int32_t couleurInvite = AutreCouleur(couleurHote);
-    Joueurs[couleurHote].Nom = EstHote ? NomJoueurLocal() : NomServeur;
-    Joueurs[couleurInvite].Nom = EstHote ? NomClient : NomJoueurLocal();
+    Match.Joueurs[couleurHote].Nom = EstHote ? NomJoueurLocal() : NomServeur;
+    Match.Joueurs[couleurInvite].Nom = EstHote ? NomClient : NomJoueurLocal();
     // Rôle du poste, puis reprise éventuelle d'une partie enregistrée.
-    Reseau = EstHote ? 1 : 2;
+    Match.Reseau = EstHote ? 1 : 2;
     const bool reprise = FRepris;
     FRepris = false;
     FFiche.OuvrirFiche(reprise, FCoupsRepris);

@@ -576,7 +576,7 @@ void TMenuGeneral::Commande(int32_t commande) {
         for (TLabels* l : ImagesLigne(this, LigneChargement))
             l->Quitter();
         if (OnChargementPartie) OnChargementPartie();
-        MatchVirtuelEnCours = Faux;
+        Match.MatchVirtuelEnCours = Faux;
         break;
     case CmdFacile:
         FDifficulte->DefinirValue(1);
@@ -648,7 +648,7 @@ void TMenuGeneral::Jouer() {
         }
         // Chargé ou non, la mémoire du joueur ne sert plus.
         ViderMemoire();
-        MatchVirtuelEnCours = Faux;
+        Match.MatchVirtuelEnCours = Faux;
         break;
     }
     default:

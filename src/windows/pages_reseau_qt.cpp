@@ -249,12 +249,12 @@ public:
 
     void OuvrirFiche(bool reprise, const std::string& coups) override {
         // La case gauche est celle de l'hôte : sa couleur est dans Trait avant la nouvelle partie.
-        const int32_t couleurGauche = Trait == Rouge ? Rouge : Jaune;
+        const int32_t couleurGauche = Match.Trait == Rouge ? Rouge : Jaune;
         TControleurPartie& c = FFiche.Controleur();
         c.NouveauJeu(false);
         c.Initialiser(false);
         if (reprise) c.RejouerCoups(coups);
-        FChat.Demarrer(Reseau, couleurGauche);
+        FChat.Demarrer(Match.Reseau, couleurGauche);
         FFiche.DXDraw().Surface().Fill(Qt::black);
         FFiche.Rafraichir();
         FOuverte = true;
@@ -328,7 +328,7 @@ TPagesReseau::TPagesReseau(TMenuGeneral& menu, TFiche& fiche) : QObject(&menu), 
         FMenu.AfficherMessageDiffere(QString());
     };
     menu.OnEtatApresDeconnexion = [this] {
-        AfficherEtatReseau(FReseau->PageReseau, ::Reseau == 1 ? EtatHoteRepos : EtatInviteRepos);
+        AfficherEtatReseau(FReseau->PageReseau, Match.Reseau == 1 ? EtatHoteRepos : EtatInviteRepos);
     };
 }
 

@@ -121,7 +121,7 @@ int32_t TInformations::Montrer(int32_t mode) {
 
 void TInformations::showEvent(QShowEvent* e) {
     const int32_t mode = Tag;
-    const TModeInformations m = ModeInformations(mode, MatchVirtuelEnCours != 0);
+    const TModeInformations m = ModeInformations(mode, Match.MatchVirtuelEnCours != 0);
     const TPlageLibelles lignes = PlageLibelles(TProprietaireLibelle::Informations);
     for (int32_t ligne = lignes.Premier; ligne <= lignes.Dernier; ++ligne)
         PlacerLigne(this, ligne, std::nullopt, std::nullopt, false);
@@ -187,7 +187,7 @@ void TInformations::AnimationArretee() {
 }
 
 void TInformations::Annuler() {
-    if (MatchVirtuelEnCours) return;
+    if (Match.MatchVirtuelEnCours) return;
     EtatChargement = ChargementAucun;
     FAnnule = true;
     FHorloge.stop();
@@ -219,7 +219,7 @@ void TInformations::keyPressEvent(QKeyEvent* e) {
         Annuler();
         return;
     }
-    if (const auto r = ModeInformations(Tag, MatchVirtuelEnCours != 0).ResultatEchap) done(*r);
+    if (const auto r = ModeInformations(Tag, Match.MatchVirtuelEnCours != 0).ResultatEchap) done(*r);
 }
 
 void TInformations::closeEvent(QCloseEvent* e) {
@@ -254,7 +254,7 @@ int32_t TMenuParchemin::Montrer() {
 }
 
 void TMenuParchemin::Preparer() {
-    const auto libelles = LibellesParchemin(FinDeManche != 0, Reseau != 0);
+    const auto libelles = LibellesParchemin(Match.FinDeManche != 0, Match.Reseau != 0);
     for (size_t i = 0; i < libelles.size(); ++i)
         PlacerLigne(this, 99 + static_cast<int32_t>(i), std::nullopt, libelles[i].Haut, libelles[i].Visible);
     QuitterLibelleSurvole();

@@ -121,11 +121,11 @@ protected:
 
 // Fait tomber un pion dans la colonne et attend qu'il soit posé.
 void Coup(TFiche& f, int32_t colonne) {
-    ASSERT_TRUE(Attendre([&] { return f.Horloge().Tag == 0 && !FinDeManche; }, 5000));
-    const int32_t n = NumeroPion;
+    ASSERT_TRUE(Attendre([&] { return f.Horloge().Tag == 0 && !Match.FinDeManche; }, 5000));
+    const int32_t n = Match.NumeroPion;
     f.Controleur().ChangerColonne(colonne);
     f.Controleur().Jouer();
-    ASSERT_TRUE(Attendre([&] { return NumeroPion > n || FinDeManche; }, 5000));
+    ASSERT_TRUE(Attendre([&] { return Match.NumeroPion > n || Match.FinDeManche; }, 5000));
 }
 
 // Passe l'annonce du joueur qui commence sans attendre ses tics.
@@ -461,7 +461,7 @@ TEST_F(Menus, ChargementDUnJoueurVirtuel) {
     EXPECT_EQ(NombreEtats(), 0);
 
     // Pendant un match contre un joueur virtuel, le chargement ne s'annule pas.
-    MatchVirtuelEnCours = Vrai;
+    Match.MatchVirtuelEnCours = Vrai;
     std::vector<std::pair<int32_t, int>> lignes{{0, 0}};
     SurModal<TInformations>([&](TInformations& f) {
         lignes = LignesVisibles(&f, 109, 113);
@@ -469,7 +469,7 @@ TEST_F(Menus, ChargementDUnJoueurVirtuel) {
     });
     EXPECT_EQ(informations->Montrer(ModeInfoChargement), CmdJouer);
     EXPECT_TRUE(lignes.empty());
-    MatchVirtuelEnCours = Faux;
+    Match.MatchVirtuelEnCours = Faux;
 }
 
 TEST_F(Menus, MenuDuJeuSelonLEtatDuMatch) {
@@ -486,8 +486,8 @@ TEST_F(Menus, MenuDuJeuSelonLEtatDuMatch) {
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Lignes.front());
-        FinDeManche = c.Fin ? Vrai : Faux;
-        Reseau = c.Reseau;
+        Match.FinDeManche = c.Fin ? Vrai : Faux;
+        Match.Reseau = c.Reseau;
         std::vector<std::pair<int, int32_t>> parHaut;
         SurModal<TMenuParchemin>([&](TMenuParchemin& f) {
             for (int32_t ligne = 99; ligne <= 105; ++ligne) {
@@ -503,8 +503,8 @@ TEST_F(Menus, MenuDuJeuSelonLEtatDuMatch) {
             lignes.push_back(ligne);
         EXPECT_EQ(lignes, c.Lignes);
     }
-    Reseau = 0;
-    FinDeManche = Faux;
+    Match.Reseau = 0;
+    Match.FinDeManche = Faux;
 }
 
 TEST_F(Menus, EchapPendantUneChuteGeleLePion) {
@@ -520,23 +520,23 @@ TEST_F(Menus, EchapPendantUneChuteGeleLePion) {
     FinirAnnonce(*fiche);
     fiche->Controleur().ChangerColonne(4);
     fiche->Controleur().Jouer();
-    const int32_t n = NumeroPion;
-    ASSERT_TRUE(Attendre([&] { return Pions[n].Y > 150; }, 5000));
+    const int32_t n = Match.NumeroPion;
+    ASSERT_TRUE(Attendre([&] { return Match.Pions[n].Y > 150; }, 5000));
 
     int32_t yGele = -1, yApres = -2;
     SurModal<TMenuParchemin>([&](TMenuParchemin& f) {
-        yGele = Pions[n].Y;
+        yGele = Match.Pions[n].Y;
         QTest::qWait(200);
-        yApres = Pions[n].Y;
+        yApres = Match.Pions[n].Y;
         QTest::keyClick(&f, Qt::Key_Escape); // « Reprendre »
     });
     QTest::keyClick(&fiche->DXDraw(), Qt::Key_Escape);
     EXPECT_EQ(yGele, yApres);
     EXPECT_LT(yGele, YPionPose(1));
     // Reprise : le pion finit sa chute.
-    EXPECT_TRUE(Attendre([&] { return NumeroPion == n + 1; }, 5000));
-    EXPECT_EQ(Pions[n].Y, YPionPose(1));
-    EXPECT_EQ(Plateau[4][1], Trait == Jaune ? Rouge : Jaune);
+    EXPECT_TRUE(Attendre([&] { return Match.NumeroPion == n + 1; }, 5000));
+    EXPECT_EQ(Match.Pions[n].Y, YPionPose(1));
+    EXPECT_EQ(Match.Plateau[4][1], Match.Trait == Jaune ? Rouge : Jaune);
 }
 
 TEST_F(Menus, MatchADeuxDuMenuJusquAuLivret) {
@@ -560,8 +560,8 @@ TEST_F(Menus, MatchADeuxDuMenuJusquAuLivret) {
             Coup(f, 2);
         }
         Coup(f, 1);
-        EXPECT_EQ(FinDeManche, Vrai);
-        EXPECT_GT(Joueurs[1].Points + Joueurs[2].Points, 0);
+        EXPECT_EQ(Match.FinDeManche, Vrai);
+        EXPECT_GT(Match.Joueurs[1].Points + Match.Joueurs[2].Points, 0);
         SurModal<TMenuParchemin>([&](TMenuParchemin& p) {
             etapes.push_back("menu");
             Cliquer(&p, 105); // « Quitter »
@@ -593,8 +593,8 @@ TEST_F(Menus, ContreLOrdinateurPuisRetourAuMenu) {
         EXPECT_EQ(f.Controleur().Difficulte, 1);
         FinirAnnonce(f);
         // La personne joue si elle a la main ; la machine répond d'elle-même.
-        if (!TourMachine) Coup(f, 4);
-        machineAJoue = Attendre([] { return NumeroPion >= 2 && !TourMachine && Reflexion == 0; }, 10000);
+        if (!Match.TourMachine) Coup(f, 4);
+        machineAJoue = Attendre([] { return Match.NumeroPion >= 2 && !Match.TourMachine && Match.Reflexion == 0; }, 10000);
         SurModal<TMenuParchemin>([](TMenuParchemin& p) { Cliquer(&p, 104); }); // « Retour au menu »
         SurModal<TInformations>([](TInformations& i) { Cliquer(&i, 111); });
         QTest::keyClick(&f.DXDraw(), Qt::Key_Escape);
@@ -616,7 +616,7 @@ TEST_F(Menus, ContreUnJoueurVirtuel) {
         vu = true;
         EXPECT_EQ(f.Controleur().Affichage().NomDroite,
                   JoueursVirtuels[static_cast<size_t>(choisi - 1)].NomJoueur);
-        EXPECT_EQ(MatchVirtuelEnCours, Vrai);
+        EXPECT_EQ(Match.MatchVirtuelEnCours, Vrai);
         EXPECT_EQ(Personnage.Nom, JoueursVirtuels[static_cast<size_t>(choisi - 1)].NomJoueur);
         SurModal<TMenuParchemin>([](TMenuParchemin& p) { Cliquer(&p, 104); });
         QTest::keyClick(&f.DXDraw(), Qt::Key_Escape);
@@ -624,6 +624,6 @@ TEST_F(Menus, ContreUnJoueurVirtuel) {
     Cliquer(menu.get(), 31);
     EXPECT_TRUE(vu);
     // Après le match, la mémoire du joueur est vidée.
-    EXPECT_EQ(MatchVirtuelEnCours, Faux);
+    EXPECT_EQ(Match.MatchVirtuelEnCours, Faux);
     EXPECT_EQ(NombreEtats(), 0);
 }

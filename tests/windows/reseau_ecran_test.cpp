@@ -74,7 +74,7 @@ protected:
         parchemin.reset();
         fiche.reset();
         menu.reset();
-        Reseau = 0;
+        Match.Reseau = 0;
     }
 
     bool LigneVisible(int32_t ligne) { return menu->LigneVisible(ligne); }
@@ -287,7 +287,7 @@ TEST_F(PagesReseau, PanneauxDeMessagesDeChaqueCote) {
     for (int32_t cote : {1, 2}) {
         SCOPED_TRACE(cote);
         envoyes.clear();
-        Reseau = static_cast<uint8_t>(cote);
+        Match.Reseau = static_cast<uint8_t>(cote);
         fiche->show();
         TPanneauxChat& chat = pages->Chat();
         chat.Demarrer(cote, Rouge);
@@ -322,7 +322,7 @@ TEST_F(PagesReseau, PanneauxDeMessagesDeChaqueCote) {
 }
 
 TEST_F(PagesReseau, ToucheDansLaLigneDeMessage) {
-    Reseau = 1;
+    Match.Reseau = 1;
     fiche->Controleur().NouveauJeu(false);
     fiche->Controleur().Initialiser(false);
     fiche->show();
@@ -335,9 +335,9 @@ TEST_F(PagesReseau, ToucheDansLaLigneDeMessage) {
     const auto proposer = fiche->Controleur().ProposerNouvellePartie;
     fiche->Controleur().ProposerNouvellePartie = [&] { ++propositions; };
     // Fin de manche : taper un message ne lance pas la manche suivante.
-    FinDeManche = Vrai;
+    Match.FinDeManche = Vrai;
     QTest::keyClicks(&ligne, "gg");
-    EXPECT_EQ(FinDeManche, Vrai);
+    EXPECT_EQ(Match.FinDeManche, Vrai);
     EXPECT_EQ(ligne.text(), "gg");
     // Ni Maj seule (avant une majuscule), ni une touche dont la ligne ne fait rien.
     QTest::keyClick(&ligne, Qt::Key_Shift);
@@ -349,7 +349,7 @@ TEST_F(PagesReseau, ToucheDansLaLigneDeMessage) {
     // Échap ouvre le menu du jeu.
     QTest::keyClick(&ligne, Qt::Key_Escape);
     EXPECT_EQ(menus, 1);
-    FinDeManche = Faux;
+    Match.FinDeManche = Faux;
 }
 
 // --- L'export du script du relais ---
@@ -394,7 +394,7 @@ TEST_F(PagesReseau, ExportDuScriptDuRelais) {
 // --- Champs : double clic, entrée par Tab ---
 
 TEST_F(PagesReseau, LeDoubleClicSelectionneToutLeChamp) {
-    Reseau = 1;
+    Match.Reseau = 1;
     fiche->show();
     pages->Chat().Demarrer(1, Rouge);
     struct TCas {
@@ -526,9 +526,9 @@ TEST_F(PagesReseau, MatchParTCPAvecMessagesEtDeconnexions) {
         plateauVu = true;
         fiche->show();
         // L'hôte est à gauche, avec sa couleur ; ses messages aussi.
-        EXPECT_EQ(Reseau, 1);
-        EXPECT_EQ(Joueurs[Rouge].Nom, NomJoueurLocal());
-        EXPECT_EQ(Joueurs[Jaune].Nom, "Bruno");
+        EXPECT_EQ(Match.Reseau, 1);
+        EXPECT_EQ(Match.Joueurs[Rouge].Nom, NomJoueurLocal());
+        EXPECT_EQ(Match.Joueurs[Jaune].Nom, "Bruno");
         TPanneauxChat& chat = pages->Chat();
         EXPECT_TRUE(chat.LeMessage().isVisible());
         EXPECT_EQ(chat.LeMessage().x(), 9);
@@ -541,7 +541,7 @@ TEST_F(PagesReseau, MatchParTCPAvecMessagesEtDeconnexions) {
         EXPECT_TRUE(Attendre([&] { return chat.ChatDroite().toPlainText() == "Bonjour\n"; }, 5000));
         // Un coup de chaque côté.
         for (int k = 0; k < 2; ++k) {
-            const int32_t n = NumeroPion;
+            const int32_t n = Match.NumeroPion;
             if (fiche->Controleur().TourLocal()) {
                 ASSERT_TRUE(Attendre([&] { return fiche->Horloge().Actif() && fiche->Horloge().Tag == 0; }, 10000));
                 fiche->Controleur().ChangerColonne(4);
@@ -550,7 +550,7 @@ TEST_F(PagesReseau, MatchParTCPAvecMessagesEtDeconnexions) {
                 ASSERT_TRUE(Attendre([&] { return invite.Trouver("partie") >= 0; }, 5000));
                 invite.Ecrire("coup 3");
             }
-            ASSERT_TRUE(Attendre([&] { return NumeroPion > n; }, 10000)) << invite.Tout();
+            ASSERT_TRUE(Attendre([&] { return Match.NumeroPion > n; }, 10000)) << invite.Tout();
         }
         ASSERT_TRUE(Attendre([&] { return invite.Compter("pion 1 3") + invite.Compter("pion 2 3") == 1; }, 10000))
             << invite.Tout();
@@ -561,7 +561,7 @@ TEST_F(PagesReseau, MatchParTCPAvecMessagesEtDeconnexions) {
     Cliquer(18); // « Jouer »
     ASSERT_TRUE(Attendre([&] { return plateauVu && !fiche->isVisible(); }, 30000)) << invite.Tout();
     // Le message, puis l'offre d'enregistrer : une manche était entamée.
-    ASSERT_TRUE(Attendre([&] { return modes.size() >= 2; }, 5000)) << modes.size() << " " << NumeroPion << invite.Tout();
+    ASSERT_TRUE(Attendre([&] { return modes.size() >= 2; }, 5000)) << modes.size() << " " << Match.NumeroPion << invite.Tout();
     EXPECT_EQ(modes, (std::vector<int32_t>{5, 2}));
     // Le serveur du réseau local attend un autre adversaire.
     EXPECT_EQ(pages->EtatPageReseau, EtatHoteAttente);

@@ -97,8 +97,8 @@ int Menus(const std::vector<std::string>& arguments) {
         informations.done(0);
     }
     for (const auto& [fin, reseau] : {std::pair{false, 0}, std::pair{true, 0}, std::pair{false, 1}}) {
-        FinDeManche = fin ? Vrai : Faux;
-        Reseau = static_cast<uint8_t>(reseau);
+        Match.FinDeManche = fin ? Vrai : Faux;
+        Match.Reseau = static_cast<uint8_t>(reseau);
         parchemin.Preparer();
         ok =
             Enregistrer(
@@ -106,7 +106,7 @@ int Menus(const std::vector<std::string>& arguments) {
                 QStringLiteral("parchemin_%1%2.png").arg(fin ? "fin" : "jeu").arg(reseau ? "_reseau" : "")) &&
             ok;
     }
-    Reseau = 0;
+    Match.Reseau = 0;
     ok = Enregistrer(Composer(fond, livret), dossier, QStringLiteral("livret.png")) && ok;
     return ok ? 0 : 1;
 }

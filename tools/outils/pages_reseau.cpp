@@ -103,11 +103,11 @@ int PagesReseau(const std::vector<std::string>& arguments) {
     // Le plateau d'un match en réseau, vu de chaque côté.
     for (int32_t cote : {1, 2}) {
         ReinitialiserPartie();
-        Joueurs[Jaune].Nom = "Anne";
-        Joueurs[Rouge].Nom = "Bruno";
-        Trait = Jaune;
-        Reseau = static_cast<uint8_t>(cote);
-        ContreMachine = Faux;
+        Match.Joueurs[Jaune].Nom = "Anne";
+        Match.Joueurs[Rouge].Nom = "Bruno";
+        Match.Trait = Jaune;
+        Match.Reseau = static_cast<uint8_t>(cote);
+        Match.ContreMachine = Faux;
         fiche.Controleur().NouveauJeu(false);
         fiche.Controleur().Initialiser(false);
         fiche.Controleur().RejouerCoups("4453");
@@ -123,7 +123,7 @@ int PagesReseau(const std::vector<std::string>& arguments) {
         ok = Enregistrer(fiche.grab(), dossier, QStringLiteral("plateau_reseau_%1.png").arg(cote)) && ok;
         fiche.hide();
     }
-    Reseau = 0;
+    Match.Reseau = 0;
     return ok ? 0 : 1;
 }
 
