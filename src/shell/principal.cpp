@@ -38,15 +38,15 @@ int main(int argc, char* argv[]) {
     DefinirDossierProgramme(ChoisirDossierFichiers(QCoreApplication::applicationDirPath().toStdString(),
                                                    Environnement("XDG_DATA_HOME"), QDir::homePath().toStdString()));
 
-    // Étape 1 : une seule instance ; la seconde montre la première et s'en va sans rien écrire.
+    // Une seule instance ; la seconde montre la première et s'en va sans rien écrire.
     TInstanceUnique instance(DossierProgramme());
     if (!instance.Prendre()) return 0;
-    // Étape 2 : seule maintenant, l'instance peut jeter le dossier de travail d'une session passée
+    // Seule maintenant, l'instance peut jeter le dossier de travail d'une session passée
     // (plus tôt, elle risquerait de vider celui d'une instance en cours).
     SupprimerDossier(CheminTemporaire());
     SupprimerProvisoiresAbandonnes(DossierProgramme());
 
-    // Étapes 3 à 6 : police, joueurs fournis, aide, réglages de l'application.
+    // Ce qu'attendent les fenêtres : police, joueurs fournis, aide, réglages de l'application.
     EnregistrerPolicePrivee();
     InstallerJoueursFournis(DossierProgramme());
     InstallerAide(DossierProgramme());
@@ -55,7 +55,7 @@ int main(int argc, char* argv[]) {
     TraiterEvenementEnAttente = TraiterEvenementsLimite;
     AfficheurErreurs = AfficherBoiteErreur;
 
-    // Étape 7 : les fenêtres, dans leur ordre, et leurs connexions ; puis le menu jusqu'à sa fermeture.
+    // Les fenêtres, dans leur ordre, et leurs connexions ; puis le menu jusqu'à sa fermeture.
     TProgramme programme;
     programme.RelierInstance(instance);
     return programme.Executer();

@@ -300,7 +300,7 @@ TEST_F(Menus, LaPageDeLOrdinateurReprendLaDifficulteDuReglage) {
     }
 }
 
-TEST_F(Menus, CouleursDeLaPage4EchangeesEtEnregistrees) {
+TEST_F(Menus, CouleursDesDeuxJoueursEchangeesEtEnregistrees) {
     Creer();
     menu->AfficherPage(PageDeuxJoueurs);
     TImageMouse& c1 = menu->ImageCouleur(1);
