@@ -46,17 +46,20 @@ int main(int argc, char* argv[]) {
     SupprimerDossier(CheminTemporaire());
     SupprimerProvisoiresAbandonnes(DossierProgramme());
 
-    // Ce qu'attendent les fenêtres : police, joueurs fournis, aide, réglages de l'application.
+    // Ce qu'attendent les fenêtres : police, joueurs fournis (le menu les compte), réglages de l'application ;
+    // l'aide, que le menu ne montre pas, est copiée après sa première image.
     EnregistrerPolicePrivee();
     InstallerJoueursFournis(DossierProgramme());
-    InstallerAide(DossierProgramme());
     ReglerApplication();
     // Ce que le noyau reçoit de l'interface, branché une fois pour toutes.
     TraiterEvenementEnAttente = TraiterEvenementsLimite;
     AfficheurErreurs = AfficherBoiteErreur;
 
     // Les fenêtres, dans leur ordre, et leurs connexions ; puis le menu jusqu'à sa fermeture.
-    TProgramme programme;
+    TOptionsProgramme options;
+    options.FenetresApresPremiereImage = true;
+    options.ApresPremiereImage = [] { InstallerAide(DossierProgramme()); };
+    TProgramme programme(options);
     programme.RelierInstance(instance);
     return programme.Executer();
 }

@@ -8,16 +8,33 @@
 #include "savedgames/ouverture_qt.h"
 #include "savedgames/parties_qt.h"
 #include "shell/demarrage_qt.h"
+#include "players/listes.h"
 #include "shell/parametres.h"
 #include "windows/gerer_qt.h"
 #include "windows/menu_general_qt.h"
 #include "windows/pages_reseau_qt.h"
 #include "windows/petites_fenetres_qt.h"
 
-TProgramme::TProgramme(const TOptionsProgramme& options) {
+TProgramme::TProgramme(const TOptionsProgramme& options) : FOptions(options) {
     CreerMenu(options);
+    if (!options.FenetresApresPremiereImage) {
+        Completer();
+        return;
+    }
+    // Le menu paraît d'abord : rien de ce qu'il ne montre pas encore ne le retarde. Ce qui suit
+    // sa première image passe avant tout clic (même tour de boucle que l'image envoyée).
+    FMenu->OnPremiereImage = [this] {
+        Completer();
+        if (FOptions.ApresPremiereImage) FOptions.ApresPremiereImage();
+    };
+}
+
+void TProgramme::Completer() {
+    if (FFiche) return;
     CreerFenetres();
-    Brancher(options);
+    Brancher(FOptions);
+    // Le visage choisi à la montée du menu va aussi au plateau, créé après elle.
+    if (FMenu->isVisible()) FMenu->AfficherVisage(JoueurVirtuelCourant);
 }
 
 TProgramme::~TProgramme() {

@@ -46,6 +46,10 @@ struct TOptionsProgramme {
     // Le chargement d'un joueur virtuel avant une partie chargée (vide : la fenêtre
     // d'informations, qui patiente pendant la lecture).
     std::function<bool()> ChargerJoueurVirtuel;
+    // Le programme du joueur : seul le menu est créé d'abord ; les autres fenêtres, leurs connexions
+    // et ApresPremiereImage suivent la première image du menu (ou le premier accès à l'une d'elles).
+    bool FenetresApresPremiereImage = false;
+    std::function<void()> ApresPremiereImage;
 };
 
 class TProgramme {
@@ -64,13 +68,13 @@ public:
     void RamenerMenu();
 
     TMenuGeneral& Menu() { return *FMenu; }
-    TFiche& Fiche() { return *FFiche; }
-    TMenuParchemin& Parchemin() { return *FParchemin; }
-    TOuverture& Ouverture() { return *FOuverture; }
-    TInformations& Informations() { return *FInformations; }
-    TLivret& Livret() { return *FLivret; }
-    TPartiesEcran& Parties() { return *FParties; }
-    TPagesReseau& PagesReseau() { return *FPagesReseau; }
+    TFiche& Fiche() { return (Completer(), *FFiche); }
+    TMenuParchemin& Parchemin() { return (Completer(), *FParchemin); }
+    TOuverture& Ouverture() { return (Completer(), *FOuverture); }
+    TInformations& Informations() { return (Completer(), *FInformations); }
+    TLivret& Livret() { return (Completer(), *FLivret); }
+    TPartiesEcran& Parties() { return (Completer(), *FParties); }
+    TPagesReseau& PagesReseau() { return (Completer(), *FPagesReseau); }
 
 private:
     // Premier temps : ce que la première image du menu montre (réglages, joueurs, le menu).
@@ -79,6 +83,10 @@ private:
     void CreerFenetres();
     // Toutes les connexions entre les fenêtres, une fois chacune créée.
     void Brancher(const TOptionsProgramme& options);
+    // Les autres fenêtres et leurs connexions, une seule fois (voir FenetresApresPremiereImage).
+    void Completer();
+
+    TOptionsProgramme FOptions;
 
     // Dans l'ordre de création : la destruction suit l'ordre inverse.
     std::unique_ptr<TMenuGeneral> FMenu;

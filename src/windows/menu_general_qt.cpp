@@ -214,7 +214,8 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
     // F1 partout, et le retour du programme au premier plan.
     qApp->installEventFilter(this);
 
-    JouerSon(QStringLiteral("OUVRIR"));
+    // Le son d'ouverture attend la première image (ApresPremiereImage) : ouvrir la sortie audio
+    // retarderait le menu.
     ChangementInterne = Vrai;
     AfficherPage(EcranEnCours);
     ChangementInterne = Faux;
@@ -850,6 +851,11 @@ void TMenuGeneral::paintEvent(QPaintEvent* e) {
         peintre.fillRect(e->rect(), Qt::black);
     else
         peintre.drawTiledPixmap(rect(), FFondTuile);
+    if (FAttentePremiereImage && isVisible()) {
+        FAttentePremiereImage = false;
+        // Au tour de boucle suivant : l'image peinte est déjà partie vers l'écran.
+        QTimer::singleShot(0, this, [this] { ApresPremiereImage(); });
+    }
 }
 
 void TMenuGeneral::showEvent(QShowEvent* e) {
@@ -857,7 +863,14 @@ void TMenuGeneral::showEvent(QShowEvent* e) {
     if (!FPremiereFois) return;
     FPremiereFois = false;
     AfficherVisage(Parametres.NumeroVirtuel);
-    SauverFichierIni();
+    // Les réglages s'écrivent après la première image : le menu n'attend pas le disque.
+    FAttentePremiereImage = true;
+}
+
+void TMenuGeneral::ApresPremiereImage() {
+    JouerSon(QStringLiteral("OUVRIR"));
+    if (!FFini) SauverFichierIni();
+    if (OnPremiereImage) OnPremiereImage();
 }
 
 void TMenuGeneral::TerminerProgramme() {

@@ -122,6 +122,8 @@ public:
     int32_t ImageCurseur() const { return FImageCurseur; }
     // Vrai quand le libellé de cette ligne de la table est visible.
     bool LigneVisible(int32_t ligne);
+    // Juste après la première image peinte du menu montré : le travail du démarrage qui peut attendre.
+    std::function<void()> OnPremiereImage;
     // Montre la fenêtre du plateau de façon modale jusqu'à sa fermeture (remplaçable par les tests).
     std::function<void()> MontrerFicheModale;
     // Le plateau déjà prêt (un match lancé, une partie chargée) montré jusqu'à sa fermeture.
@@ -151,6 +153,8 @@ private:
     void ColorerChamps();
     bool TraiterTouche(QKeyEvent* e);
     void Marquer(QWidget* w, int32_t page);
+    // Ce qui suit la première image du menu : le son d'ouverture, les réglages écrits, OnPremiereImage.
+    void ApresPremiereImage();
 
     QImage FFond;
     QPixmap FFondTuile;
@@ -187,4 +191,5 @@ private:
     std::unique_ptr<TActionsMenuJeu> FActions;
     bool FFini = false; // le programme se termine : plus de livret ni de réglages à écrire
     bool FPremiereFois = true;
+    bool FAttentePremiereImage = false; // montré, pas encore peint
 };
