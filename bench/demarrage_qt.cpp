@@ -1,5 +1,6 @@
-// Démarrage : les fenêtres créées dans leur ordre jusqu'à la première image du menu
-// principal (avec les 20 joueurs fournis à lire), et la lecture d'un dossier de 50 joueurs.
+// Démarrage : le programme (ses fenêtres dans leur ordre et leurs connexions) jusqu'à la
+// première image du menu principal (avec les 20 joueurs fournis à lire), et la lecture
+// d'un dossier de 50 joueurs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,16 +9,16 @@
 #include <QTemporaryDir>
 #include <fstream>
 
-#include "game/fiche_qt.h"
 #include "kit/ressources.h"
+#include "kit/son.h"
 #include "opponents/personnage.h"
 #include "players/joueur.h"
 #include "players/listes.h"
 #include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
 #include "shell/fichiers.h"
+#include "shell/programme_qt.h"
 #include "windows/menu_general_qt.h"
-#include "windows/petites_fenetres_qt.h"
 
 namespace {
 
@@ -67,12 +68,8 @@ BENCHMARK(BM_ListeDe50Joueurs)->Unit(benchmark::kMillisecond);
 void BM_MenuJusquALaPremiereImage(benchmark::State& state) {
     TDossierJoueurs dossier(0);
     for (auto _ : state) {
-        TMenuGeneral menu;
-        TFiche fiche;
-        TMenuParchemin parchemin(fiche.Images().Items.Find(QStringLiteral("Parchemin")).Picture());
-        TInformations informations;
-        TLivret livret;
-        menu.DefinirFenetres(&fiche, &parchemin, &informations, &livret);
+        TProgramme programme;
+        TMenuGeneral& menu = programme.Menu();
         menu.show();
         // La première image : le menu peint dans son tampon, comme à l'écran.
         QPixmap image = menu.grab();

@@ -10,12 +10,7 @@
 TPartiesEcran::TPartiesEcran(TMenuGeneral& menu, TFiche& fiche, TOuverture& ouverture,
                              TInformations& informations)
     : FMenu(menu), FFiche(fiche), FOuverture(ouverture), FInformations(informations) {
-    FMenu.OnChargementPartie = [this] { ChargementDepuisMenu(); };
-    FMenu.OnOuverture = [this](int32_t mode) { return Ouverture(mode); };
-    FMenu.OnChargerPartieChoisie = [this] { return ChargerPartieChoisie(); };
-    FMenu.OuvertureVisible = [this] { return FOuverture.isVisible(); };
-    FMenu.DefinirNavigateur(&FOuverture);
-    FMenu.OuvertureEnregistre = [this] { return FOuverture.Tag == ModeOuvertureSauver; };
+    // Les crochets du menu vers ces parties sont branchés par leur propriétaire (TProgramme).
     // La corbeille demande d'abord, en nommant la partie choisie.
     FInformations.PartieChoisie = [this] {
         return QString::fromStdString(FOuverture.Parties().Element(FOuverture.Emplacement()));

@@ -4,7 +4,8 @@
 // question d'enregistrement), le chargement d'une partie qui remet le plateau où il en
 // était, contre un joueur virtuel après son chargement par la fenêtre d'informations.
 //
-//   TPartiesEcran parties(menu, fiche, ouverture, informations);   // branche les crochets
+//   TPartiesEcran parties(menu, fiche, ouverture, informations);
+//   menu.OnChargementPartie = [&] { parties.ChargementDepuisMenu(); };   // (TProgramme)
 #include <QString>
 #include <cstdint>
 #include <functional>

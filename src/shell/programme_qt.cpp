@@ -40,6 +40,11 @@ void TProgramme::Completer() {
 TProgramme::~TProgramme() {
     // Un signal d'arrêt pendant un match : plus aucun tic du plateau sur des fenêtres qui s'en vont.
     if (FFiche) FFiche->DesactiverHorloges(true);
+    // Les pages du réseau partent d'abord, pointeur remis à zéro avant leur destruction : elles
+    // vident encore la file d'appels, et les crochets qui passent par FPagesReseau se taisent.
+    FGerer.reset();
+    FPagesReseau.reset();
+    FParties.reset();
 }
 
 void TProgramme::CreerMenu(const TOptionsProgramme& options) {
@@ -61,17 +66,60 @@ void TProgramme::CreerFenetres() {
 }
 
 void TProgramme::Brancher(const TOptionsProgramme& options) {
-    // Le menu mène au plateau, au menu du jeu, aux informations et au livret.
+    // Le menu mène au plateau, au menu du jeu, aux informations et au livret ; le plateau
+    // rend la main au menu (menu du jeu, F1, pointeur, son).
     FMenu->DefinirFenetres(FFiche.get(), FParchemin.get(), FInformations.get(), FLivret.get());
-    // Les parties enregistrées : le navigateur depuis le menu principal et le menu du jeu.
+
+    // Les parties enregistrées : le navigateur depuis le menu principal (« Chargement d'une
+    // partie ») et depuis le menu du jeu (« Enregistrer », « Ouvrir »).
     FParties = std::make_unique<TPartiesEcran>(*FMenu, *FFiche, *FOuverture, *FInformations);
     if (options.ChargerJoueurVirtuel) FParties->OnChargerJoueurVirtuel = options.ChargerJoueurVirtuel;
-    // Les pages du réseau, et la reprise d'une partie en réseau choisie dans le navigateur.
+    FMenu->OnChargementPartie = [this] { FParties->ChargementDepuisMenu(); };
+    FMenu->OnOuverture = [this](int32_t mode) { return FParties->Ouverture(mode); };
+    FMenu->OnChargerPartieChoisie = [this] { return FParties->ChargerPartieChoisie(); };
+    FMenu->DefinirNavigateur(FOuverture.get());
+    FMenu->OuvertureVisible = [this] { return FOuverture->isVisible(); };
+    FMenu->OuvertureEnregistre = [this] { return FOuverture->Tag == ModeOuvertureSauver; };
+
+    // Les pages du réseau. Le menu et le plateau leur parlent par FPagesReseau (vide pendant
+    // leur destruction) ; une partie en réseau chargée dans le navigateur attend sur leur page.
     FPagesReseau = std::make_unique<TPagesReseau>(*FMenu, *FFiche);
     if (options.AdressesLocales) FPagesReseau->ListerAdresses = options.AdressesLocales;
     if (options.AdresseRepli) FPagesReseau->AdresseRepli = options.AdresseRepli;
+    FMenu->OnFermerCanal = [this] {
+        if (FPagesReseau) FPagesReseau->Reseau().FermerCanal();
+    };
+    FMenu->OnPageReseau = [this](int32_t page) {
+        if (FPagesReseau) FPagesReseau->ChangementPage(page);
+    };
+    FMenu->OnPageAffichee = [this](int32_t page) {
+        if (FPagesReseau) FPagesReseau->PageAffichee(page);
+    };
+    FMenu->OnCommandeReseau = [this](int32_t commande) {
+        if (FPagesReseau) FPagesReseau->Commande(commande);
+    };
+    FMenu->OnAvantLibelle = [this] {
+        if (FPagesReseau) FPagesReseau->AvantLibelle();
+    };
+    FMenu->OnApresMessageDiffere = [this] {
+        if (FPagesReseau) FPagesReseau->ApresMessageDiffere();
+    };
+    FMenu->OnSauvegardeDiffereeReseau = [this] {
+        if (FPagesReseau) FPagesReseau->SauvegardeDifferee();
+    };
+    FMenu->OnEtatApresDeconnexion = [this] {
+        if (FPagesReseau) FPagesReseau->EtatApresDeconnexion();
+    };
+    TControleurPartie& controleur = FFiche->Controleur();
+    controleur.EnvoyerCoup = [this](int32_t colonne) {
+        if (FPagesReseau) FPagesReseau->Reseau().EnvoyerCoup(colonne);
+    };
+    controleur.ProposerNouvellePartie = [this] {
+        if (FPagesReseau) FPagesReseau->Reseau().ProposerNouvellePartie();
+    };
     FParties->OnRepriseReseau = [this](const TFichierPartie& f) { FPagesReseau->DefinirReprise(f); };
-    // La gestion des joueurs virtuels.
+
+    // La gestion des joueurs virtuels, créée au premier usage et gardée.
     FMenu->OnGestionJoueurs = [this] {
         if (!FGerer) FGerer = std::make_unique<TGerer>(FMenu.get());
         FGerer->exec();

@@ -305,45 +305,15 @@ TPagesReseau::TPagesReseau(TMenuGeneral& menu, TFiche& fiche) : QObject(&menu), 
     ListerAdresses = [] { return ::ListerAdressesLocales(); };
     AdresseRepli = [] { return ::PremiereAdresseLocale(); };
 
-    // Le plateau parle au réseau : coups, propositions de manche, messages.
-    TControleurPartie& c = fiche.Controleur();
-    c.EnvoyerCoup = [this](int32_t colonne) { FReseau->EnvoyerCoup(colonne); };
-    c.ProposerNouvellePartie = [this] { FReseau->ProposerNouvellePartie(); };
+    // Les messages tapés sous le plateau partent à l'adversaire. Les crochets du menu et du
+    // plateau vers ces pages sont branchés par leur propriétaire (TProgramme).
     FChat->OnEnvoyer = [this](const std::string& texte) { FReseau->EnvoyerMessage(texte); };
 
     CreerControles();
-
-    menu.OnFermerCanal = [this] { FReseau->FermerCanal(); };
-    menu.OnPageReseau = [this](int32_t page) { ChangementPage(page); };
-    menu.OnPageAffichee = [this](int32_t page) { PageAffichee(page); };
-    menu.OnCommandeReseau = [this](int32_t commande) { Commande(commande); };
-    menu.OnAvantLibelle = [this] {
-        if (FAdresseServeur->isVisible()) AdresseServeurExit();
-    };
-    menu.OnApresMessageDiffere = [this] {
-        if (FReseau->OffreSauvegarde) FReseau->ProposerSauvegarde();
-    };
-    menu.OnSauvegardeDiffereeReseau = [this] {
-        FReseau->OffreSauvegarde = true;
-        FMenu.AfficherMessageDiffere(QString());
-    };
-    menu.OnEtatApresDeconnexion = [this] {
-        AfficherEtatReseau(FReseau->PageReseau, Match.Reseau == 1 ? EtatHoteRepos : EtatInviteRepos);
-    };
 }
 
 TPagesReseau::~TPagesReseau() {
     FPatience.stop();
-    FFiche.Controleur().EnvoyerCoup = nullptr;
-    FFiche.Controleur().ProposerNouvellePartie = nullptr;
-    FMenu.OnFermerCanal = nullptr;
-    FMenu.OnPageReseau = nullptr;
-    FMenu.OnPageAffichee = nullptr;
-    FMenu.OnCommandeReseau = nullptr;
-    FMenu.OnAvantLibelle = nullptr;
-    FMenu.OnApresMessageDiffere = nullptr;
-    FMenu.OnSauvegardeDiffereeReseau = nullptr;
-    FMenu.OnEtatApresDeconnexion = nullptr;
     FReseau.reset();
     // Le canal libéré part par la file d'appels : il doit partir maintenant, pendant que
     // l'application existe encore (détruit par elle, il posterait sa propre destruction
@@ -353,6 +323,23 @@ TPagesReseau::~TPagesReseau() {
 }
 
 QLineEdit& TPagesReseau::AdresseServeur() { return *FAdresseServeur; }
+
+void TPagesReseau::AvantLibelle() {
+    if (FAdresseServeur->isVisible()) AdresseServeurExit();
+}
+
+void TPagesReseau::ApresMessageDiffere() {
+    if (FReseau->OffreSauvegarde) FReseau->ProposerSauvegarde();
+}
+
+void TPagesReseau::SauvegardeDifferee() {
+    FReseau->OffreSauvegarde = true;
+    FMenu.AfficherMessageDiffere(QString());
+}
+
+void TPagesReseau::EtatApresDeconnexion() {
+    AfficherEtatReseau(FReseau->PageReseau, Match.Reseau == 1 ? EtatHoteRepos : EtatInviteRepos);
+}
 
 int32_t TPagesReseau::TagPatience() const { return FAdPatience->Tag; }
 

@@ -6,8 +6,8 @@
 // aussi jouer le plateau en réseau : ouverture, coups et messages de l'adversaire, fermeture,
 // offre d'enregistrement.
 //
-//   TPagesReseau pages(menu, fiche);           // branche les crochets du menu
-//   parties.OnRepriseReseau = [&](const TFichierPartie& f) { pages.DefinirReprise(f); };
+//   TPagesReseau pages(menu, fiche);           // crée leurs contrôles sur le menu
+//   menu.OnPageAffichee = [&](int32_t page) { pages.PageAffichee(page); };   // (TProgramme)
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
@@ -84,6 +84,18 @@ public:
     // Une partie en réseau chargée dans le navigateur : elle attend sur la page du réseau.
     void DefinirReprise(const TFichierPartie& fichier);
 
+    // Ce que le menu principal leur demande (branché par TProgramme) : la page qui va être
+    // montrée (la reprise oubliée hors du réseau, les contrôles partagés placés), la page
+    // montrée, une commande des libellés, le champ du relais validé avant l'action d'un
+    // libellé, l'enregistrement proposé après le message différé et après « Déconnexion ».
+    void ChangementPage(int32_t page);
+    void PageAffichee(int32_t page);
+    void Commande(int32_t commande);
+    void AvantLibelle();
+    void ApresMessageDiffere();
+    void SauvegardeDifferee();
+    void EtatApresDeconnexion();
+
     int32_t EtatPageReseau = 0;
     // Remplaçables par les tests : les adresses de cet ordinateur ("adresse=description"),
     // l'adresse de repli, et le fichier choisi pour le script (vide : annulé).
@@ -109,9 +121,6 @@ protected:
 
 private:
     void CreerControles();
-    void ChangementPage(int32_t page);
-    void PageAffichee(int32_t page);
-    void Commande(int32_t commande);
     // L'invité au repos (EtatInviteRepos) : le focus au champ qu'il remplit, l'adresse du relais
     // sur la page Internet quand elle se modifie, sinon l'adresse de l'hôte ou le code.
     void DonnerFocusChampInvite();

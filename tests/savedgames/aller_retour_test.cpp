@@ -11,6 +11,7 @@
 #include "players/listes.h"
 #include "savedgames/ouverture_qt.h"
 #include "savedgames/parties_qt.h"
+#include "shell/programme_qt.h"
 #include "windows/menu_general_qt.h"
 #include "windows/petites_fenetres_qt.h"
 #include "windows/regles_menu.h"
@@ -61,18 +62,14 @@ protected:
         ReinitialiserPartie();
         SonCoupe = Vrai;
         EmplacementChoisi = 1;
-        FFiche = std::make_unique<TFiche>();
-        const QImage parchemin = FFiche->Images().Items.Find(QStringLiteral("Parchemin")).Picture();
-        FMenu = std::make_unique<TMenuGeneral>();
-        FParchemin = std::make_unique<TMenuParchemin>(parchemin);
-        FOuverture = std::make_unique<TOuverture>(parchemin);
-        FInformations = std::make_unique<TInformations>();
-        FMenu->DefinirFenetres(FFiche.get(), FParchemin.get(), FInformations.get(), nullptr);
-        FParties = std::make_unique<TPartiesEcran>(*FMenu, *FFiche, *FOuverture, *FInformations);
-        FParties->OnChargerJoueurVirtuel = [this] {
+        TOptionsProgramme options;
+        options.ChargerJoueurVirtuel = [this] {
             ++FChargementsVirtuels;
             return true;
         };
+        FProgramme = std::make_unique<TProgramme>(options);
+        FMenu = &FProgramme->Menu();
+        FFiche = &FProgramme->Fiche();
         // Après la lecture de la liste par le menu : le joueur virtuel des parties.
         JoueursVirtuels = {{"/j/Alex.kvj", "Alex", "", 30000.5}, {"/j/Zoé.kvj", "Zoé", "", DateZoe}};
     }
@@ -83,12 +80,9 @@ protected:
     }
 
     TDossierEssai FDossier;
-    std::unique_ptr<TFiche> FFiche;
-    std::unique_ptr<TMenuGeneral> FMenu;
-    std::unique_ptr<TMenuParchemin> FParchemin;
-    std::unique_ptr<TOuverture> FOuverture;
-    std::unique_ptr<TInformations> FInformations;
-    std::unique_ptr<TPartiesEcran> FParties;
+    std::unique_ptr<TProgramme> FProgramme;
+    TMenuGeneral* FMenu = nullptr;
+    TFiche* FFiche = nullptr;
     int FChargementsVirtuels = 0;
 };
 

@@ -26,6 +26,7 @@
 #include "shell/exterieur.h"
 #include "shell/hasard.h"
 #include "shell/ini.h"
+#include "shell/programme_qt.h"
 #include "windows/menu_general_qt.h"
 #include "windows/petites_fenetres_qt.h"
 
@@ -80,18 +81,14 @@ protected:
             for (int i = joueurs; i < kvj.size(); ++i)
                 dossier.remove(kvj[i]);
         }
-        if (!son && !garderIni) {
-            QFile ini(QString::fromStdString(DossierProgramme()) + QStringLiteral("Alvane.ini"));
-            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-            ini.write("[Paramètres]\r\nSon=0\r\n");
-        }
-        menu = std::make_unique<TMenuGeneral>();
-        fiche = std::make_unique<TFiche>();
-        parchemin = std::make_unique<TMenuParchemin>(
-            fiche->Images().Items.Find(QStringLiteral("Parchemin")).Picture());
-        informations = std::make_unique<TInformations>();
-        livret = std::make_unique<TLivret>();
-        menu->DefinirFenetres(fiche.get(), parchemin.get(), informations.get(), livret.get());
+        TOptionsProgramme options;
+        options.SansSon = !son && !garderIni;
+        programme = std::make_unique<TProgramme>(options);
+        menu = &programme->Menu();
+        fiche = &programme->Fiche();
+        parchemin = &programme->Parchemin();
+        informations = &programme->Informations();
+        livret = &programme->Livret();
         // Une animation de chargement rapide : deux tours en quelques dizaines de millisecondes.
         informations->ImageGIF().ChargerRessource(QStringLiteral("PATIENTER"), NbImagesPatienter, {2});
         menu->show();
@@ -99,11 +96,7 @@ protected:
 
     void TearDown() override {
         if (fiche) fiche->close();
-        livret.reset();
-        informations.reset();
-        parchemin.reset();
-        fiche.reset();
-        menu.reset();
+        programme.reset();
         SonCoupe = 0;
     }
 
@@ -112,11 +105,12 @@ protected:
     }
 
     QTemporaryDir FDossier;
-    std::unique_ptr<TMenuGeneral> menu;
-    std::unique_ptr<TFiche> fiche;
-    std::unique_ptr<TMenuParchemin> parchemin;
-    std::unique_ptr<TInformations> informations;
-    std::unique_ptr<TLivret> livret;
+    std::unique_ptr<TProgramme> programme;
+    TMenuGeneral* menu = nullptr;
+    TFiche* fiche = nullptr;
+    TMenuParchemin* parchemin = nullptr;
+    TInformations* informations = nullptr;
+    TLivret* livret = nullptr;
 };
 
 // Fait tomber un pion dans la colonne et attend qu'il soit posé.
@@ -145,7 +139,7 @@ TEST_F(Menus, PagesEtEchap) {
     EXPECT_TRUE(menu->Tableau().isVisible());
     EXPECT_TRUE(menu->InterrupteurSon().isVisible());
 
-    Cliquer(menu.get(), 2); // « Nouvelle partie »
+    Cliquer(menu, 2); // « Nouvelle partie »
     EXPECT_EQ(EcranEnCours, PageModeJeu);
     EXPECT_TRUE(menu->LigneVisible(7));
     EXPECT_FALSE(menu->LigneVisible(44));
@@ -162,11 +156,11 @@ TEST_F(Menus, PagesEtEchap) {
         menu->AfficherPage(c.Page);
         ChangementInterne = Faux;
         // Échap arrive au contrôle qui a le focus : champ de nom, curseur ou fenêtre.
-        QWidget* cible = QApplication::focusWidget() ? QApplication::focusWidget() : menu.get();
+        QWidget* cible = QApplication::focusWidget() ? QApplication::focusWidget() : menu;
         QTest::keyClick(cible, Qt::Key_Escape);
         EXPECT_EQ(EcranEnCours, c.Attendue);
     }
-    EXPECT_TRUE(menu->Difficulte().isHidden() || !menu->Difficulte().isVisibleTo(menu.get()));
+    EXPECT_TRUE(menu->Difficulte().isHidden() || !menu->Difficulte().isVisibleTo(menu));
 
     // Échap sur l'accueil : le livret, les réglages, la fin.
     bool livretVu = false;
@@ -174,7 +168,7 @@ TEST_F(Menus, PagesEtEchap) {
         livretVu = true;
         QTest::keyClick(&l, Qt::Key_Space);
     });
-    QTest::keyClick(menu.get(), Qt::Key_Escape);
+    QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_TRUE(livretVu);
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(Ini("Son"), "0");
@@ -391,10 +385,10 @@ TEST_F(Menus, FenetresReleveesAuRetourDuProgramme) {
     navigateur.show();
     informations->show();
     EXPECT_EQ(menu->FenetresARelever(),
-              (std::vector<QWidget*>{fiche.get(), &navigateur, informations.get()}));
+              (std::vector<QWidget*>{fiche, &navigateur, informations}));
     parchemin->show();
     EXPECT_EQ(menu->FenetresARelever(),
-              (std::vector<QWidget*>{fiche.get(), parchemin.get(), &navigateur, informations.get()}));
+              (std::vector<QWidget*>{fiche, parchemin, &navigateur, informations}));
     parchemin->hide();
     informations->hide();
     menu->DefinirNavigateur(nullptr);
@@ -576,7 +570,7 @@ TEST_F(Menus, MatchADeuxDuMenuJusquAuLivret) {
         });
         QTest::keyClick(&f.DXDraw(), Qt::Key_Escape);
     });
-    Cliquer(menu.get(), 29); // « Jouer »
+    Cliquer(menu, 29); // « Jouer »
     EXPECT_EQ(etapes, (std::vector<std::string>{"plateau", "menu", "question 2", "livret"}));
     EXPECT_FALSE(fiche->isVisible());
     EXPECT_FALSE(menu->isVisible());
@@ -586,7 +580,7 @@ TEST_F(Menus, MatchADeuxDuMenuJusquAuLivret) {
 TEST_F(Menus, ContreLOrdinateurPuisRetourAuMenu) {
     Creer();
     menu->AfficherPage(PageOrdinateur);
-    Cliquer(menu.get(), 35); // « Facile »
+    Cliquer(menu, 35); // « Facile »
     EXPECT_EQ(menu->Difficulte().Value(), 1);
     bool machineAJoue = false;
     SurModal<TFiche>([&](TFiche& f) {
@@ -599,7 +593,7 @@ TEST_F(Menus, ContreLOrdinateurPuisRetourAuMenu) {
         SurModal<TInformations>([](TInformations& i) { Cliquer(&i, 111); });
         QTest::keyClick(&f.DXDraw(), Qt::Key_Escape);
     });
-    Cliquer(menu.get(), 36); // « Jouer »
+    Cliquer(menu, 36); // « Jouer »
     EXPECT_TRUE(machineAJoue);
     EXPECT_FALSE(fiche->isVisible());
     EXPECT_TRUE(menu->isVisible());
@@ -621,7 +615,7 @@ TEST_F(Menus, ContreUnJoueurVirtuel) {
         SurModal<TMenuParchemin>([](TMenuParchemin& p) { Cliquer(&p, 104); });
         QTest::keyClick(&f.DXDraw(), Qt::Key_Escape);
     });
-    Cliquer(menu.get(), 31);
+    Cliquer(menu, 31);
     EXPECT_TRUE(vu);
     // Après le match, la mémoire du joueur est vidée.
     EXPECT_EQ(Match.MatchVirtuelEnCours, Faux);

@@ -29,6 +29,7 @@
 #include "shell/dossiers.h"
 #include "shell/hasard.h"
 #include "shell/ini.h"
+#include "shell/programme_qt.h"
 #include "windows/libelles_qt.h"
 #include "windows/menu_general_qt.h"
 #include "windows/pages_reseau_qt.h"
@@ -49,37 +50,28 @@ protected:
         JoueurVirtuelCourant = 0;
         Parametres = TParametres{};
         DefinirDossierProgramme(FDossier.path().toStdString());
-        QFile ini(QString::fromStdString(DossierProgramme()) + QStringLiteral("Alvane.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Paramètres]\r\nSon=0\r\n");
-        ini.close();
-        menu = std::make_unique<TMenuGeneral>();
-        fiche = std::make_unique<TFiche>();
-        parchemin = std::make_unique<TMenuParchemin>(fiche->Images().Items.Find(QStringLiteral("Parchemin")).Picture());
-        informations = std::make_unique<TInformations>();
-        livret = std::make_unique<TLivret>();
-        menu->DefinirFenetres(fiche.get(), parchemin.get(), informations.get(), livret.get());
-        pages = std::make_unique<TPagesReseau>(*menu, *fiche);
-        pages->ListerAdresses = [this] { return Adresses; };
-        pages->AdresseRepli = [] { return std::string("10.1.2.3"); };
+        TOptionsProgramme options;
+        options.SansSon = true;
+        options.AdressesLocales = [this] { return Adresses; };
+        options.AdresseRepli = [] { return std::string("10.1.2.3"); };
+        programme = std::make_unique<TProgramme>(options);
+        menu = &programme->Menu();
+        fiche = &programme->Fiche();
+        informations = &programme->Informations();
+        pages = &programme->PagesReseau();
         menu->show();
     }
 
     void TearDown() override {
         OnBoiteMessage = nullptr;
         if (fiche) fiche->close();
-        pages.reset();
-        livret.reset();
-        informations.reset();
-        parchemin.reset();
-        fiche.reset();
-        menu.reset();
+        programme.reset();
         Match.Reseau = 0;
     }
 
     bool LigneVisible(int32_t ligne) { return menu->LigneVisible(ligne); }
     void Cliquer(int32_t ligne) {
-        const auto images = ImagesLigne(menu.get(), ligne);
+        const auto images = ImagesLigne(menu, ligne);
         ASSERT_FALSE(images.empty()) << ligne;
         images.front()->ActiverLibelle();
     }
@@ -87,20 +79,19 @@ protected:
     std::set<std::string> RolesVisibles(int32_t page) {
         std::set<std::string> r;
         for (TLabels* l : ListeLabels)
-            if (l && l->Page == page && !l->Role.isEmpty() && l->parentWidget() == menu.get() &&
-                l->isVisibleTo(menu.get()))
+            if (l && l->Page == page && !l->Role.isEmpty() && l->parentWidget() == menu &&
+                l->isVisibleTo(menu))
                 r.insert(l->Role.toStdString());
         return r;
     }
 
     std::vector<std::string> Adresses{"192.168.1.20=Carte Ethernet"};
     QTemporaryDir FDossier;
-    std::unique_ptr<TMenuGeneral> menu;
-    std::unique_ptr<TFiche> fiche;
-    std::unique_ptr<TMenuParchemin> parchemin;
-    std::unique_ptr<TInformations> informations;
-    std::unique_ptr<TLivret> livret;
-    std::unique_ptr<TPagesReseau> pages;
+    std::unique_ptr<TProgramme> programme;
+    TMenuGeneral* menu = nullptr;
+    TFiche* fiche = nullptr;
+    TInformations* informations = nullptr;
+    TPagesReseau* pages = nullptr;
 };
 
 TEST_F(PagesReseau, ChaqueEtatMontreSesLibellesEtSesChamps) {
@@ -421,7 +412,7 @@ TEST_F(PagesReseau, LeDoubleClicSelectionneToutLeChamp) {
 TEST_F(PagesReseau, TabDansLAdresseDuRelaisNeSelectionneRien) {
     menu->AfficherPage(PageRejointInternet);
     menu->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
     QLineEdit& champ = pages->AdresseServeur();
     for (Qt::FocusReason raison : {Qt::TabFocusReason, Qt::BacktabFocusReason}) {
         SCOPED_TRACE(raison);

@@ -16,6 +16,7 @@
 #include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
 #include "shell/hasard.h"
+#include "shell/programme_qt.h"
 #include "windows/menu_general_qt.h"
 #include "windows/petites_fenetres_qt.h"
 
@@ -59,17 +60,15 @@ int Menus(const std::vector<std::string>& arguments) {
     DefinirDossierProgramme(programme.path().toStdString());
     EnregistrerPolicePrivee();
     InstallerJoueursFournis(DossierProgramme());
-    QFile ini(programme.filePath(QStringLiteral("Alvane.ini")));
-    if (ini.open(QIODevice::WriteOnly)) ini.write("[Paramètres]\r\nSon=0\r\n");
-    ini.close();
     SemerHasard(4);
 
-    TMenuGeneral menu;
-    TFiche fiche;
-    TMenuParchemin parchemin(fiche.Images().Items.Find(QStringLiteral("Parchemin")).Picture());
-    TInformations informations;
-    TLivret livret;
-    menu.DefinirFenetres(&fiche, &parchemin, &informations, &livret);
+    TOptionsProgramme options;
+    options.SansSon = true;
+    TProgramme jeu(options);
+    TMenuGeneral& menu = jeu.Menu();
+    TMenuParchemin& parchemin = jeu.Parchemin();
+    TInformations& informations = jeu.Informations();
+    TLivret& livret = jeu.Livret();
     menu.show();
 
     bool ok = true;

@@ -16,6 +16,7 @@
 #include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
 #include "shell/hasard.h"
+#include "shell/programme_qt.h"
 #include "windows/menu_general_qt.h"
 #include "windows/pages_reseau_qt.h"
 #include "windows/petites_fenetres_qt.h"
@@ -48,21 +49,17 @@ int PagesReseau(const std::vector<std::string>& arguments) {
     QTemporaryDir programme;
     DefinirDossierProgramme(programme.path().toStdString());
     EnregistrerPolicePrivee();
-    QFile ini(programme.filePath(QStringLiteral("Alvane.ini")));
-    if (ini.open(QIODevice::WriteOnly)) ini.write("[Paramètres]\r\nSon=0\r\n");
-    ini.close();
     SemerHasard(4);
 
-    TMenuGeneral menu;
-    TFiche fiche;
-    TMenuParchemin parchemin(fiche.Images().Items.Find(QStringLiteral("Parchemin")).Picture());
-    TInformations informations;
-    TLivret livret;
-    menu.DefinirFenetres(&fiche, &parchemin, &informations, &livret);
-    TPagesReseau pages(menu, fiche);
-    pages.ListerAdresses = [] {
+    TOptionsProgramme options;
+    options.SansSon = true;
+    options.AdressesLocales = [] {
         return std::vector<std::string>{"192.168.1.20=Carte Ethernet", "10.0.0.5=Carte sans fil"};
     };
+    TProgramme jeu(options);
+    TMenuGeneral& menu = jeu.Menu();
+    TFiche& fiche = jeu.Fiche();
+    TPagesReseau& pages = jeu.PagesReseau();
     menu.show();
     TGestionReseau& r = pages.Reseau();
     r.NomClient = "Bruno";
