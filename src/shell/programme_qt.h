@@ -9,15 +9,19 @@
 //
 // Les boucles et leurs propriétaires :
 //   - la boucle principale (QApplication::exec, lancée par Executer) tourne tant que le menu
-//     principal est ouvert ; le jeu en réseau, le pointeur animé et le livret y vivent ;
-//   - un match local ou chargé tourne dans une boucle imbriquée de TMenuGeneral::FicheModale
-//     (remplaçable par TMenuGeneral::MontrerFicheModale), jusqu'à la fermeture du plateau ;
+//     principal est ouvert ; l'attente d'un adversaire en réseau, le pointeur animé et le
+//     livret y vivent ;
+//   - chaque match (local, chargé ou en réseau) tourne dans une boucle imbriquée de
+//     TMenuGeneral::FicheModale (remplaçable par TMenuGeneral::MontrerFicheModale) jusqu'à la
+//     fermeture du plateau ; les messages du réseau arrivent pendant ce temps ;
 //   - le menu du jeu (TMenuParchemin), la fenêtre d'informations, le navigateur des parties
 //     (TOuverture), la gestion des joueurs virtuels (TGerer) et les boîtes de message
 //     (remplaçables par OnBoiteMessage) sont des dialogues modaux : chacun sa boucle exec() ;
 //   - les longs calculs (recherche, entraînement, chargement des joueurs) n'ont pas de boucle :
 //     ils laissent passer les événements par TraiterEvenementEnAttente, branché dans main.
-// Chaque fenêtre appartient à TProgramme ; aucune ne détruit une autre.
+// Chaque fenêtre appartient à TProgramme ; aucune ne détruit une autre. Les connexions entre
+// fenêtres sont posées dans Brancher (programme_qt.cpp), sauf celles du plateau vers le menu
+// (menu du jeu, F1, pointeur, son), que TMenuGeneral::DefinirFenetres pose avec ses actions.
 #include <QImage>
 #include <functional>
 #include <memory>
