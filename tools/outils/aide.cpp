@@ -1,6 +1,5 @@
 // alvane-outils aide : ouvre la fenêtre d'aide sans écran sur un sujet et l'enregistre
 // en PNG, pour juger l'aspect des pages telles que le jeu les montre.
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
@@ -9,6 +8,7 @@
 #include <iostream>
 
 #include "commandes.h"
+#include "hors_ecran.h"
 #include "kit/ressources.h"
 #include "shell/dossiers.h"
 #include "windows/aide_qt.h"
@@ -20,11 +20,8 @@ int CaptureAide(const std::vector<std::string>& arguments) {
         std::cerr << "usage : alvane-outils aide FICHIER.png [SUJET [LARGEUR HAUTEUR]]\n";
         return 2;
     }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nomProgramme[] = "alvane-outils";
-    static char* argv[] = {nomProgramme, nullptr};
-    QApplication application(argc, argv);
+    // Les pages telles que les montre une installation sans la police portée.
+    TApplicationOutil application(TApplicationOutil::SansPolicePortee);
     // Le fichier d'aide que le programme porte, écrit à part : le dossier du programme reste tel quel.
     QTemporaryDir dossier;
     QFile fichier(dossier.filePath(QStringLiteral("Alvane.chm")));

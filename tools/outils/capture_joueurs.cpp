@@ -1,13 +1,12 @@
 // alvane-outils capture-joueurs : dessine sans écran les fenêtres des joueurs virtuels
 // (gestion, gestion pendant un entraînement, création, choix du visage) et les enregistre
 // en PNG, sur les joueurs fournis installés dans un dossier de programme temporaire.
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <iostream>
 
 #include "commandes.h"
+#include "hors_ecran.h"
 #include "kit/boite_message.h"
 #include "kit/bouton.h"
 #include "kit/evenements.h"
@@ -22,30 +21,16 @@
 namespace {
 
 bool Enregistrer(QWidget& w, const QDir& dossier, const QString& nom) {
-    const QString chemin = dossier.filePath(nom);
-    if (!w.grab().save(chemin, "PNG")) {
-        std::cerr << "Impossible d'écrire " << chemin.toStdString() << "\n";
-        return false;
-    }
-    std::cout << chemin.toStdString() << "\n";
-    return true;
+    return EnregistrerPng(w.grab(), dossier, nom);
 }
 
 int CaptureJoueurs(const std::vector<std::string>& arguments) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-    static int argc = 1;
-    static char nomProgramme[] = "alvane-outils";
-    static char* argv[] = {nomProgramme, nullptr};
-    QApplication application(argc, argv);
+    TApplicationOutil application;
     ReglerApplication();
-    EnregistrerPolicePrivee();
     SemerHasard(3);
-    const QDir dossier(QString::fromStdString(arguments.empty() ? "." : arguments[0]));
-    if (!dossier.exists() && !QDir().mkpath(dossier.path())) {
-        std::cerr << "Dossier impossible à créer : " << dossier.path().toStdString() << "\n";
-        return 1;
-    }
+    const auto images = DossierImages(arguments);
+    if (!images) return 1;
+    const QDir& dossier = *images;
     QTemporaryDir programme;
     DefinirDossierProgramme(programme.path().toStdString());
     InstallerJoueursFournis(DossierProgramme());

@@ -1,13 +1,11 @@
 // alvane-outils capture-parties : dessine sans écran le navigateur des parties enregistrées
 // (chargement et sauvegarde) et la carte d'une partie, sur le fond du menu, en PNG.
-#include <QApplication>
 #include <QDir>
-#include <QFontDatabase>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <iostream>
 
 #include "commandes.h"
+#include "hors_ecran.h"
 #include "game/fiche_qt.h"
 #include "game/partie.h"
 #include "kit/boxlist.h"
@@ -62,30 +60,11 @@ QImage Vue(QWidget& w) {
     return image;
 }
 
-bool Enregistrer(const QImage& image, const QDir& dossier, const QString& nom) {
-    const QString chemin = dossier.filePath(nom);
-    if (!image.save(chemin, "PNG")) {
-        std::cerr << "Impossible d'écrire " << chemin.toStdString() << "\n";
-        return false;
-    }
-    std::cout << chemin.toStdString() << "\n";
-    return true;
-}
-
 int CaptureParties(const std::vector<std::string>& arguments) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-    static int argc = 1;
-    static char nomProgramme[] = "alvane-outils";
-    static char* argv[] = {nomProgramme, nullptr};
-    QApplication application(argc, argv);
-    if (RessourceExiste(QStringLiteral("POLICE")))
-        QFontDatabase::addApplicationFontFromData(RessourceBrute(QStringLiteral("POLICE")));
-    const QDir dossier(QString::fromStdString(arguments.empty() ? "." : arguments[0]));
-    if (!dossier.exists() && !QDir().mkpath(dossier.path())) {
-        std::cerr << "Dossier impossible à créer : " << dossier.path().toStdString() << "\n";
-        return 1;
-    }
+    TApplicationOutil application;
+    const auto images = DossierImages(arguments);
+    if (!images) return 1;
+    const QDir& dossier = *images;
     QTemporaryDir programme;
     DefinirDossierProgramme(programme.path().toStdString() + "/");
     EcrireParties();
@@ -98,17 +77,17 @@ int CaptureParties(const std::vector<std::string>& arguments) {
     ouverture.Tag = ModeOuvertureCharger;
     ouverture.show();
     ouverture.Choisir(1);
-    ok = Enregistrer(Vue(ouverture), dossier, QStringLiteral("parties_charger.png")) && ok;
+    ok = EnregistrerPng(Vue(ouverture), dossier, QStringLiteral("parties_charger.png")) && ok;
     // 2. Une partie contre un joueur virtuel disparu : ni « Jouer » ni double clic.
     ouverture.Choisir(5);
-    ok = Enregistrer(Vue(ouverture), dossier, QStringLiteral("parties_absent.png")) && ok;
+    ok = EnregistrerPng(Vue(ouverture), dossier, QStringLiteral("parties_absent.png")) && ok;
     ouverture.hide();
     // 3. Sauvegarde, un emplacement vide choisi après un nom tapé.
     ouverture.Tag = ModeOuvertureSauver;
     ouverture.show();
     ouverture.ChampNom().setText(QStringLiteral("Ma revanche"));
     ouverture.Choisir(3);
-    ok = Enregistrer(Vue(ouverture), dossier, QStringLiteral("parties_sauver.png")) && ok;
+    ok = EnregistrerPng(Vue(ouverture), dossier, QStringLiteral("parties_sauver.png")) && ok;
     // 4. Les cartes.
     for (int32_t n : {1, 2, 4, 5}) {
         ouverture.Choisir(n);
@@ -121,7 +100,7 @@ int CaptureParties(const std::vector<std::string>& arguments) {
         p.setClipRegion(ouverture.Carte().mask());
         p.drawImage(0, 0, carte);
         p.end();
-        ok = Enregistrer(vue, dossier, QStringLiteral("parties_carte_%1.png").arg(n)) && ok;
+        ok = EnregistrerPng(vue, dossier, QStringLiteral("parties_carte_%1.png").arg(n)) && ok;
     }
     ouverture.hide();
     // 5. Ce que voit le joueur : le menu principal, le navigateur centré dessus et la carte de
@@ -141,7 +120,7 @@ int CaptureParties(const std::vector<std::string>& arguments) {
         p.setClipRegion(ouverture.Carte().mask().translated(640, 60));
         p.drawImage(QPoint(640, 60), ouverture.Carte().Dessin());
         p.end();
-        ok = Enregistrer(ecran, dossier, QStringLiteral("parties_ecran.png")) && ok;
+        ok = EnregistrerPng(ecran, dossier, QStringLiteral("parties_ecran.png")) && ok;
         ouverture.hide();
     }
     return ok ? 0 : 1;

@@ -1,15 +1,14 @@
 // alvane-outils menus : dessine sans écran les pages du menu principal et les petites
 // fenêtres (informations dans ses six modes, menu du jeu, livret) posées sur le menu, et
 // les enregistre en PNG pour juger l'aspect comme un joueur le verrait.
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
-#include <iostream>
 
 #include "commandes.h"
+#include "hors_ecran.h"
 #include "game/fiche_qt.h"
 #include "game/partie.h"
 #include "kit/ressources.h"
@@ -21,16 +20,6 @@
 #include "windows/petites_fenetres_qt.h"
 
 namespace {
-
-bool Enregistrer(const QPixmap& image, const QDir& dossier, const QString& nom) {
-    const QString chemin = dossier.filePath(nom);
-    if (!image.save(chemin, "PNG")) {
-        std::cerr << "Impossible d'écrire " << chemin.toStdString() << "\n";
-        return false;
-    }
-    std::cout << chemin.toStdString() << "\n";
-    return true;
-}
 
 // La petite fenêtre posée au centre du fond, découpée par sa forme.
 QPixmap Composer(const QPixmap& fond, QWidget& fenetre) {
@@ -44,21 +33,13 @@ QPixmap Composer(const QPixmap& fond, QWidget& fenetre) {
 }
 
 int Menus(const std::vector<std::string>& arguments) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-    static int argc = 1;
-    static char nomProgramme[] = "alvane-outils";
-    static char* argv[] = {nomProgramme, nullptr};
-    QApplication application(argc, argv);
-    const QDir dossier(QString::fromStdString(arguments.empty() ? "." : arguments[0]));
-    if (!dossier.exists() && !QDir().mkpath(dossier.path())) {
-        std::cerr << "Dossier impossible à créer : " << dossier.path().toStdString() << "\n";
-        return 1;
-    }
+    TApplicationOutil application;
+    const auto images = DossierImages(arguments);
+    if (!images) return 1;
+    const QDir& dossier = *images;
     // Un dossier du programme neuf, avec les joueurs fournis, sans son.
     QTemporaryDir programme;
     DefinirDossierProgramme(programme.path().toStdString());
-    EnregistrerPolicePrivee();
     InstallerJoueursFournis(DossierProgramme());
     SemerHasard(4);
 
@@ -79,7 +60,7 @@ int Menus(const std::vector<std::string>& arguments) {
             menu.NomJoueur1().setText(QStringLiteral("Anne"));
             menu.NomJoueur2().setText(QStringLiteral("Bruno"));
         }
-        ok = Enregistrer(menu.grab(), dossier, QStringLiteral("menu_page_%1.png").arg(page)) && ok;
+        ok = EnregistrerPng(menu.grab(), dossier, QStringLiteral("menu_page_%1.png").arg(page)) && ok;
     }
     ChangementInterne = Faux;
 
@@ -90,7 +71,7 @@ int Menus(const std::vector<std::string>& arguments) {
     for (int32_t mode = 1; mode <= 6; ++mode) {
         informations.Tag = mode;
         informations.show();
-        ok = Enregistrer(Composer(fond, informations), dossier,
+        ok = EnregistrerPng(Composer(fond, informations), dossier,
                          QStringLiteral("informations_%1.png").arg(mode)) &&
              ok;
         informations.done(0);
@@ -100,13 +81,13 @@ int Menus(const std::vector<std::string>& arguments) {
         Match.Reseau = static_cast<uint8_t>(reseau);
         parchemin.Preparer();
         ok =
-            Enregistrer(
+            EnregistrerPng(
                 Composer(fond, parchemin), dossier,
                 QStringLiteral("parchemin_%1%2.png").arg(fin ? "fin" : "jeu").arg(reseau ? "_reseau" : "")) &&
             ok;
     }
     Match.Reseau = 0;
-    ok = Enregistrer(Composer(fond, livret), dossier, QStringLiteral("livret.png")) && ok;
+    ok = EnregistrerPng(Composer(fond, livret), dossier, QStringLiteral("livret.png")) && ok;
     return ok ? 0 : 1;
 }
 

@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
-#include <iostream>
 
 #include "commandes.h"
+#include "hors_ecran.h"
 #include "game/chat_qt.h"
 #include "game/fiche_qt.h"
 #include "game/partie.h"
@@ -24,31 +24,13 @@
 
 namespace {
 
-bool Enregistrer(const QPixmap& image, const QDir& dossier, const QString& nom) {
-    const QString chemin = dossier.filePath(nom);
-    if (!image.save(chemin, "PNG")) {
-        std::cerr << "Impossible d'écrire " << chemin.toStdString() << "\n";
-        return false;
-    }
-    std::cout << chemin.toStdString() << "\n";
-    return true;
-}
-
 int PagesReseau(const std::vector<std::string>& arguments) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-    static int argc = 1;
-    static char nomProgramme[] = "alvane-outils";
-    static char* argv[] = {nomProgramme, nullptr};
-    QApplication application(argc, argv);
-    const QDir dossier(QString::fromStdString(arguments.empty() ? "." : arguments[0]));
-    if (!dossier.exists() && !QDir().mkpath(dossier.path())) {
-        std::cerr << "Dossier impossible à créer : " << dossier.path().toStdString() << "\n";
-        return 1;
-    }
+    TApplicationOutil application;
+    const auto images = DossierImages(arguments);
+    if (!images) return 1;
+    const QDir& dossier = *images;
     QTemporaryDir programme;
     DefinirDossierProgramme(programme.path().toStdString());
-    EnregistrerPolicePrivee();
     SemerHasard(4);
 
     TOptionsProgramme options;
@@ -67,7 +49,7 @@ int PagesReseau(const std::vector<std::string>& arguments) {
     r.TexteIP = "KXPW";
 
     bool ok = true;
-    auto capture = [&](const QString& nom) { ok = Enregistrer(menu.grab(), dossier, nom) && ok; };
+    auto capture = [&](const QString& nom) { ok = EnregistrerPng(menu.grab(), dossier, nom) && ok; };
     menu.AfficherPage(PageReseau);
     capture(QStringLiteral("reseau_5.png"));
     for (int32_t page : {PageCreationLocale, PageCreationInternet}) {
@@ -117,7 +99,7 @@ int PagesReseau(const std::vector<std::string>& arguments) {
         pages.Chat().AjouterMessageAdversaire("Attention à la colonne 5…");
         pages.Chat().LeMessage().setText(QStringLiteral("D'accord"));
         fiche.Rafraichir();
-        ok = Enregistrer(fiche.grab(), dossier, QStringLiteral("plateau_reseau_%1.png").arg(cote)) && ok;
+        ok = EnregistrerPng(fiche.grab(), dossier, QStringLiteral("plateau_reseau_%1.png").arg(cote)) && ok;
         fiche.hide();
     }
     Match.Reseau = 0;

@@ -4,15 +4,14 @@
 // sur un damier quand elles ont un canal alpha, les icônes au double de leur taille ;
 // les autres ressources sont listées en bas.
 #include <QDir>
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
 #include <iostream>
-#include <memory>
 
 #include "commandes.h"
+#include "hors_ecran.h"
+#include "kit/police.h"
 #include "kit/ressources.h"
 
 namespace {
@@ -40,18 +39,8 @@ int Planche(const std::vector<std::string>& arguments) {
         return 2;
     }
     // Le texte a besoin d'une application graphique ; sans écran, la plate-forme hors écran.
-    std::unique_ptr<QGuiApplication> application;
-    if (!QCoreApplication::instance()) {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nom[] = "alvane-outils";
-        static char* argv[] = {nom, nullptr};
-        application = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    QString famille = "Sans";
-    int idPolice = QFontDatabase::addApplicationFontFromData(RessourceBrute("POLICE"));
-    if (idPolice >= 0 && !QFontDatabase::applicationFontFamilies(idPolice).isEmpty())
-        famille = QFontDatabase::applicationFontFamilies(idPolice).first();
+    TApplicationOutil application;
+    const QString famille = ChargerPolicePortee() ? FamillePolicePortee() : QStringLiteral("Sans");
 
     std::vector<TVignette> vignettes;
     QStringList autres;

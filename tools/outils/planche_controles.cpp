@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QFontDatabase>
 #include <QPainter>
 #include <iostream>
 
 #include "commandes.h"
+#include "hors_ecran.h"
 #include "kit/boite_message.h"
 #include "kit/bouton.h"
 #include "kit/boxlist.h"
@@ -21,19 +21,10 @@
 
 namespace {
 
+// Les contrôles se dessinent son coupé : un clic simulé ne joue rien.
 struct TApplicationHorsEcran {
-    TApplicationHorsEcran() {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-        static int argc = 1;
-        static char nom[] = "alvane-outils";
-        static char* argv[] = {nom, nullptr};
-        Application = std::make_unique<QApplication>(argc, argv);
-        if (RessourceExiste(QStringLiteral("POLICE")))
-            QFontDatabase::addApplicationFontFromData(RessourceBrute(QStringLiteral("POLICE")));
-        SonCoupe = -1;
-    }
-    std::unique_ptr<QApplication> Application;
+    TApplicationHorsEcran() { SonCoupe = -1; }
+    TApplicationOutil Application;
 };
 
 // Le fond du menu posé en mosaïque.
@@ -127,20 +118,11 @@ QImage CaptureBoite(const QString& texte, TTypeMessage type, TBoutonsMessage bou
 
 int PlancheControles(const std::vector<std::string>& arguments) {
     TApplicationHorsEcran application;
-    const QDir dossier(QString::fromStdString(arguments.empty() ? "." : arguments[0]));
-    if (!dossier.exists() && !QDir().mkpath(dossier.path())) {
-        std::cerr << "Dossier impossible à créer : " << dossier.path().toStdString() << "\n";
-        return 1;
-    }
+    const auto dossier = DossierImages(arguments);
+    if (!dossier) return 1;
     bool ok = true;
     const auto enregistrer = [&](const QImage& image, const QString& nom) {
-        const QString chemin = dossier.filePath(nom);
-        if (!image.save(chemin)) {
-            std::cerr << "Impossible d'écrire " << chemin.toStdString() << "\n";
-            ok = false;
-        } else {
-            std::cout << chemin.toStdString() << "\n";
-        }
+        ok = EnregistrerPng(image, *dossier, nom) && ok;
     };
 
     // 1. Les boutons : une ligne par teinte, une colonne par état.

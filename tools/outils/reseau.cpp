@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "commandes.h"
+#include "hors_ecran.h"
 #include "game/controleur.h"
 #include "game/fiche_qt.h"
 #include "game/partie.h"
@@ -139,10 +140,7 @@ int Reseau(const std::vector<std::string>& a) {
         }
     }
 
-    static int argc = 1;
-    static char nomProgramme[] = "alvane-outils";
-    static char* argv[] = {nomProgramme, nullptr};
-    QCoreApplication application(argc, argv);
+    QCoreApplication application(ArgcOutil(), ArgvOutil());
     // Sans --port : celui des réglages du jeu installé à côté de l'outil (4881 par défaut).
     if (port < 0) {
         DefinirDossierProgramme(QCoreApplication::applicationDirPath().toStdString());
