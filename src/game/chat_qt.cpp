@@ -10,9 +10,9 @@
 #include "game/fiche_qt.h"
 #include "game/partie.h"
 #include "kit/controles.h"
+#include "kit/police.h"
 #include "kit/selection_champ.h"
 #include "kit/son.h"
-#include "shell/parametres.h"
 
 namespace {
 
@@ -23,17 +23,8 @@ constexpr int HauteurMessage = 19;
 constexpr int HautMessage = 703;
 constexpr int TaillePoliceChat = 13;
 
-const QColor CouleurJaune(216, 175, 2);
-const QColor CouleurRouge(216, 60, 2);
-
-QColor CouleurCase(int32_t couleur) {
-    return couleur == Rouge ? CouleurRouge : CouleurJaune;
-}
-
 QFont PoliceChat() {
-    QFont police(QString::fromStdString(Parametres.Police.empty() ? PoliceParDefaut : Parametres.Police));
-    police.setPixelSize(TaillePoliceChat);
-    return police;
+    return PoliceReglages(TaillePoliceChat, false);
 }
 
 void ColorerTexte(QWidget* w, const QColor& couleur) {
@@ -145,10 +136,10 @@ void TPanneauxChat::Demarrer(int32_t reseau, int32_t couleurGauche) {
     Vider();
     FReseau = reseau == 2 ? 2 : 1;
     const int32_t gauche = couleurGauche == Rouge ? Rouge : Jaune;
-    ColorerTexte(FGauche, CouleurCase(gauche));
-    ColorerTexte(FDroite, CouleurCase(AutreCouleur(gauche)));
+    ColorerTexte(FGauche, CouleurJoueur(gauche));
+    ColorerTexte(FDroite, CouleurJoueur(AutreCouleur(gauche)));
     const int32_t locale = FReseau == 1 ? gauche : AutreCouleur(gauche);
-    ColorerTexte(FMessage, CouleurCase(locale));
+    ColorerTexte(FMessage, CouleurJoueur(locale));
     const QRect local = FReseau == 1 ? PlaceGauche : PlaceDroite;
     FMessage->setGeometry(local.left() + 2, HautMessage, LargeurMessage, HauteurMessage);
     const QRect m = FMessage->geometry();

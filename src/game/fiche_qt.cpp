@@ -9,7 +9,9 @@
 #include "game/entrees_joueur.h"
 #include "game/partie.h"
 #include "kit/erreurs.h"
+#include "kit/controles.h"
 #include "kit/evenements.h"
+#include "kit/fenetres_formees.h"
 #include "kit/police.h"
 #include "kit/ressources.h"
 #include "opponents/adversaires.h"
@@ -31,15 +33,9 @@ constexpr uint32_t IntervalleVeille = 250;
 constexpr int32_t IntervalleSimulation = 150;
 constexpr int32_t CentreNiveau = 935;
 
-const QColor CouleurJaune(216, 175, 2);
-const QColor CouleurRouge(216, 60, 2);
 const QColor CouleurNiveau(255, 128, 0);
 const QColor Blanc(255, 255, 255);
 const QString BulleSon = QStringLiteral("Couper / remettre le son");
-
-QColor CouleurJoueur(int32_t couleur) {
-    return couleur == Rouge ? CouleurRouge : CouleurJaune;
-}
 
 struct TImagePlateau {
     const char* Nom;
@@ -401,9 +397,7 @@ void TFiche::PlacerSurMenu(const QWidget& menu) {
 
 void TFiche::DefinirVisage(const QImage& visage) {
     // Image transparente : la couleur du coin inférieur gauche laisse voir le fond.
-    QPixmap image = QPixmap::fromImage(visage);
-    if (!visage.isNull())
-        image.setMask(image.createMaskFromColor(visage.pixelColor(0, visage.height() - 1), Qt::MaskInColor));
+    const QPixmap image = ImageCleCoin(visage);
     FVisage->setPixmap(image);
     FVisage->adjustSize();
     FVisage->setVisible(FControleur->Affichage().VisageVisible && !visage.isNull());

@@ -7,11 +7,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 
+#include "game/plateau.h"
 #include "kit/ressources.h"
 #include "kit/son.h"
 #include "shell/hasard.h"
@@ -341,4 +343,44 @@ void AjusterEllipse(QWidget* ellipse, const QWidget* champ, int32_t mx, int32_t 
         hautTexte = zone.top() + (zone.height() - QFontMetrics(champ->font()).height() + 1) / 2;
     }
     ellipse->setGeometry(RectangleEllipse(champ->geometry(), champ->font(), mx, my, hautTexte));
+}
+
+void ColorerChampEllipse(QLineEdit* champ, QWidget* ellipse, const QColor& fond) {
+    QPalette p = champ->palette();
+    p.setColor(QPalette::Base, fond);
+    p.setColor(QPalette::Text, CouleurTexteChamp);
+    champ->setPalette(p);
+    if (auto* e = dynamic_cast<TEllipse*>(ellipse)) {
+        e->Brush = QBrush(fond);
+        e->Pen = QPen(fond);
+        e->update();
+    }
+}
+
+QColor CouleurJoueur(int32_t couleur) {
+    return couleur == Rouge ? CouleurJoueurRouge : CouleurJoueurJaune;
+}
+
+QLabel* CreerEtiquette(QWidget* parent, const QString& nom, const QFont& police, const QColor& couleur,
+                       Qt::Alignment alignement, bool traversable) {
+    auto* etiquette = new QLabel(parent);
+    etiquette->setObjectName(nom);
+    etiquette->setFont(police);
+    etiquette->setAlignment(alignement);
+    if (traversable) etiquette->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette p = etiquette->palette();
+    p.setColor(QPalette::WindowText, couleur);
+    etiquette->setPalette(p);
+    return etiquette;
+}
+
+void RemplacerTexteChamp(QLineEdit* champ, const QString& texte, bool reculer) {
+    if (champ->text() == texte) return;
+    // Les caractères retirés l'ont été là où l'on tapait : le curseur recule d'autant.
+    const int retires = reculer ? std::max(0, static_cast<int>(champ->text().size() - texte.size())) : 0;
+    const int position = std::max(0, champ->cursorPosition() - retires);
+    // Le champ ne se rappelle pas lui-même : le texte posé ici est déjà nettoyé.
+    const QSignalBlocker silence(champ);
+    champ->setText(texte);
+    champ->setCursorPosition(std::min(position, static_cast<int>(champ->text().size())));
 }

@@ -143,3 +143,24 @@ protected:
 QRect RectangleEllipse(const QRect& champ, const QFont& police, int32_t mx, int32_t my,
                        int32_t hautTexte = 0);
 void AjusterEllipse(QWidget* ellipse, const QWidget* champ, int32_t mx, int32_t my);
+
+// Le champ prend `texte`, son contenu nettoyé pendant la frappe, sans relancer ses
+// signaux ; le curseur reste où il était, reculé de ce qui a été retiré si `reculer`.
+// Rien quand le champ porte déjà ce texte.
+void RemplacerTexteChamp(QLineEdit* champ, const QString& texte, bool reculer = false);
+
+// Le texte bleu des champs posés sur une ellipse.
+inline const QColor CouleurTexteChamp(0x14, 0x14, 0xFF);
+// Le champ et son ellipse (un TEllipse, ou rien) prennent le fond `fond` ; le texte est bleu.
+void ColorerChampEllipse(QLineEdit* champ, QWidget* ellipse, const QColor& fond);
+
+// Les couleurs des deux joueurs dans les textes et les champs, tirées de leurs pions.
+inline const QColor CouleurJoueurJaune(216, 175, 2);
+inline const QColor CouleurJoueurRouge(216, 60, 2);
+// Celle du joueur de cette couleur de pion (Rouge ; Jaune pour toute autre).
+QColor CouleurJoueur(int32_t couleur);
+
+// Une étiquette de texte nommée, dans sa police et sa couleur. `traversable` : la souris
+// passe au travers, vers ce qui est dessous (un titre posé sur une image cliquable).
+QLabel* CreerEtiquette(QWidget* parent, const QString& nom, const QFont& police, const QColor& couleur,
+                       Qt::Alignment alignement, bool traversable);

@@ -93,3 +93,14 @@ void CentrerFenetre(QWidget* fenetre) {
     if (!plusGrande) cible = travail;
     fenetre->move(PositionCentree(fenetre->size(), cible, travail));
 }
+
+QPixmap ImageCleCouleur(const QImage& image, const QColor& cle) {
+    QPixmap p = QPixmap::fromImage(image);
+    if (!p.isNull()) p.setMask(p.createMaskFromColor(cle, Qt::MaskInColor));
+    return p;
+}
+
+QPixmap ImageCleCoin(const QImage& image) {
+    if (image.isNull()) return {};
+    return ImageCleCouleur(image, image.pixelColor(0, image.height() - 1));
+}

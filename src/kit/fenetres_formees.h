@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QRect>
 #include <QRegion>
 #include <QWidget>
@@ -21,6 +22,12 @@ extern QWidget* FenetrePrincipale;
 std::vector<QRect> RectanglesImage(const QImage& image, QColor cle, int32_t tolerance, QPoint decalage = {});
 // Donne à la fenêtre la forme de l'image du contrôle (rien quand il n'a pas d'image).
 void RegionDepuisImage(QWidget* fenetre, const QLabel* image, QColor cle, int32_t tolerance);
+
+// L'image dont les pixels de la couleur clé laissent voir ce qui est derrière (un masque) ;
+// nulle pour une image nulle.
+QPixmap ImageCleCouleur(const QImage& image, const QColor& cle);
+// De même, la clé prise au coin inférieur gauche (les visages, le tableau des pions).
+QPixmap ImageCleCoin(const QImage& image);
 
 // Coin d'une fenêtre de cette taille centrée sur la zone cible, puis gardée dans la zone
 // de travail de l'écran (son coin haut gauche d'abord, quand elle est plus grande).

@@ -34,6 +34,13 @@ QFont PolicePortee(int32_t taille, bool gras) {
     return police;
 }
 
+QFont PoliceReglages(int32_t pixels, bool gras) {
+    QFont police(QString::fromStdString(Parametres.Police.empty() ? PoliceParDefaut : Parametres.Police));
+    police.setPixelSize(pixels);
+    police.setBold(gras);
+    return police;
+}
+
 namespace {
 
 struct TDecalage {

@@ -23,6 +23,9 @@ QString FamillePolicePortee();
 bool ChargerPolicePortee();
 // La police portée à la taille convertie.
 QFont PolicePortee(int32_t taille, bool gras);
+// La police des réglages (la portée s'ils n'en nomment pas), à `pixels` pixels : celle
+// des titres, des noms et des champs des fenêtres.
+QFont PoliceReglages(int32_t pixels, bool gras);
 
 // Le halo autour des lettres : noir plein jusqu'à `RayonHaloPlein` pixels du trait,
 // puis fondu jusqu'à `MargeHalo`.

@@ -12,10 +12,10 @@
 #include "kit/boxlist.h"
 #include "kit/controles.h"
 #include "kit/fenetres_formees.h"
+#include "kit/police.h"
 #include "kit/ressources.h"
 #include "kit/selection_champ.h"
 #include "kit/son.h"
-#include "shell/parametres.h"
 #include "windows/aide_qt.h"
 
 namespace {
@@ -44,15 +44,11 @@ constexpr int HautEllipseCarte = 15;
 constexpr int DureeBulle = 4000;
 
 QPixmap ImageTransparente(const QString& nom, const QColor& cle) {
-    QPixmap p = QPixmap::fromImage(ImageRessource(nom));
-    if (!p.isNull()) p.setMask(p.createMaskFromColor(cle, Qt::MaskInColor));
-    return p;
+    return ImageCleCouleur(ImageRessource(nom), cle);
 }
 
 QFont PoliceFenetre(int pixels, bool souligne = false) {
-    QFont f(QString::fromStdString(Parametres.Police));
-    f.setPixelSize(pixels);
-    f.setBold(true);
+    QFont f = PoliceReglages(pixels, true);
     f.setUnderline(souligne);
     return f;
 }
@@ -173,12 +169,8 @@ TOuverture::TOuverture(const QImage& parchemin, QWidget* parent)
 TOuverture::~TOuverture() = default;
 
 void TOuverture::CreerControles() {
-    FTitre = new QLabel(this);
-    FTitre->setObjectName(QStringLiteral("Titre"));
-    FTitre->setFont(PoliceFenetre(TaillePoliceTitre, true));
-    FTitre->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    FTitre->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Colorer(FTitre, QPalette::WindowText, CouleurTitre);
+    FTitre = CreerEtiquette(this, QStringLiteral("Titre"), PoliceFenetre(TaillePoliceTitre, true), CouleurTitre,
+                            Qt::AlignHCenter | Qt::AlignTop, true);
     FTitre->setGeometry(0, HautTitre, width(), QFontMetrics(FTitre->font()).height() + 4);
 
     // L'aperçu, puis au-dessus la légende et le champ du nom sur le reste de sa largeur.
@@ -373,14 +365,8 @@ void TOuverture::DessinerApercu(const TTableau& plateau) {
 void TOuverture::NomChange() {
     if (FChangementNom) return;
     const QString texte = FNom->text();
-    if (const auto corrige = NomPartiePendantFrappe(texte.toStdString())) {
-        // Le nom se nettoie pendant la frappe, le curseur restant où il était.
-        const int position = FNom->cursorPosition();
-        FChangementNom = true;
-        FNom->setText(Texte(*corrige));
-        FChangementNom = false;
-        FNom->setCursorPosition(std::min(position, static_cast<int>(FNom->text().size())));
-    }
+    // Le nom se nettoie pendant la frappe, le curseur restant où il était.
+    if (const auto corrige = NomPartiePendantFrappe(texte.toStdString())) RemplacerTexteChamp(FNom, Texte(*corrige));
     if (Tag == ModeOuvertureSauver)
         MontrerCommandes(ResultatOuvertureSauver, SauvegardePermise(FNom->text().toStdString()));
 }

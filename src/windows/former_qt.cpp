@@ -8,6 +8,7 @@
 #include "game/partie.h"
 #include "kit/boite_message.h"
 #include "kit/bouton.h"
+#include "kit/controles.h"
 #include "kit/selection_champ.h"
 #include "network/noms.h"
 #include "players/gestion.h"
@@ -179,11 +180,7 @@ void TFormer::RafraichirLibelles() {
 
 void TFormer::NomModifie(const QString& texte) {
     // Les capitales à mesure de la frappe ; le curseur reste où il était.
-    const QString capitalise = QString::fromStdString(Capitaliser(texte.toStdString()));
-    if (capitalise == texte) return;
-    const int position = FBloc.Nom->cursorPosition();
-    FBloc.Nom->setText(capitalise);
-    FBloc.Nom->setCursorPosition(std::min(position, static_cast<int>(capitalise.size())));
+    RemplacerTexteChamp(FBloc.Nom, QString::fromStdString(Capitaliser(texte.toStdString())));
 }
 
 void TFormer::NomChange() {

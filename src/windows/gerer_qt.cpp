@@ -8,6 +8,7 @@
 #include "game/partie.h"
 #include "kit/boite_message.h"
 #include "kit/bouton.h"
+#include "kit/controles.h"
 #include "kit/selection_champ.h"
 #include "network/noms.h"
 #include "players/gestion.h"
@@ -216,11 +217,7 @@ void TGerer::CaractereModifie() {
 
 void TGerer::NomModifie(const QString& texte) {
     const QString capitalise = QString::fromStdString(Capitaliser(texte.toStdString()));
-    if (capitalise != texte) {
-        const int position = FBloc.Nom->cursorPosition();
-        FBloc.Nom->setText(capitalise);
-        FBloc.Nom->setCursorPosition(std::min(position, static_cast<int>(capitalise.size())));
-    }
+    RemplacerTexteChamp(FBloc.Nom, capitalise);
     if (!FChargement) FValider->setEnabled(NomJoueurValide(capitalise.toStdString()));
 }
 

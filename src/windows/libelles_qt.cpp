@@ -50,9 +50,7 @@ TInfosProgramme InfosProgramme() {
 }
 
 QFont PoliceLibelle(int32_t taille, TStyleLibelle style) {
-    QFont police(QString::fromStdString(Parametres.Police));
-    police.setPixelSize(TaillePolice(taille));
-    police.setBold(true);
+    QFont police = PoliceReglages(TaillePolice(taille), true);
     police.setItalic((style & StyleItalique) != 0);
     police.setUnderline((style & StyleSouligne) != 0);
     police.setStrikeOut((style & StyleBarre) != 0);

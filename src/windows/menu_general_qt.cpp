@@ -46,9 +46,6 @@ constexpr int HautVisage = 380;
 // Propriété des contrôles qui portent un numéro de page.
 const char* const ProprietePage = "page";
 
-const QColor CouleurChampJaune(0xD8, 0xAF, 0x02);
-const QColor CouleurChampRouge(0xD8, 0x3C, 0x02);
-const QColor CouleurTexteChamp(0x14, 0x14, 0xFF);
 const QColor CleTableau(0x71, 0xFF, 0x5B);
 
 // Lignes de la table des libellés que le menu touche lui-même.
@@ -56,12 +53,6 @@ constexpr int32_t LigneJouerDeuxJoueurs = 29;
 constexpr int32_t LigneQuitter = 5;
 constexpr int32_t LigneChargement = 3;
 constexpr std::array<int32_t, 3> LignesJouer = {29, 31, 36};
-
-QPixmap ImageTransparente(const QImage& image, const QColor& cle) {
-    QPixmap p = QPixmap::fromImage(image);
-    if (!image.isNull()) p.setMask(p.createMaskFromColor(cle, Qt::MaskInColor));
-    return p;
-}
 
 // Les listes d'images du menu : périphériques (0..5) et pions et flèches (0..8).
 const std::vector<QPixmap>& ImageListe() {
@@ -85,18 +76,6 @@ const std::vector<QPixmap>& ImagePions() {
         return v;
     }();
     return images;
-}
-
-void DefinirCouleurChamp(QLineEdit* champ, QWidget* ellipse, const QColor& fond) {
-    QPalette p = champ->palette();
-    p.setColor(QPalette::Base, fond);
-    p.setColor(QPalette::Text, CouleurTexteChamp);
-    champ->setPalette(p);
-    if (auto* e = dynamic_cast<TEllipse*>(ellipse)) {
-        e->Brush = QBrush(fond);
-        e->Pen = QPen(fond);
-        e->update();
-    }
 }
 
 } // namespace
@@ -241,9 +220,9 @@ void TMenuGeneral::MarquerControle(QWidget* w, int32_t page) {
 void TMenuGeneral::DessinerPartieIntro() {
     QImage tableau = ImageRessource(QStringLiteral("TABLEAU")).convertToFormat(QImage::Format_RGB32);
     if (tableau.isNull()) return;
-    const QPixmap jaune = ImageTransparente(ImageRessource(QStringLiteral("JAUNE")), CleTableau);
-    const QPixmap rouge = ImageTransparente(ImageRessource(QStringLiteral("ROUGE")), CleTableau);
-    QPixmap image = ImageTransparente(tableau, tableau.pixelColor(0, tableau.height() - 1));
+    const QPixmap jaune = ImageCleCouleur(ImageRessource(QStringLiteral("JAUNE")), CleTableau);
+    const QPixmap rouge = ImageCleCouleur(ImageRessource(QStringLiteral("ROUGE")), CleTableau);
+    QPixmap image = ImageCleCoin(tableau);
     {
         QPainter peintre(&image);
         for (const TPionIntro& p : PartieIntro())
@@ -274,9 +253,7 @@ void TMenuGeneral::CreerControles() {
     FDifficulte->installEventFilter(this);
 
     // Les noms des deux joueurs (PageDeuxJoueurs), chacun dans son ellipse.
-    QFont policeNom(QString::fromStdString(Parametres.Police));
-    policeNom.setPixelSize(TaillePolice(14));
-    policeNom.setBold(true);
+    const QFont policeNom = PoliceReglages(TaillePolice(14), true);
     for (int i = 0; i < 2; ++i) {
         auto* ellipse = new TEllipse(this);
         auto* champ = new QLineEdit(this);
@@ -348,17 +325,9 @@ void TMenuGeneral::CreerControles() {
     FSon->OnClic = [this](TImageMouse&) { BasculerSon(); };
 
     // Le joueur virtuel choisi (page du choix de l'adversaire, PageVirtuel) : son nom et son visage.
-    FNomVisage = new QLabel(this);
-    FNomVisage->setObjectName(QStringLiteral("NomVisage"));
-    QFont policeVisage(QString::fromStdString(Parametres.Police));
-    policeVisage.setPixelSize(27);
-    policeVisage.setBold(true);
-    FNomVisage->setFont(policeVisage);
-    FNomVisage->setAlignment(Qt::AlignCenter);
-    FNomVisage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette p = FNomVisage->palette();
-    p.setColor(QPalette::WindowText, Qt::yellow);
-    FNomVisage->setPalette(p);
+    const QFont policeVisage = PoliceReglages(27, true);
+    FNomVisage =
+        CreerEtiquette(this, QStringLiteral("NomVisage"), policeVisage, Qt::yellow, Qt::AlignCenter, true);
     const int hauteurVisage = QFontMetrics(policeVisage).height() + 6;
     FNomVisage->setGeometry(CentreColonne - LargeurTexteVisage / 2, 320, LargeurTexteVisage, hauteurVisage);
     Marquer(FNomVisage, PageVirtuel);
@@ -473,8 +442,7 @@ void TMenuGeneral::AfficherVisage(int32_t nb) {
     JoueurVirtuelCourant = nb;
     QImage visage;
     visage.loadFromData(reinterpret_cast<const uchar*>(j.Visage.data()), static_cast<int>(j.Visage.size()));
-    const QPixmap image =
-        visage.isNull() ? QPixmap() : ImageTransparente(visage, visage.pixelColor(0, visage.height() - 1));
+    const QPixmap image = ImageCleCoin(visage);
     FVisage->setPixmap(image);
     FVisage->resize(image.size());
     FVisage->move(CentreColonne - image.width() / 2, HautVisage);
@@ -502,23 +470,15 @@ void TMenuGeneral::OuvrirFichiersJoueurs() {
 
 void TMenuGeneral::ColorerChamps() {
     const bool premierRouge = FCouleur[0]->NoImage == 1;
-    DefinirCouleurChamp(FNomJoueur1, FEllipse1, premierRouge ? CouleurChampRouge : CouleurChampJaune);
-    DefinirCouleurChamp(FNomJoueur2, FEllipse2, premierRouge ? CouleurChampJaune : CouleurChampRouge);
+    ColorerChampEllipse(FNomJoueur1, FEllipse1, premierRouge ? CouleurJoueurRouge : CouleurJoueurJaune);
+    ColorerChampEllipse(FNomJoueur2, FEllipse2, premierRouge ? CouleurJoueurJaune : CouleurJoueurRouge);
 }
 
 void TMenuGeneral::NomChange(QLineEdit* champ) {
     // Étape 1 : le nom se nettoie pendant la frappe, le curseur restant où il était.
     if (!ChangementInterne) {
-        if (const auto corrige = NomCorrige(champ->text().toStdString())) {
-            // Les caractères retirés l'ont été là où l'on tapait : le curseur recule d'autant.
-            const int retires = static_cast<int>(champ->text().size()) -
-                                static_cast<int>(QString::fromStdString(*corrige).size());
-            const int position = std::max(0, champ->cursorPosition() - std::max(0, retires));
-            ChangementInterne = Vrai;
-            champ->setText(QString::fromStdString(*corrige));
-            champ->setCursorPosition(std::min(position, static_cast<int>(champ->text().size())));
-            ChangementInterne = Faux;
-        }
+        if (const auto corrige = NomCorrige(champ->text().toStdString()))
+            RemplacerTexteChamp(champ, QString::fromStdString(*corrige), true);
         // Étape 2 : chaque frappe s'entend, même celle que le nettoyage a corrigée ou retirée.
         if (SonControles) SonControles(QStringLiteral("TOUCHE"));
     }

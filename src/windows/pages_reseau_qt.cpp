@@ -57,7 +57,6 @@ constexpr int32_t LigneRejoindreGrise = 82;
 constexpr int32_t LignePionsLocal = 66;
 constexpr int32_t LignePionsInternet = 86;
 
-const QColor CouleurTexteChamp(0x14, 0x14, 0xFF);
 const QColor CouleurFondChamp(0xA6, 0xCA, 0xF0);
 const QColor CouleurInfoReprise(0xFF, 0x60, 0x60);
 const QString BulleAdresseServeur = QStringLiteral(
@@ -74,31 +73,10 @@ const std::vector<QPixmap>& ImagesPions() {
     return images;
 }
 
-QFont PoliceDecorative(int pixels, bool gras) {
-    QFont police(QString::fromStdString(Parametres.Police.empty() ? PoliceParDefaut : Parametres.Police));
-    police.setPixelSize(pixels);
-    police.setBold(gras);
-    return police;
-}
-
-void ColorerChamp(QLineEdit* champ, TEllipse* ellipse) {
-    QPalette p = champ->palette();
-    p.setColor(QPalette::Base, CouleurFondChamp);
-    p.setColor(QPalette::Text, CouleurTexteChamp);
-    champ->setPalette(p);
-    ellipse->Brush = QBrush(CouleurFondChamp);
-    ellipse->Pen = QPen(CouleurFondChamp);
-}
-
+// Les textes jaunes de la colonne : l'adresse ou le code, les noms des deux joueurs.
 QLabel* TexteJaune(QWidget* parent, const char* nom, int haut) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(nom));
-    const QFont police = PoliceDecorative(27, true);
-    l->setFont(police);
-    l->setAlignment(Qt::AlignCenter);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::yellow);
-    l->setPalette(p);
+    const QFont police = PoliceReglages(27, true);
+    auto* l = CreerEtiquette(parent, QString::fromLatin1(nom), police, Qt::yellow, Qt::AlignCenter, false);
     l->setGeometry(CentreColonne - LargeurTexte / 2, haut, LargeurTexte, QFontMetrics(police).height() + 6);
     l->hide();
     return l;
@@ -372,12 +350,12 @@ void TPagesReseau::CreerControles() {
     FEllipseNoIP = new TEllipse(m);
     FNoIP = new QLineEdit(m);
     FNoIP->setObjectName(QStringLiteral("NoIP"));
-    FNoIP->setFont(PoliceDecorative(TaillePolice(14), true));
+    FNoIP->setFont(PoliceReglages(TaillePolice(14), true));
     FNoIP->setAlignment(Qt::AlignCenter);
     FNoIP->setFrame(false);
     FNoIP->setContextMenuPolicy(Qt::NoContextMenu);
     FNoIP->setMaxLength(LongueurAdresseIP);
-    ColorerChamp(FNoIP, FEllipseNoIP);
+    ColorerChampEllipse(FNoIP, FEllipseNoIP, CouleurFondChamp);
     FNoIP->installEventFilter(this);
     QObject::connect(FNoIP, &QLineEdit::textChanged, this, [this] { NoIPChange(); });
 
@@ -385,7 +363,7 @@ void TPagesReseau::CreerControles() {
     FEllipseAdresse->setObjectName(QStringLiteral("EllipseAdresseServeur"));
     FAdresseServeur = new TChampAdresse(m);
     FAdresseServeur->setObjectName(QStringLiteral("AdresseServeur"));
-    FAdresseServeur->setFont(PoliceDecorative(TaillePolice(11), true));
+    FAdresseServeur->setFont(PoliceReglages(TaillePolice(11), true));
     FAdresseServeur->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     FAdresseServeur->setFrame(false);
     FAdresseServeur->setContextMenuPolicy(Qt::NoContextMenu);
@@ -393,7 +371,7 @@ void TPagesReseau::CreerControles() {
     FAdresseServeur->setToolTip(BulleAdresseServeur);
     FAdresseServeur->setText(QString::fromStdString(Parametres.Internet));
     FAdresseServeur->resize(LargeurAdresseServeur, FAdresseServeur->sizeHint().height());
-    ColorerChamp(FAdresseServeur, FEllipseAdresse);
+    ColorerChampEllipse(FAdresseServeur, FEllipseAdresse, CouleurFondChamp);
     FAdresseServeur->installEventFilter(this);
     FAdresseServeur->hide();
     FEllipseAdresse->hide();
@@ -401,7 +379,7 @@ void TPagesReseau::CreerControles() {
 
     FInfoReprise = new QLabel(m);
     FInfoReprise->setObjectName(QStringLiteral("InfoReprise"));
-    FInfoReprise->setFont(PoliceDecorative(TaillePolice(15), true));
+    FInfoReprise->setFont(PoliceReglages(TaillePolice(15), true));
     QPalette p = FInfoReprise->palette();
     p.setColor(QPalette::WindowText, CouleurInfoReprise);
     FInfoReprise->setPalette(p);
@@ -715,7 +693,6 @@ void TPagesReseau::AdresseServeurKeyPress() {
 
 void TPagesReseau::NoIPChange() {
     const QString avant = FNoIP->text();
-    const int position = FNoIP->cursorPosition();
     QString garde;
     if (EcranEnCours == PageRejointInternet) {
         const std::string code = FiltrerCodePartie(avant.toStdString());
@@ -731,12 +708,7 @@ void TPagesReseau::NoIPChange() {
         return;
     }
     if (!ChangementInterne) ::JouerSon(QStringLiteral("TOUCHE"));
-    if (garde != avant) {
-        FNoIP->blockSignals(true);
-        FNoIP->setText(garde);
-        FNoIP->setCursorPosition(std::min(position, static_cast<int>(garde.size())));
-        FNoIP->blockSignals(false);
-    }
+    RemplacerTexteChamp(FNoIP, garde);
 }
 
 void TPagesReseau::NoIPKeyPress() {

@@ -8,12 +8,13 @@
 #include <QScreen>
 
 #include "game/partie.h"
+#include "kit/controles.h"
 #include "kit/fenetres_formees.h"
+#include "kit/police.h"
 #include "kit/ressources.h"
 #include "opponents/personnage.h"
 #include "players/joueur.h"
 #include "players/listes.h"
-#include "shell/parametres.h"
 #include "windows/regles_menu.h"
 
 namespace {
@@ -88,18 +89,9 @@ TInformations::TInformations(QWidget* parent)
     FImageGIF->OnStop = [this] { AnimationArretee(); };
     FImageGIF->hide();
 
-    FTitre = new QLabel(this);
-    FTitre->setObjectName(QStringLiteral("Titre"));
-    QFont police(QString::fromStdString(Parametres.Police));
-    police.setPixelSize(16);
-    police.setBold(true);
-    FTitre->setFont(police);
+    FTitre = CreerEtiquette(this, QStringLiteral("Titre"), PoliceReglages(16, true), CouleurTitre,
+                            Qt::AlignHCenter | Qt::AlignTop, true);
     FTitre->setWordWrap(true);
-    FTitre->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    FTitre->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette p = FTitre->palette();
-    p.setColor(QPalette::WindowText, CouleurTitre);
-    FTitre->setPalette(p);
     FTitre->setGeometry(GaucheTitre, 40, LargeurTitre, 60);
 
     FHorloge.setInterval(DelaiDepart);
