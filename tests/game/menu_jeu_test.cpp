@@ -10,8 +10,17 @@
 #include "game/partie.h"
 #include "minuterie_manuelle.h"
 #include "shell/hasard.h"
+#include "shell/valeurs.h"
 
 namespace {
+
+// Ce que le journal note quand la fenêtre d'informations ou le navigateur se montre dans ce mode.
+std::string Info(int32_t mode) {
+    return "informations " + std::to_string(mode);
+}
+std::string Navigateur(int32_t mode) {
+    return "ouverture " + std::to_string(mode);
+}
 
 class TFenetresFactices : public IFenetresMenuJeu {
 public:
@@ -20,14 +29,14 @@ public:
         return Choix;
     }
     int32_t Informations(int32_t mode) override {
-        Journal.push_back("informations " + std::to_string(mode));
-        if (Reponses.empty()) return -15;
+        Journal.push_back(Info(mode));
+        if (Reponses.empty()) return CmdAnnuler; // Échap
         const int32_t r = Reponses.front();
         Reponses.pop_front();
         return r;
     }
     int32_t Ouverture(int32_t mode) override {
-        Journal.push_back("ouverture " + std::to_string(mode));
+        Journal.push_back(Navigateur(mode));
         return ResultatOuverture;
     }
     bool ChargerPartieChoisie() override {
@@ -51,7 +60,7 @@ public:
         return std::find(Journal.begin(), Journal.end(), action) != Journal.end();
     }
 
-    int32_t Choix = -4;
+    int32_t Choix = CmdReprendre;
     std::deque<int32_t> Reponses;
     int32_t ResultatOuverture = 0;
     std::vector<std::string> Journal;
@@ -78,7 +87,7 @@ protected:
 
 TEST_F(MenuJeu, ReprendreGeleLeMatchPuisLeRelanceSansRienEnregistrer) {
     Match.PartieModifiee = Vrai;
-    f.Choix = -4;
+    f.Choix = CmdReprendre;
     ExecuterMenuJeu(c, f);
     const std::vector<std::string> attendu = {"suspendre",         "-Descente1",      "-Descente2",
                                               "-Descente3",        "retenir curseur", "parchemin",
@@ -101,67 +110,82 @@ TEST_F(MenuJeu, QuestionsAvantDeQuitterLeMatch) {
         int32_t Choix;
         bool Modifiee, VirtuelModifie;
         std::vector<int32_t> Reponses;
-        int32_t Ouverture;
+        int32_t Ouverture; // ce que rend le navigateur, 0 quand il n'est pas montré
         std::vector<std::string> Presents, Absents;
     };
     const TCas cas[] = {
         {"retour au menu, Annuler : le match continue",
-         -2,
+         CmdRetourMenu,
          true,
          false,
-         {-15},
+         {CmdAnnuler},
          0,
-         {"informations 2", "reprendre"},
-         {"fermer fiche", "ouverture -5", "arreter"}},
+         {Info(ModeInfoEnregistrerPartie), "reprendre"},
+         {"fermer fiche", Navigateur(ModeOuvertureSauver), "arreter"}},
         {"retour au menu, Non : retour sans enregistrer",
-         -2,
+         CmdRetourMenu,
          true,
          false,
-         {-14},
+         {CmdNon},
          0,
          {"-Gagné", "arreter", "vider memoire", "fermer fiche"},
-         {"ouverture -5"}},
+         {Navigateur(ModeOuvertureSauver)}},
         {"retour au menu, Oui puis navigateur abandonné : le match continue",
-         -2,
+         CmdRetourMenu,
          true,
          false,
-         {-8},
+         {CmdOui},
          0,
-         {"ouverture -5", "reprendre"},
+         {Navigateur(ModeOuvertureSauver), "reprendre"},
          {"fermer fiche"}},
         {"retour au menu, Oui puis enregistré",
-         -2,
+         CmdRetourMenu,
          true,
          false,
-         {-8},
-         -5,
-         {"ouverture -5", "fermer fiche"},
+         {CmdOui},
+         ResultatOuvertureSauver,
+         {Navigateur(ModeOuvertureSauver), "fermer fiche"},
          {}},
         {"quitter après une manche contre un joueur virtuel : Non puis Oui",
-         -1,
+         CmdQuitter,
          true,
          true,
-         {-14, -8},
+         {CmdNon, CmdOui},
          0,
-         {"informations 2", "informations 4", "informations 3", "vider memoire", "arreter tout", "terminer"},
-         {"ouverture -5"}},
+         {Info(ModeInfoEnregistrerPartie), Info(ModeInfoMemoireJoueur), Info(ModeInfoMiseAJourJoueur),
+          "vider memoire", "arreter tout", "terminer"},
+         {Navigateur(ModeOuvertureSauver)}},
         {"quitter, mémoire : Annuler",
-         -1,
+         CmdQuitter,
          false,
          true,
-         {-15},
+         {CmdAnnuler},
          0,
-         {"informations 4", "reprendre"},
+         {Info(ModeInfoMemoireJoueur), "reprendre"},
          {"terminer"}},
-        {"quitter sans rien à enregistrer", -1, false, false, {}, 0, {"terminer"}, {"informations 2"}},
-        {"ouvrir : partie choisie et chargée", -3, false, false, {}, -13, {"ouverture -3", "charger"}, {}},
-        {"ouvrir : navigateur refermé",
-         -3,
+        {"quitter sans rien à enregistrer",
+         CmdQuitter,
          false,
          false,
          {},
          0,
-         {"ouverture -3", "restaurer curseur"},
+         {"terminer"},
+         {Info(ModeInfoEnregistrerPartie)}},
+        {"ouvrir : partie choisie et chargée",
+         CmdOuvrir,
+         false,
+         false,
+         {},
+         ResultatOuvertureCharger,
+         {Navigateur(ModeOuvertureCharger), "charger"},
+         {}},
+        {"ouvrir : navigateur refermé",
+         CmdOuvrir,
+         false,
+         false,
+         {},
+         0,
+         {Navigateur(ModeOuvertureCharger), "restaurer curseur"},
          {"charger"}},
     };
     for (const TCas& k : cas) {
@@ -187,13 +211,13 @@ TEST_F(MenuJeu, QuestionsAvantDeQuitterLeMatch) {
 
 TEST_F(MenuJeu, EnregistrerRemetLaPartieANonModifiee) {
     Match.PartieModifiee = Vrai;
-    f.Choix = -5;
-    f.ResultatOuverture = -5;
+    f.Choix = CmdEnregistrer;
+    f.ResultatOuverture = ResultatOuvertureSauver;
     ExecuterMenuJeu(c, f);
     EXPECT_EQ(Match.PartieModifiee, Faux);
     f = TFenetresFactices{};
     Match.PartieModifiee = Vrai;
-    f.Choix = -5;
+    f.Choix = CmdEnregistrer;
     ExecuterMenuJeu(c, f);
     EXPECT_EQ(Match.PartieModifiee, Vrai);
     EXPECT_TRUE(f.A("restaurer curseur"));
@@ -201,7 +225,7 @@ TEST_F(MenuJeu, EnregistrerRemetLaPartieANonModifiee) {
 
 TEST_F(MenuJeu, NouvellePartieLanceLaMancheSuivante) {
     Match.FinDeManche = Vrai;
-    f.Choix = -6;
+    f.Choix = CmdNouvellePartie;
     ExecuterMenuJeu(c, f);
     EXPECT_EQ(Match.FinDeManche, Faux);
     EXPECT_TRUE(horloge.Actif());
@@ -209,7 +233,7 @@ TEST_F(MenuJeu, NouvellePartieLanceLaMancheSuivante) {
 
 TEST_F(MenuJeu, EnReseauLeMatchNEstPasGele) {
     Match.Reseau = 1;
-    f.Choix = -19;
+    f.Choix = CmdDeconnexion;
     Match.NumeroPion = 1;
     ExecuterMenuJeu(c, f);
     EXPECT_FALSE(f.A("suspendre"));
@@ -219,7 +243,7 @@ TEST_F(MenuJeu, EnReseauLeMatchNEstPasGele) {
     EXPECT_FALSE(f.A("proposer sauvegarde"));
 
     f = TFenetresFactices{};
-    f.Choix = -19;
+    f.Choix = CmdDeconnexion;
     Match.NumeroPion = 3;
     ExecuterMenuJeu(c, f);
     EXPECT_TRUE(f.A("proposer sauvegarde"));
