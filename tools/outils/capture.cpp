@@ -24,14 +24,14 @@ bool Enregistrer(TFiche& f, const QDir& dossier, const QString& nom) {
 int Capture(const std::vector<std::string>& arguments) {
     TApplicationOutil application;
     LargeurImages = arguments.size() > 1 ? std::atoi(arguments[1].c_str()) : 0;
-    const auto dossier = DossierImages(arguments);
-    if (!dossier) return 1;
+    QDir dossier;
+    if (!PreparerDossierImages(arguments, dossier)) return 1;
 
     PreparerScenarioCapture();
     TFiche fiche;
     fiche.show();
     const bool ok =
-        JouerScenarioCapture(fiche, [&](const QString& nom) { return Enregistrer(fiche, *dossier, nom); });
+        JouerScenarioCapture(fiche, [&](const QString& nom) { return Enregistrer(fiche, dossier, nom); });
     for (const QString& manquante : fiche.ImagesManquantes())
         std::cerr << "Image absente des ressources : " << manquante.toStdString() << "\n";
     fiche.close();

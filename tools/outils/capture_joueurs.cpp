@@ -2,7 +2,6 @@
 // (gestion, gestion pendant un entraînement, création, choix du visage) et les enregistre
 // en PNG, sur les joueurs fournis installés dans un dossier de programme temporaire.
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "commandes.h"
@@ -28,11 +27,9 @@ int CaptureJoueurs(const std::vector<std::string>& arguments) {
     TApplicationOutil application;
     ReglerApplication();
     SemerHasard(3);
-    const auto images = DossierImages(arguments);
-    if (!images) return 1;
-    const QDir& dossier = *images;
-    QTemporaryDir programme;
-    DefinirDossierProgramme(programme.path().toStdString());
+    QDir dossier;
+    if (!PreparerDossierImages(arguments, dossier)) return 1;
+    TProgrammeTemporaire programme;
     InstallerJoueursFournis(DossierProgramme());
     TraiterEvenementEnAttente = TraiterEvenementsLimite;
 

@@ -2,7 +2,6 @@
 // (chargement et sauvegarde) et la carte d'une partie, sur le fond du menu, en PNG.
 #include <QDir>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include "commandes.h"
 #include "hors_ecran.h"
@@ -62,11 +61,9 @@ QImage Vue(QWidget& w) {
 
 int CaptureParties(const std::vector<std::string>& arguments) {
     TApplicationOutil application;
-    const auto images = DossierImages(arguments);
-    if (!images) return 1;
-    const QDir& dossier = *images;
-    QTemporaryDir programme;
-    DefinirDossierProgramme(programme.path().toStdString() + "/");
+    QDir dossier;
+    if (!PreparerDossierImages(arguments, dossier)) return 1;
+    TProgrammeTemporaire programme;
     EcrireParties();
     SonCoupe = Vrai;
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "kit/police.h"
+#include "shell/dossiers.h"
 
 int& ArgcOutil() {
     static int argc = 1;
@@ -22,14 +23,16 @@ TApplicationOutil::TApplicationOutil(TPolice police) {
     if (police == AvecPolicePortee) ChargerPolicePortee();
 }
 
-std::optional<QDir> DossierImages(const std::vector<std::string>& arguments) {
-    const QDir dossier(QString::fromStdString(arguments.empty() ? "." : arguments[0]));
+bool PreparerDossierImages(const std::vector<std::string>& arguments, QDir& dossier) {
+    dossier = QDir(QString::fromStdString(arguments.empty() ? "." : arguments[0]));
     if (!dossier.exists() && !QDir().mkpath(dossier.path())) {
         std::cerr << "Dossier impossible à créer : " << dossier.path().toStdString() << "\n";
-        return std::nullopt;
+        return false;
     }
-    return dossier;
+    return true;
 }
+
+TProgrammeTemporaire::TProgrammeTemporaire() { DefinirDossierProgramme(FDossier.path().toStdString()); }
 
 namespace {
 

@@ -4,16 +4,17 @@
 // chemin affiché pour que les scripts le reprennent.
 //
 //   TApplicationOutil application;                      // avant toute fenêtre
-//   const auto dossier = DossierImages(arguments);      // le premier argument, « . » sinon
-//   if (!dossier) return 1;
-//   ok = EnregistrerPng(fenetre.grab(), *dossier, QStringLiteral("menu.png")) && ok;
+//   QDir dossier;                                       // le premier argument, « . » sinon
+//   if (!PreparerDossierImages(arguments, dossier)) return 1;
+//   TProgrammeTemporaire programme;                     // le dossier du jeu reste intact
+//   ok = EnregistrerPng(fenetre.grab(), dossier, QStringLiteral("menu.png")) && ok;
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,18 @@ private:
 };
 
 // Le dossier des images (le premier argument, le dossier courant sans argument), créé
-// s'il manque ; rien, le message écrit, s'il ne peut pas l'être.
-std::optional<QDir> DossierImages(const std::vector<std::string>& arguments);
+// s'il manque ; faux, le message écrit, s'il ne peut pas l'être.
+bool PreparerDossierImages(const std::vector<std::string>& arguments, QDir& dossier);
+
+// Un dossier du programme neuf le temps de la commande (DefinirDossierProgramme) : ce
+// qu'elle y installe ou écrit ne touche pas le dossier du jeu.
+class TProgrammeTemporaire {
+public:
+    TProgrammeTemporaire();
+
+private:
+    QTemporaryDir FDossier;
+};
 
 // Écrit l'image en PNG dans le dossier et affiche son chemin ; faux, le message écrit,
 // si le fichier ne s'écrit pas.

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
-#include <QTemporaryDir>
 
 #include "commandes.h"
 #include "hors_ecran.h"
@@ -34,12 +33,10 @@ QPixmap Composer(const QPixmap& fond, QWidget& fenetre) {
 
 int Menus(const std::vector<std::string>& arguments) {
     TApplicationOutil application;
-    const auto images = DossierImages(arguments);
-    if (!images) return 1;
-    const QDir& dossier = *images;
+    QDir dossier;
+    if (!PreparerDossierImages(arguments, dossier)) return 1;
     // Un dossier du programme neuf, avec les joueurs fournis, sans son.
-    QTemporaryDir programme;
-    DefinirDossierProgramme(programme.path().toStdString());
+    TProgrammeTemporaire programme;
     InstallerJoueursFournis(DossierProgramme());
     SemerHasard(4);
 

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QTemporaryDir>
 
 #include "commandes.h"
 #include "hors_ecran.h"
@@ -26,11 +25,9 @@ namespace {
 
 int PagesReseau(const std::vector<std::string>& arguments) {
     TApplicationOutil application;
-    const auto images = DossierImages(arguments);
-    if (!images) return 1;
-    const QDir& dossier = *images;
-    QTemporaryDir programme;
-    DefinirDossierProgramme(programme.path().toStdString());
+    QDir dossier;
+    if (!PreparerDossierImages(arguments, dossier)) return 1;
+    TProgrammeTemporaire programme;
     SemerHasard(4);
 
     TOptionsProgramme options;

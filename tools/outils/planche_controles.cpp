@@ -118,11 +118,11 @@ QImage CaptureBoite(const QString& texte, TTypeMessage type, TBoutonsMessage bou
 
 int PlancheControles(const std::vector<std::string>& arguments) {
     TApplicationHorsEcran application;
-    const auto dossier = DossierImages(arguments);
-    if (!dossier) return 1;
+    QDir dossier;
+    if (!PreparerDossierImages(arguments, dossier)) return 1;
     bool ok = true;
     const auto enregistrer = [&](const QImage& image, const QString& nom) {
-        ok = EnregistrerPng(image, *dossier, nom) && ok;
+        ok = EnregistrerPng(image, dossier, nom) && ok;
     };
 
     // 1. Les boutons : une ligne par teinte, une colonne par état.
