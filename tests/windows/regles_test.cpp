@@ -92,15 +92,17 @@ TEST(ReglesMenu, ModesDeLaFenetreDInformations) {
         std::vector<std::pair<int32_t, int32_t>> Libelles; // action, x
         std::optional<int32_t> Echap;
     };
+    // clang-format off
     const TCas cas[] = {
-        {1, false, 40, true, {{-4, 230}}, std::nullopt},
-        {1, true, 40, true, {}, std::nullopt},
-        {2, false, 70, false, {{-8, 60}, {-14, 135}, {-15, 210}}, -15},
-        {3, false, 40, true, {}, std::nullopt},
-        {4, false, 60, false, {{-8, 60}, {-14, 135}, {-15, 210}}, -15},
-        {5, false, 70, false, {{-9, 150}}, -15},
-        {6, false, 60, false, {{-8, 118}, {-14, 201}}, -15},
+        {ModeInfoChargement, false, 40, true, {{CmdReprendre, 230}}, std::nullopt},
+        {ModeInfoChargement, true, 40, true, {}, std::nullopt},
+        {ModeInfoEnregistrerPartie, false, 70, false, {{CmdOui, 60}, {CmdNon, 135}, {CmdAnnuler, 210}}, CmdAnnuler},
+        {ModeInfoMiseAJourJoueur, false, 40, true, {}, std::nullopt},
+        {ModeInfoMemoireJoueur, false, 60, false, {{CmdOui, 60}, {CmdNon, 135}, {CmdAnnuler, 210}}, CmdAnnuler},
+        {ModeInfoMessage, false, 70, false, {{CmdOK, 150}}, CmdAnnuler},
+        {ModeInfoSuppressionPartie, false, 60, false, {{CmdOui, 118}, {CmdNon, 201}}, CmdAnnuler},
     };
+    // clang-format on
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Mode);
         const TModeInformations m = ModeInformations(c.Mode, c.MatchVirtuel);
@@ -112,8 +114,10 @@ TEST(ReglesMenu, ModesDeLaFenetreDInformations) {
         EXPECT_EQ(libelles, c.Libelles);
         EXPECT_EQ(m.ResultatEchap, c.Echap);
     }
-    EXPECT_EQ(TitreInformations(ModeInfoMemoireJoueur, "", "Anne", ""), "Sauvegarder la mémoire\ndu joueur Anne ?");
-    EXPECT_EQ(TitreInformations(ModeInfoSuppressionPartie, "", "", "3. Revanche"), "Supprimer la partie\n\"3. Revanche\" ?");
+    EXPECT_EQ(TitreInformations(ModeInfoMemoireJoueur, "", "Anne", ""),
+              "Sauvegarder la mémoire\ndu joueur Anne ?");
+    EXPECT_EQ(TitreInformations(ModeInfoSuppressionPartie, "", "", "3. Revanche"),
+              "Supprimer la partie\n\"3. Revanche\" ?");
     EXPECT_EQ(TitreInformations(ModeInfoMessage, "Fichier illisible", "", ""), "Fichier illisible");
 }
 
@@ -144,12 +148,14 @@ TEST(ReglesMenu, LibellesDuMenuDuJeu) {
         bool FinDeManche, Reseau;
         std::vector<std::pair<int32_t, int32_t>> Visibles; // action, haut
     };
+    // clang-format off
     const TCas cas[] = {
-        {false, false, {{-4, 115}, {-3, 185}, {-5, 255}, {-2, 325}, {-1, 395}}},
-        {true, false, {{-6, 115}, {-3, 185}, {-5, 255}, {-2, 325}, {-1, 395}}},
-        {false, true, {{-4, 115}, {-19, 255}, {-5, 185}, {-1, 395}}},
-        {true, true, {{-6, 115}, {-19, 255}, {-5, 185}, {-1, 395}}},
+        {false, false, {{CmdReprendre, 115}, {CmdOuvrir, 185}, {CmdEnregistrer, 255}, {CmdRetourMenu, 325}, {CmdQuitter, 395}}},
+        {true, false, {{CmdNouvellePartie, 115}, {CmdOuvrir, 185}, {CmdEnregistrer, 255}, {CmdRetourMenu, 325}, {CmdQuitter, 395}}},
+        {false, true, {{CmdReprendre, 115}, {CmdDeconnexion, 255}, {CmdEnregistrer, 185}, {CmdQuitter, 395}}},
+        {true, true, {{CmdNouvellePartie, 115}, {CmdDeconnexion, 255}, {CmdEnregistrer, 185}, {CmdQuitter, 395}}},
     };
+    // clang-format on
     for (const TCas& c : cas) {
         SCOPED_TRACE(std::to_string(c.FinDeManche) + std::to_string(c.Reseau));
         std::vector<std::pair<int32_t, int32_t>> visibles;
