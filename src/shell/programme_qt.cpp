@@ -69,6 +69,12 @@ void TProgramme::Brancher(const TOptionsProgramme& options) {
     // Le menu mène au plateau, au menu du jeu, aux informations et au livret ; le plateau
     // rend la main au menu (menu du jeu, F1, pointeur, son).
     FMenu->DefinirFenetres(FFiche.get(), FParchemin.get(), FInformations.get(), FLivret.get());
+    FFiche->OnMenu = [this] { FMenu->MenuJeu(); };
+    FFiche->OnAide = [this] { FMenu->Aide(); };
+    FFiche->OnRafraichirCurseur = [this] { FMenu->AppliquerCurseur(); };
+    FFiche->OnSonBascule = [this] { FMenu->SonBasculeSurPlateau(); };
+    // La fenêtre d'informations parle du joueur virtuel choisi sur la page du menu.
+    FInformations->JoueurCourant = [] { return JoueurVirtuelChoisi(); };
 
     // Les parties enregistrées : le navigateur depuis le menu principal (« Chargement d'une
     // partie ») et depuis le menu du jeu (« Enregistrer », « Ouvrir »).

@@ -19,9 +19,8 @@
 //     (remplaçables par OnBoiteMessage) sont des dialogues modaux : chacun sa boucle exec() ;
 //   - les longs calculs (recherche, entraînement, chargement des joueurs) n'ont pas de boucle :
 //     ils laissent passer les événements par TraiterEvenementEnAttente, branché dans main.
-// Chaque fenêtre appartient à TProgramme ; aucune ne détruit une autre. Les connexions entre
-// fenêtres sont posées dans Brancher (programme_qt.cpp), sauf celles du plateau vers le menu
-// (menu du jeu, F1, pointeur, son), que TMenuGeneral::DefinirFenetres pose avec ses actions.
+// Chaque fenêtre appartient à TProgramme ; aucune ne détruit une autre. Toutes les connexions
+// entre fenêtres sont posées dans Brancher (programme_qt.cpp).
 #include <QImage>
 #include <functional>
 #include <memory>

@@ -356,16 +356,13 @@ void TMenuGeneral::DefinirFenetres(TFiche* fiche, TMenuParchemin* parchemin, TIn
     FInformations = informations;
     FLivret = livret;
     FActions = std::make_unique<TActionsMenuJeu>(*this);
-    if (FFiche) {
-        FFiche->OnMenu = [this] { ExecuterMenuJeu(FFiche->Controleur(), *FActions); };
-        FFiche->OnAide = [this] { Aide(); };
-        FFiche->OnRafraichirCurseur = [this] { AppliquerCurseur(); };
-        FFiche->OnSonBascule = [this] {
-            RafraichirSon();
-            SauverFichierIni();
-        };
-    }
-    if (FInformations) FInformations->JoueurCourant = [] { return JoueurVirtuelChoisi(); };
+}
+
+void TMenuGeneral::MenuJeu() { ExecuterMenuJeu(FFiche->Controleur(), *FActions); }
+
+void TMenuGeneral::SonBasculeSurPlateau() {
+    RafraichirSon();
+    SauverFichierIni();
 }
 
 // ---- Pages ----

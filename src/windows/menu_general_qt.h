@@ -40,7 +40,8 @@ public:
     explicit TMenuGeneral(QWidget* parent = nullptr);
     ~TMenuGeneral() override;
 
-    // Les fenêtres créées après le menu, dans l'ordre du démarrage.
+    // Les fenêtres créées après le menu, dans l'ordre du démarrage (leurs crochets vers le menu
+    // sont posés par TProgramme).
     void DefinirFenetres(TFiche* fiche, TMenuParchemin* parchemin, TInformations* informations,
                          TLivret* livret);
 
@@ -59,6 +60,10 @@ public:
     void Aide();
     // Le pointeur animé sur chaque fenêtre qui le montre.
     void AppliquerCurseur();
+    // Le menu du jeu demandé sur le plateau ; rend la main quand il est refermé.
+    void MenuJeu();
+    // Le son basculé depuis le plateau : l'interrupteur du menu suit, les réglages sont écrits.
+    void SonBasculeSurPlateau();
     // La fin du programme demandée depuis le plateau : "FERMER" jusqu'au bout, réglages, livret.
     void TerminerProgramme();
 
