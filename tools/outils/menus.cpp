@@ -51,9 +51,9 @@ int Menus(const std::vector<std::string>& arguments) {
 
     bool ok = true;
     ChangementInterne = Vrai;
-    for (int32_t page : {0, 1, 4, 7, 8}) {
+    for (int32_t page : {PageAccueil, PageModeJeu, PageDeuxJoueurs, PageVirtuel, PageOrdinateur}) {
         menu.AfficherPage(page);
-        if (page == 4) {
+        if (page == PageDeuxJoueurs) {
             menu.NomJoueur1().setText(QStringLiteral("Anne"));
             menu.NomJoueur2().setText(QStringLiteral("Bruno"));
         }
@@ -65,7 +65,7 @@ int Menus(const std::vector<std::string>& arguments) {
     const QPixmap fond = menu.grab();
     informations.DefinirTitre(QStringLiteral("Impossible d'ouvrir la partie enregistrée."));
     informations.PartieChoisie = [] { return QStringLiteral("3. Revanche"); };
-    for (int32_t mode = 1; mode <= 6; ++mode) {
+    for (int32_t mode = ModeInfoChargement; mode <= ModeInfoSuppressionPartie; ++mode) {
         informations.Tag = mode;
         informations.show();
         ok = EnregistrerPng(Composer(fond, informations), dossier,
