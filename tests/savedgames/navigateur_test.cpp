@@ -243,6 +243,12 @@ TEST_F(Navigateur, ToucheEtResultats) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &o, k);
         };
     };
+    // Le libellé du navigateur qui porte cette action, activé comme par un clic.
+    const auto libelle = [](int32_t action) {
+        return [action](TOuverture& o) {
+            ImagesLigne(&o, LigneCommande(PageOuverture, action)).front()->ActiverLibelle();
+        };
+    };
     const Cas cas[] = {
         {"Échap en chargement", ModeOuvertureCharger, 1, touche(Qt::Key_Escape), ResultatOuvertureAnnuler},
         {"Entrée en chargement", ModeOuvertureCharger, 1, touche(Qt::Key_Return), ResultatOuvertureCharger},
@@ -251,10 +257,9 @@ TEST_F(Navigateur, ToucheEtResultats) {
         {"double clic", ModeOuvertureCharger, 2,
          [](TOuverture& o) { QTest::mouseDClick(&o.Liste(), Qt::LeftButton, {}, QPoint(20, 17 + 5)); },
          ResultatOuvertureCharger},
-        {"libellé Annuler", ModeOuvertureCharger, 1,
-         [](TOuverture& o) { ImagesLigne(&o, 108).front()->ActiverLibelle(); }, ResultatOuvertureAnnuler},
-        {"libellé Sauver", ModeOuvertureSauver, 1,
-         [](TOuverture& o) { ImagesLigne(&o, 107).front()->ActiverLibelle(); }, ResultatOuvertureSauver},
+        {"libellé Annuler", ModeOuvertureCharger, 1, libelle(ResultatOuvertureAnnuler),
+         ResultatOuvertureAnnuler},
+        {"libellé Sauver", ModeOuvertureSauver, 1, libelle(ResultatOuvertureSauver), ResultatOuvertureSauver},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

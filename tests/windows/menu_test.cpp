@@ -425,9 +425,9 @@ TEST_F(Menus, ModesDeLaFenetreDInformations) {
         EXPECT_EQ(informations->Tag, 0);
     }
     // « OK » du message rend CmdOK, Échap CmdAnnuler.
-    SurModal<TInformations>([](TInformations& f) { Cliquer(&f, 112); });
+    SurModal<TInformations>([](TInformations& f) { Cliquer(&f, LigneCommande(PageInformations, CmdOK)); });
     EXPECT_EQ(informations->Montrer(ModeInfoMessage), CmdOK);
-    SurModal<TInformations>([](TInformations& f) { Cliquer(&f, 111); });
+    SurModal<TInformations>([](TInformations& f) { Cliquer(&f, LigneCommande(PageInformations, CmdNon)); });
     EXPECT_EQ(informations->Montrer(ModeInfoSuppressionPartie), CmdNon);
 }
 
@@ -558,11 +558,11 @@ TEST_F(Menus, MatchADeuxDuMenuJusquAuLivret) {
         EXPECT_GT(Match.Joueurs[1].Points + Match.Joueurs[2].Points, 0);
         SurModal<TMenuParchemin>([&](TMenuParchemin& p) {
             etapes.push_back("menu");
-            Cliquer(&p, 105); // « Quitter »
+            Cliquer(&p, LigneCommande(PageParchemin, CmdQuitter));
         });
         SurModal<TInformations>([&](TInformations& i) {
             etapes.push_back("question " + std::to_string(i.Tag));
-            Cliquer(&i, 111); // « Non » : sans enregistrer
+            Cliquer(&i, LigneCommande(PageInformations, CmdNon)); // sans enregistrer
         });
         SurModal<TLivret>([&](TLivret& l) {
             etapes.push_back("livret");
@@ -589,8 +589,10 @@ TEST_F(Menus, ContreLOrdinateurPuisRetourAuMenu) {
         // La personne joue si elle a la main ; la machine répond d'elle-même.
         if (!Match.TourMachine) Coup(f, 4);
         machineAJoue = Attendre([] { return Match.NumeroPion >= 2 && !Match.TourMachine && Match.Reflexion == 0; }, 10000);
-        SurModal<TMenuParchemin>([](TMenuParchemin& p) { Cliquer(&p, 104); }); // « Retour au menu »
-        SurModal<TInformations>([](TInformations& i) { Cliquer(&i, 111); });
+        SurModal<TMenuParchemin>(
+            [](TMenuParchemin& p) { Cliquer(&p, LigneCommande(PageParchemin, CmdRetourMenu)); });
+        SurModal<TInformations>(
+            [](TInformations& i) { Cliquer(&i, LigneCommande(PageInformations, CmdNon)); });
         QTest::keyClick(&f.DXDraw(), Qt::Key_Escape);
     });
     Cliquer(menu, 36); // « Jouer »
@@ -612,7 +614,8 @@ TEST_F(Menus, ContreUnJoueurVirtuel) {
                   JoueursVirtuels[static_cast<size_t>(choisi - 1)].NomJoueur);
         EXPECT_EQ(Match.MatchVirtuelEnCours, Vrai);
         EXPECT_EQ(Personnage.Nom, JoueursVirtuels[static_cast<size_t>(choisi - 1)].NomJoueur);
-        SurModal<TMenuParchemin>([](TMenuParchemin& p) { Cliquer(&p, 104); });
+        SurModal<TMenuParchemin>(
+            [](TMenuParchemin& p) { Cliquer(&p, LigneCommande(PageParchemin, CmdRetourMenu)); });
         QTest::keyClick(&f.DXDraw(), Qt::Key_Escape);
     });
     Cliquer(menu, 31);
