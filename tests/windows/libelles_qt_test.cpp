@@ -254,6 +254,9 @@ TEST_F(Libelles, AvecLaVraieSouris) {
     AfficherLibellesPage(Fenetre.get(), 0);
     Fenetre->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    // QTest se souvient des boutons d'un essai précédent du même processus (un double clic y
+    // laisse le bouton noté enfoncé) : la souris repart relâchée, hors des libellés.
+    QTest::mouseRelease(Fenetre.get(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     const QPoint dessus = Image(2, 1)->geometry().center();
     const QPoint ailleurs(5, 5);
     QTest::mouseMove(Fenetre.get(), ailleurs);
