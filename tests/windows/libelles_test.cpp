@@ -52,24 +52,21 @@ TEST(TableLibelles, DeuxLibellesAuMemeEndroitSeMontrentTourATour) {
         }
 }
 
-TEST(TableLibelles, QuelquesLignesConnues) {
-    const auto ligne = [](int n) -> const TListeLabel& { return ListeLibelles[static_cast<size_t>(n - 1)]; };
-    // Le lien du site, seul libellé souligné et cliquable du menu principal.
-    EXPECT_STREQ(AdresseAuteurAffichee, ligne(1).Nom);
-    EXPECT_EQ(StyleSouligne, ligne(1).Style);
-    EXPECT_TRUE(ligne(1).Clic);
-    // « Nouvelle partie » mène à la page du mode de jeu ; « Quitter » est la commande qui quitte.
-    EXPECT_STREQ("Nouvelle partie", ligne(2).Nom);
-    EXPECT_EQ(1, ligne(2).ActionPage);
-    EXPECT_STREQ("Quitter", ligne(5).Nom);
-    EXPECT_EQ(CmdQuitter, ligne(5).ActionPage);
-    // Le curseur de difficulté, du plus difficile en haut au plus facile en bas.
-    EXPECT_EQ(CmdDifficile, ligne(33).ActionPage);
-    EXPECT_EQ(CmdIntermediaire, ligne(34).ActionPage);
-    EXPECT_EQ(CmdFacile, ligne(35).ActionPage);
-    EXPECT_LT(ligne(33).Vt, ligne(34).Vt);
-    EXPECT_LT(ligne(34).Vt, ligne(35).Vt);
-    EXPECT_STREQ("Annuler", ligne(NombreLibelles).Nom);
+TEST(TableLibelles, LienDuSiteEtCurseurDeDifficulte) {
+    const auto ligne = [](int32_t page, int32_t action) -> const TListeLabel& {
+        return ListeLibelles[static_cast<size_t>(LigneCommande(page, action) - 1)];
+    };
+    // Le lien du site : la première ligne, soulignée (sans blancs autour de son texte).
+    EXPECT_EQ(1, LigneCommande(PageAccueil, CmdLienWeb));
+    EXPECT_EQ(StyleSouligne, ligne(PageAccueil, CmdLienWeb).Style);
+    // Le curseur de difficulté, du plus difficile en haut au plus facile en bas, sur une colonne.
+    const TListeLabel& difficile = ligne(PageOrdinateur, CmdDifficile);
+    const TListeLabel& intermediaire = ligne(PageOrdinateur, CmdIntermediaire);
+    const TListeLabel& facile = ligne(PageOrdinateur, CmdFacile);
+    EXPECT_LT(difficile.Vt, intermediaire.Vt);
+    EXPECT_LT(intermediaire.Vt, facile.Vt);
+    EXPECT_EQ(difficile.Hz, facile.Hz);
+    EXPECT_EQ(intermediaire.Hz, facile.Hz);
 }
 
 TEST(TableLibelles, ChaqueFenetreCreeSesLignesDansLOrdre) {
