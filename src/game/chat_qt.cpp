@@ -138,9 +138,9 @@ void TPanneauxChat::Demarrer(int32_t reseau, int32_t couleurGauche) {
     const int32_t gauche = couleurGauche == Rouge ? Rouge : Jaune;
     ColorerTexte(FGauche, CouleurJoueur(gauche));
     ColorerTexte(FDroite, CouleurJoueur(AutreCouleur(gauche)));
-    const int32_t locale = FReseau == 1 ? gauche : AutreCouleur(gauche);
+    const int32_t locale = FReseau == PosteHote ? gauche : AutreCouleur(gauche);
     ColorerTexte(FMessage, CouleurJoueur(locale));
-    const QRect local = FReseau == 1 ? PlaceGauche : PlaceDroite;
+    const QRect local = FReseau == PosteHote ? PlaceGauche : PlaceDroite;
     FMessage->setGeometry(local.left() + 2, HautMessage, LargeurMessage, HauteurMessage);
     const QRect m = FMessage->geometry();
     FCadreMessage->setGeometry(m.left() - 3, m.top() - 3, m.width() + 5, m.height() + 6);
@@ -153,11 +153,11 @@ void TPanneauxChat::Demarrer(int32_t reseau, int32_t couleurGauche) {
 }
 
 TTransMemo& TPanneauxChat::PanneauLocal() {
-    return FReseau == 1 ? *FGauche : *FDroite;
+    return FReseau == PosteHote ? *FGauche : *FDroite;
 }
 
 TTransMemo& TPanneauxChat::PanneauAdversaire() {
-    return FReseau == 1 ? *FDroite : *FGauche;
+    return FReseau == PosteHote ? *FDroite : *FGauche;
 }
 
 void TPanneauxChat::Ajouter(TTransMemo& panneau, const QString& texte) {

@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 
+#include "game/partie.h"
+
 class TFiche;
 class TTransMemo;
 
@@ -74,6 +76,6 @@ private:
     TCadreChat* FCadreGauche = nullptr;
     TCadreChat* FCadreDroite = nullptr;
     TCadreChat* FCadreMessage = nullptr;
-    int32_t FReseau = 1;
+    int32_t FReseau = PosteHote;
     bool FSilence = false; // la ligne est vidée par le programme : pas de "TOUCHE"
 };

@@ -23,26 +23,26 @@ TControleurPartie::TControleurPartie(IVueFiche& vue, IMinuterie& horloge, IMinut
       FHorlogeTouches(horlogeTouches) {}
 
 int32_t TControleurPartie::CouleurLocale() const {
-    if (Match.Reseau == 1) return FAffichage.CouleurGauche;
-    if (Match.Reseau == 2) return FAffichage.CouleurDroite;
+    if (Match.Reseau == PosteHote) return FAffichage.CouleurGauche;
+    if (Match.Reseau == PosteInvite) return FAffichage.CouleurDroite;
     return 0;
 }
 
 bool TControleurPartie::TourLocal() const {
-    if (Match.Reseau != 0) return Match.Trait == CouleurLocale();
+    if (Match.Reseau != HorsReseau) return Match.Trait == CouleurLocale();
     return !MachineDoitJouer();
 }
 
 void TControleurPartie::NouveauJeu(bool partieEnregistree) {
     // Visage du joueur virtuel, niveau de l'ordinateur.
-    FAffichage.VisageVisible = Match.ContreMachine && Match.ModeSeul == 2;
-    FAffichage.NiveauVisible = Match.ContreMachine && Match.ModeSeul == 1;
+    FAffichage.VisageVisible = Match.ContreMachine && Match.ModeSeul == SeulContreVirtuel;
+    FAffichage.NiveauVisible = Match.ContreMachine && Match.ModeSeul == SeulContreOrdinateur;
     if (FAffichage.NiveauVisible && Difficulte >= 1 && Difficulte <= 3)
         FAffichage.Niveau = TexteNiveau + "\r\r" + TextesDifficulte[Difficulte];
     FHorloge.Tag = 0;
     FVue.ViderDiscussions();
     // Un match contre un joueur virtuel : la fenêtre d'informations n'annule plus son chargement.
-    Match.MatchVirtuelEnCours = (Match.ContreMachine && Match.ModeSeul == 2) ? Vrai : Faux;
+    Match.MatchVirtuelEnCours = (Match.ContreMachine && Match.ModeSeul == SeulContreVirtuel) ? Vrai : Faux;
     if (!partieEnregistree) Match.TourMachine = Faux;
     // La case gauche prend la couleur Trait choisie par l'appelant.
     FAffichage.CouleurGauche = Match.Trait;
@@ -51,7 +51,7 @@ void TControleurPartie::NouveauJeu(bool partieEnregistree) {
     Match.JoueurVirtuelModifie = Faux;
     if (!partieEnregistree) {
         // Tirage du premier joueur en local, annonce.
-        if (Match.Reseau == 0) Match.Premier = static_cast<uint8_t>(1 + Random(2));
+        if (Match.Reseau == HorsReseau) Match.Premier = static_cast<uint8_t>(1 + Random(2));
         Match.Trait = Match.Premier == Jaune ? Jaune : Rouge;
         FAffichage.Message = Match.Trait == Jaune ? TexteJaunesPrennent : TexteRougesPrennent;
         FAffichage.CouleurMessage = Match.Trait;
@@ -64,7 +64,7 @@ void TControleurPartie::NouveauJeu(bool partieEnregistree) {
 
 void TControleurPartie::Initialiser(bool partieEnregistree) {
     // Noms.
-    if (Match.ContreMachine && Match.ModeSeul == 1) {
+    if (Match.ContreMachine && Match.ModeSeul == SeulContreOrdinateur) {
         FAffichage.NomGauche = TexteVous;
         FAffichage.NomDroite = TexteMoi;
     } else if (Match.ContreMachine) {
@@ -83,7 +83,7 @@ void TControleurPartie::Initialiser(bool partieEnregistree) {
     Match.Plateau = {};
     Modifie();
     if (partieEnregistree) return;
-    if (Match.ContreMachine && Match.ModeSeul == 2 && OnMancheVirtuelle) OnMancheVirtuelle();
+    if (Match.ContreMachine && Match.ModeSeul == SeulContreVirtuel && OnMancheVirtuelle) OnMancheVirtuelle();
     // Les pions impairs ont la couleur qui commence.
     Match.CouleurDepart = Match.Trait;
     for (int32_t n = 1; n <= NbPions; ++n) {
@@ -125,7 +125,7 @@ void TControleurPartie::HorlogeTimer() {
         FAffichage.MessageVisible = !FAffichage.MessageVisible;
         Modifie();
         if (FHorloge.Tag == 0) {
-            if (Match.Reseau != 0 && !TourLocal()) {
+            if (Match.Reseau != HorsReseau && !TourLocal()) {
                 FHorloge.DefinirActif(false);
             } else if (MachineDoitJouer()) {
                 FHorloge.DefinirActif(false);
@@ -165,7 +165,7 @@ void TControleurPartie::Jouer() {
     }
     if (Match.Reflexion != 0 || !FHorloge.Actif() || FHorloge.Tag != 0) return;
     FVue.JouerSon(SonsDescente[Random(3)]);
-    if (Match.Reseau != 0 && Match.Trait == CouleurLocale() && EnvoyerCoup) EnvoyerCoup(pion.Colonne);
+    if (Match.Reseau != HorsReseau && Match.Trait == CouleurLocale() && EnvoyerCoup) EnvoyerCoup(pion.Colonne);
     FDXTimer.DefinirIntervalle(IntervalleImageRapide);
     FHorloge.Tag = 1;
     FHorloge.DefinirIntervalle(IntervalleChute);
@@ -199,9 +199,9 @@ void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
     Match.Pions[Match.NumeroPion].Ligne = ligne;
     Match.Pions[Match.NumeroPion].Y = YPionPose(ligne);
     Match.Plateau[colonne][ligne] = Match.Trait;
-    if (Match.Reseau == 0) Match.PartieModifiee = Vrai;
+    if (Match.Reseau == HorsReseau) Match.PartieModifiee = Vrai;
     if (OnPionPose) OnPionPose(colonne, Match.Trait);
-    const bool contreVirtuel = Match.ContreMachine && Match.ModeSeul == 2;
+    const bool contreVirtuel = Match.ContreMachine && Match.ModeSeul == SeulContreVirtuel;
     if (contreVirtuel && OnPionPoseVirtuel) OnPionPoseVirtuel(colonne);
 
     if (CoupGagnant(colonne, Match.Plateau)) {
@@ -246,7 +246,7 @@ void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
     if (Match.ContreMachine) Match.TourMachine = Match.TourMachine ? Faux : Vrai;
     Match.Trait = AutreCouleur(Match.Trait);
     FVue.MontrerCurseur(Match.Joueurs[Match.Trait].Device == DeviceSouris || MachineDoitJouer());
-    if (Match.Reseau != 0 && !TourLocal()) {
+    if (Match.Reseau != HorsReseau && !TourLocal()) {
         FHorloge.DefinirActif(false);
     } else if (MachineDoitJouer()) {
         Match.Reflexion = 1;
@@ -261,7 +261,7 @@ void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
     ChangerColonne(colonneDepart);
     FDXTimer.DefinirIntervalle(IntervalleImage);
     FDXTimer.Redemarrer();
-    if (Match.Reseau != 0 && Match.CoupDistantEnAttente > 0) {
+    if (Match.Reseau != HorsReseau && Match.CoupDistantEnAttente > 0) {
         const int32_t coup = Match.CoupDistantEnAttente;
         Match.CoupDistantEnAttente = 0;
         JouerCoupDistant(coup);
@@ -316,7 +316,7 @@ void TControleurPartie::DXTimerTimer() {
 bool TControleurPartie::CoupMachine() {
     FHorlogeSimulation.DefinirActif(true);
     FHorlogeSimulation.Tag = 0;
-    if (Match.ModeSeul == 1) {
+    if (Match.ModeSeul == SeulContreOrdinateur) {
         const int32_t profondeur = Profondeurs[Difficulte >= 1 && Difficulte <= 3 ? Difficulte : 2];
         Match.Reflexion = 2;
         Match.ColonneMachine = CoupAlphaBeta ? CoupAlphaBeta(profondeur) : PremiereColonneLibre(Match.Plateau);
@@ -341,7 +341,7 @@ void TControleurPartie::HorlogeSimulationTimer() {
     ++FHorlogeSimulation.Tag;
     if (Match.Reflexion != 0) return; // les tics reçus pendant le calcul comptent dans le délai
     int32_t seuil;
-    if (Match.ModeSeul == 2) seuil = Match.DelaiVirtuel;
+    if (Match.ModeSeul == SeulContreVirtuel) seuil = Match.DelaiVirtuel;
     else seuil = Profondeurs[Difficulte >= 1 && Difficulte <= 3 ? Difficulte : 2] - 1 + Random(2);
     // « Atteint » : le compteur a pu dépasser le seuil pendant une longue recherche.
     if (FHorlogeSimulation.Tag < seuil) return;
@@ -365,7 +365,7 @@ void TControleurPartie::JouerCoupDistant(int32_t colonne) {
     }
     // Seule la couleur de l'adversaire se joue d'ici : un "JOUE" hors de son tour (pair hostile,
     // ligne livrée deux fois) poserait sinon un pion du joueur local, et les plateaux divergeraient.
-    if (Match.Reseau != 0 && Match.Trait == CouleurLocale()) return;
+    if (Match.Reseau != HorsReseau && Match.Trait == CouleurLocale()) return;
     if (FHorloge.Tag < 0) {
         FHorloge.Tag = 0;
         FAffichage.MessageVisible = false;
@@ -385,7 +385,7 @@ void TControleurPartie::NouvellePartie() {
 }
 
 void TControleurPartie::LancerNouvellePartie() {
-    if (Match.Reseau != 0) {
+    if (Match.Reseau != HorsReseau) {
         if (ProposerNouvellePartie) ProposerNouvellePartie();
     } else {
         NouvellePartie();

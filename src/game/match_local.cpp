@@ -11,7 +11,7 @@ std::optional<int32_t> PreparerMatchLocal(const TChoixMatch& choix) {
     case TGenreMatch::ContreJoueurVirtuel: {
         const bool virtuel = choix.Genre == TGenreMatch::ContreJoueurVirtuel;
         Match.ContreMachine = Vrai;
-        Match.ModeSeul = virtuel ? 2 : 1;
+        Match.ModeSeul = virtuel ? SeulContreVirtuel : SeulContreOrdinateur;
         difficulte = virtuel ? DifficulteJoueurVirtuel : choix.Difficulte;
         for (int32_t c : {Jaune, Rouge})
             Match.Joueurs[c].Device = DeviceSouris;
@@ -31,7 +31,7 @@ std::optional<int32_t> PreparerMatchLocal(const TChoixMatch& choix) {
     }
     }
     Match.Joueurs[Jaune].Points = Match.Joueurs[Rouge].Points = 0;
-    Match.Reseau = 0;
-    Match.MatchVirtuelEnCours = (Match.ContreMachine && Match.ModeSeul == 2) ? Vrai : Faux;
+    Match.Reseau = HorsReseau;
+    Match.MatchVirtuelEnCours = (Match.ContreMachine && Match.ModeSeul == SeulContreVirtuel) ? Vrai : Faux;
     return difficulte;
 }

@@ -18,7 +18,7 @@ bool Questions(IFenetresMenuJeu& f) {
             Match.PartieModifiee = Faux;
         }
     }
-    if (Match.ContreMachine && Match.ModeSeul == 2 && Match.JoueurVirtuelModifie) {
+    if (Match.ContreMachine && Match.ModeSeul == SeulContreVirtuel && Match.JoueurVirtuelModifie) {
         const int32_t r = f.Informations(ModeInfoMemoireJoueur);
         if (r != CmdOui && r != CmdNon) return false;
         if (r == CmdOui) {
@@ -121,7 +121,7 @@ void MenuLocal(TControleurPartie& c, IFenetresMenuJeu& f) {
 } // namespace
 
 void ExecuterMenuJeu(TControleurPartie& controleur, IFenetresMenuJeu& fenetres) {
-    if (Match.Reseau != 0)
+    if (Match.Reseau != HorsReseau)
         MenuReseau(controleur, fenetres);
     else
         MenuLocal(controleur, fenetres);

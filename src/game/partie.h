@@ -36,6 +36,15 @@ struct TPion {
     bool Visible = false;
 };
 
+// Contre qui joue le joueur seul (ModeSeul) ; écrit tel quel dans une partie enregistrée.
+constexpr int32_t SeulContreOrdinateur = 1;
+constexpr int32_t SeulContreVirtuel = 2;
+// Le poste d'un match (Reseau) : hors réseau, ou la case du joueur de ce poste ; écrit tel
+// quel dans une partie enregistrée.
+constexpr uint8_t HorsReseau = 0;
+constexpr uint8_t PosteHote = 1;   // l'hôte, à gauche
+constexpr uint8_t PosteInvite = 2; // l'invité, à droite
+
 // L'état du match en cours, en un seul objet : Match, que l'arbitre, le contrôleur, les
 // adversaires, les parties enregistrées et le réseau lisent et écrivent.
 struct TMatch {
@@ -48,9 +57,9 @@ struct TMatch {
     std::array<TPion, NbPions + 1> Pions{}; // indexé 1..42
 
     int32_t ContreMachine = Faux;
-    int32_t ModeSeul = 1; // 1 l'ordinateur, 2 un joueur virtuel
+    int32_t ModeSeul = SeulContreOrdinateur;
     int32_t TourMachine = Faux;
-    uint8_t Reseau = 0; // 0 local ; 1 ou 2 : case du joueur local (gauche, droite)
+    uint8_t Reseau = HorsReseau;
     uint8_t Premier = Jaune;
     uint8_t Reflexion = 0; // 0 rien, 1 demandée, 2 en calcul
     int32_t DemandeMenu = Faux;

@@ -256,7 +256,7 @@ int32_t TGestionReseau::CouleurSauvegardee(const std::string& nom) const {
 }
 
 bool TGestionReseau::PartieASauver() {
-    return Match.Reseau != 0 && (Match.NumeroPion > 1 || Match.Joueurs[Jaune].Points + Match.Joueurs[Rouge].Points >= 1);
+    return Match.Reseau != HorsReseau && (Match.NumeroPion > 1 || Match.Joueurs[Jaune].Points + Match.Joueurs[Rouge].Points >= 1);
 }
 
 void TGestionReseau::DefinirReprise(const TFichierPartie& fichier) {
@@ -455,7 +455,7 @@ void TGestionReseau::OuvrirJeuReseau() {
     Match.Joueurs[couleurHote].Nom = EstHote ? NomJoueurLocal() : NomServeur;
     Match.Joueurs[couleurInvite].Nom = EstHote ? NomClient : NomJoueurLocal();
     // Rôle du poste, puis reprise éventuelle d'une partie enregistrée.
-    Match.Reseau = EstHote ? 1 : 2;
+    Match.Reseau = EstHote ? PosteHote : PosteInvite;
     const bool reprise = FRepris;
     FRepris = false;
     FFiche.OuvrirFiche(reprise, FCoupsRepris);

@@ -183,7 +183,7 @@ void EcrirePartie(TFichierIni& ini, const std::string& nom, const TContexteEnreg
     ini.EcrireChaine(p, "Nom", nom);
     ini.EcrireChaine(p, "Date", TexteDateHeure(c.Maintenant));
     ini.EcrireEntier(p, "Nombre de Joueurs", Match.ContreMachine ? 1 : 2);
-    if (Match.Reseau != 0)
+    if (Match.Reseau != HorsReseau)
         ini.EcrireEntier(p, "Reseau", 1);
     else
         ini.SupprimerCle(p, "Reseau");
@@ -195,7 +195,7 @@ void EcrirePartie(TFichierIni& ini, const std::string& nom, const TContexteEnreg
         // Contre l'ordinateur : sa difficulté ; contre un joueur virtuel : de quoi le retrouver.
         ini.EcrireEntier(p, "Couleur du Joueur Machine", c.CouleurDroite);
         ini.EcrireEntier(p, "Affrontement", Match.ModeSeul);
-        if (Match.ModeSeul == 1) {
+        if (Match.ModeSeul == SeulContreOrdinateur) {
             ini.EcrireEntier(p, "Difficulte", c.Difficulte);
         } else if (c.CouleurDroite == Jaune || c.CouleurDroite == Rouge) {
             const std::string& section = SectionsCouleurs[c.CouleurDroite];
@@ -270,7 +270,7 @@ bool ChargerPartie(int32_t numero, const TFichierPartie& f, TControleurPartie& f
         Match.Joueurs[Jaune].Nom = f.NomJoueur[Jaune];
         Match.Joueurs[Rouge].Nom = f.NomJoueur[Rouge];
     }
-    Match.Reseau = 0;
+    Match.Reseau = HorsReseau;
     fiche.NouveauJeu(true);
     // La couleur qui a la main.
     const auto nbCoups = static_cast<int32_t>(f.PartieListe.size());

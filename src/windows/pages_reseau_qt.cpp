@@ -316,7 +316,7 @@ void TPagesReseau::SauvegardeDifferee() {
 }
 
 void TPagesReseau::EtatApresDeconnexion() {
-    AfficherEtatReseau(FReseau->PageReseau, Match.Reseau == 1 ? EtatHoteRepos : EtatInviteRepos);
+    AfficherEtatReseau(FReseau->PageReseau, Match.Reseau == PosteHote ? EtatHoteRepos : EtatInviteRepos);
 }
 
 int32_t TPagesReseau::TagPatience() const { return FAdPatience->Tag; }

@@ -246,7 +246,7 @@ int32_t TMenuParchemin::Montrer() {
 }
 
 void TMenuParchemin::Preparer() {
-    const auto libelles = LibellesParchemin(Match.FinDeManche != 0, Match.Reseau != 0);
+    const auto libelles = LibellesParchemin(Match.FinDeManche != 0, Match.Reseau != HorsReseau);
     for (size_t i = 0; i < libelles.size(); ++i)
         PlacerLigne(this, 99 + static_cast<int32_t>(i), std::nullopt, libelles[i].Haut, libelles[i].Visible);
     QuitterLibelleSurvole();

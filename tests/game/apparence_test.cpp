@@ -141,7 +141,7 @@ TEST_F(Aspect, LesLibellesSeDetachentDuFond) {
         ReinitialiserPartie();
         TFiche f;
         Match.ContreMachine = Vrai;
-        Match.ModeSeul = 1;
+        Match.ModeSeul = SeulContreOrdinateur;
         Match.Joueurs[Jaune].Device = Match.Joueurs[Rouge].Device = DeviceSouris;
         Match.Joueurs[Jaune].Points = 12;
         Match.Joueurs[Rouge].Points = 7;

@@ -233,7 +233,7 @@ TEST_F(Controleur, RejouerCoupsSArreteAuPremierCoupImpossible) {
 
 TEST_F(Controleur, ContreLOrdinateur) {
     Match.ContreMachine = Vrai;
-    Match.ModeSeul = 1;
+    Match.ModeSeul = SeulContreOrdinateur;
     c.Difficulte = 3;
     std::vector<int32_t> profondeurs;
     c.CoupAlphaBeta = [&](int32_t profondeur) {
@@ -278,7 +278,7 @@ TEST_F(Controleur, ContreLOrdinateur) {
 
 TEST_F(Controleur, EchapPendantLeCalculOuvreLeMenuEnsuite) {
     Match.ContreMachine = Vrai;
-    Match.ModeSeul = 1;
+    Match.ModeSeul = SeulContreOrdinateur;
     c.CoupAlphaBeta = [&](int32_t) {
         c.DemanderMenu(); // Échap traité pendant la recherche
         EXPECT_EQ(vue.MenusOuverts, 0);
@@ -293,7 +293,7 @@ TEST_F(Controleur, EchapPendantLeCalculOuvreLeMenuEnsuite) {
 
 TEST_F(Controleur, JoueurVirtuelApprendEnFinDeManche) {
     Match.ContreMachine = Vrai;
-    Match.ModeSeul = 2;
+    Match.ModeSeul = SeulContreVirtuel;
     Match.Joueurs[Rouge].Nom = "Suzanne";
     std::vector<int32_t> poses, fins;
     int manches = 0;
@@ -332,7 +332,7 @@ TEST_F(Controleur, JoueurVirtuelApprendEnFinDeManche) {
 }
 
 TEST_F(Controleur, CoupDistantPendantLAnnonce) {
-    Match.Reseau = 1; // le poste local est à gauche, en jaune
+    Match.Reseau = PosteHote; // le poste local est à gauche, en jaune
     Match.Premier = Rouge;
     Match.Trait = Jaune;
     c.NouveauJeu(false);
@@ -347,7 +347,7 @@ TEST_F(Controleur, CoupDistantPendantLAnnonce) {
 }
 
 TEST_F(Controleur, CoupDistantPendantUneChute) {
-    Match.Reseau = 2; // le poste local est à droite, en rouge
+    Match.Reseau = PosteInvite; // le poste local est à droite, en rouge
     Match.Premier = Rouge;
     std::vector<int32_t> envois;
     c.EnvoyerCoup = [&](int32_t colonne) { envois.push_back(colonne); };
@@ -378,7 +378,7 @@ TEST_F(Controleur, CoupDistantPendantUneChute) {
 // Un "JOUE" hors du tour de l'adversaire (pair hostile, ligne livrée deux fois par le relais)
 // ne doit jamais poser un pion de la couleur locale, ni tout de suite ni une fois mis en attente.
 TEST_F(Controleur, CoupDistantHorsDeSonTourIgnore) {
-    Match.Reseau = 1; // le poste local est à gauche, en jaune
+    Match.Reseau = PosteHote; // le poste local est à gauche, en jaune
     Match.Premier = Jaune;
     Match.Trait = Jaune;
     c.NouveauJeu(false);
@@ -403,7 +403,7 @@ TEST_F(Controleur, CoupDistantHorsDeSonTourIgnore) {
 }
 
 TEST_F(Controleur, CoupDistantIgnoreApresLaManche) {
-    Match.Reseau = 1;
+    Match.Reseau = PosteHote;
     Match.Premier = Jaune;
     Match.Trait = Jaune;
     c.NouveauJeu(false);

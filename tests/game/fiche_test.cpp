@@ -176,7 +176,7 @@ TEST_F(Fiche, LeGainClignoteEntreLesDeuxAspects) {
 TEST_F(Fiche, TextesEtCouleursDesCases) {
     TFiche f;
     Match.ContreMachine = Vrai;
-    Match.ModeSeul = 1;
+    Match.ModeSeul = SeulContreOrdinateur;
     f.Controleur().Difficulte = 3;
     Match.Joueurs[1].Device = Match.Joueurs[2].Device = DeviceSouris;
     Match.Trait = Rouge; // la personne joue les rouges, à gauche

@@ -28,7 +28,7 @@ protected:
         Match.Joueurs[1] = {1, DeviceSouris, 0, ""};
         Match.Joueurs[2] = {2, DeviceSouris, 0, ""};
         Match.ContreMachine = Vrai;
-        Match.ModeSeul = 1;
+        Match.ModeSeul = SeulContreOrdinateur;
         f.Controleur().Difficulte = difficulte;
         MancheMachineDAbord(f.Controleur());
     }
@@ -116,7 +116,7 @@ TEST_F(Machine, DeuxManchesContreLOrdinateur) {
     Match.Joueurs[1] = {1, DeviceSouris, 0, ""};
     Match.Joueurs[2] = {2, DeviceSouris, 0, ""};
     Match.ContreMachine = Vrai;
-    Match.ModeSeul = 1;
+    Match.ModeSeul = SeulContreOrdinateur;
     f.Controleur().Difficulte = 1;
     Match.Trait = Jaune;
     f.Controleur().NouveauJeu(false);

@@ -9,9 +9,9 @@ namespace {
 // L'état qu'un match précédent laisse : en réseau, des points, des claviers, des noms.
 void EtatDUnAutreMatch() {
     ReinitialiserPartie();
-    Match.Reseau = 2;
+    Match.Reseau = PosteInvite;
     Match.ContreMachine = Vrai;
-    Match.ModeSeul = 2;
+    Match.ModeSeul = SeulContreVirtuel;
     Match.MatchVirtuelEnCours = Vrai;
     Match.Trait = Jaune;
     for (int32_t c : {Jaune, Rouge}) {
@@ -65,7 +65,7 @@ TEST(MatchLocal, ChaqueGenreDeMatchPoseSonEtat) {
         EXPECT_EQ(Match.ContreMachine, c.ContreMachine);
         EXPECT_EQ(Match.ModeSeul, c.ModeSeul);
         EXPECT_EQ(Match.MatchVirtuelEnCours, c.MatchVirtuel);
-        EXPECT_EQ(Match.Reseau, 0);
+        EXPECT_EQ(Match.Reseau, HorsReseau);
         for (int32_t k : {Jaune, Rouge}) {
             SCOPED_TRACE(k);
             EXPECT_EQ(Match.Joueurs[k].Points, 0);

@@ -193,7 +193,7 @@ TEST_F(MenuJeu, QuestionsAvantDeQuitterLeMatch) {
         SetUp();
         f = TFenetresFactices{};
         Match.ContreMachine = k.VirtuelModifie ? Vrai : Faux;
-        Match.ModeSeul = k.VirtuelModifie ? 2 : 1;
+        Match.ModeSeul = k.VirtuelModifie ? SeulContreVirtuel : SeulContreOrdinateur;
         Match.PartieModifiee = k.Modifiee ? Vrai : Faux;
         Match.JoueurVirtuelModifie = k.VirtuelModifie ? Vrai : Faux;
         f.Choix = k.Choix;
@@ -232,7 +232,7 @@ TEST_F(MenuJeu, NouvellePartieLanceLaMancheSuivante) {
 }
 
 TEST_F(MenuJeu, EnReseauLeMatchNEstPasGele) {
-    Match.Reseau = 1;
+    Match.Reseau = PosteHote;
     f.Choix = CmdDeconnexion;
     Match.NumeroPion = 1;
     ExecuterMenuJeu(c, f);

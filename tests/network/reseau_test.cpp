@@ -261,8 +261,8 @@ TEST_F(Reseau, MatchCompletEntreHoteEtInvite) {
     EXPECT_EQ(Hote().Reseau->ImageHote, 1);
     EXPECT_EQ(Invite().Reseau->ImageInvite, 0);
     Demarrer();
-    EXPECT_EQ(Hote().Etat.Reseau, 1);
-    EXPECT_EQ(Invite().Etat.Reseau, 2);
+    EXPECT_EQ(Hote().Etat.Reseau, PosteHote);
+    EXPECT_EQ(Invite().Etat.Reseau, PosteInvite);
     EXPECT_EQ(Hote().Etat.Joueurs[Rouge].Nom, "Alice");
     EXPECT_EQ(Invite().Etat.Joueurs[Jaune].Nom, "Bob");
     EXPECT_EQ(Hote().Etat.Premier, Invite().Etat.Premier);

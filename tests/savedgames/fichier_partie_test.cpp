@@ -229,7 +229,7 @@ TEST_F(Emplacements, EcritureDUnFichierNeuf) {
     // Contre un joueur virtuel jaune (la case droite), après une manche gagnée.
     ReinitialiserPartie();
     Match.ContreMachine = Vrai;
-    Match.ModeSeul = 2;
+    Match.ModeSeul = SeulContreVirtuel;
     Match.Joueurs[Jaune].Nom = "Zoé la joueuse virtuelle";
     Match.FinDeManche = Vrai;
     Match.Trait = Rouge;
@@ -247,16 +247,16 @@ TEST_F(Emplacements, EcritureDUnFichierNeuf) {
 TEST_F(Emplacements, ReecritureGardeLesClesEtRetireReseau) {
     // Un match en réseau contre l'ordinateur... puis une partie à deux sur le même emplacement.
     Match.ContreMachine = Vrai;
-    Match.ModeSeul = 1;
+    Match.ModeSeul = SeulContreOrdinateur;
     ASSERT_TRUE(EnregistrerPartie(3, "Premiere", FFiche));
     ReinitialiserPartie();
     Match.Joueurs[Jaune].Nom = "Anne";
     Match.Joueurs[Rouge].Nom = "Bruno";
-    Match.Reseau = 1;
+    Match.Reseau = PosteHote;
     Poser("4");
     ASSERT_TRUE(EnregistrerPartie(3, "Reseau", FFiche));
     EXPECT_NE(Octets(3).find("Reseau=1\r\n"), std::string::npos);
-    Match.Reseau = 0;
+    Match.Reseau = HorsReseau;
     ASSERT_TRUE(EnregistrerPartie(3, "Locale", FFiche));
     const std::string octets = Octets(3);
     EXPECT_EQ(octets.find("Reseau="), std::string::npos);
@@ -298,7 +298,7 @@ TEST_F(Emplacements, ChargementContreLOrdinateur) {
     EXPECT_EQ(EmplacementChoisi, 5);
     EXPECT_EQ(NombreEtats(), 0); // la mémoire d'un joueur virtuel est vidée
     EXPECT_EQ(Match.ContreMachine, Vrai);
-    EXPECT_EQ(Match.ModeSeul, 1);
+    EXPECT_EQ(Match.ModeSeul, SeulContreOrdinateur);
     EXPECT_EQ(FFiche.Difficulte, 3);
     EXPECT_EQ(Match.Joueurs[Rouge].Points, 2);
     // Le jaune a commencé, trois pions joués : le rouge, la machine, a la main.
@@ -343,7 +343,7 @@ TEST_F(Emplacements, ChargementADeuxEtContreUnJoueurVirtuel) {
     JoueurVirtuelCourant = 1;
     ASSERT_TRUE(ChargerPartie(2, virtuel, FFiche, FFenetres));
     EXPECT_EQ(JoueurVirtuelCourant, virtuel.NoJoueurVirtuel); // le joueur chargé est celui de la partie
-    EXPECT_EQ(Match.ModeSeul, 2);
+    EXPECT_EQ(Match.ModeSeul, SeulContreVirtuel);
     EXPECT_EQ(Match.Joueurs[Jaune].Nom, "Zoé");
     EXPECT_EQ(FFiche.Affichage().NomDroite, "Zoé");
     EXPECT_EQ(Match.Trait, Jaune); // deux pions : le jaune, la machine, a la main

@@ -497,7 +497,7 @@ TEST_F(Menus, MenuDuJeuSelonLEtatDuMatch) {
             lignes.push_back(ligne);
         EXPECT_EQ(lignes, c.Lignes);
     }
-    Match.Reseau = 0;
+    Match.Reseau = HorsReseau;
     Match.FinDeManche = Faux;
 }
 

@@ -66,7 +66,7 @@ protected:
         OnBoiteMessage = nullptr;
         if (fiche) fiche->close();
         programme.reset();
-        Match.Reseau = 0;
+        Match.Reseau = HorsReseau;
     }
 
     bool LigneVisible(int32_t ligne) { return menu->LigneVisible(ligne); }
@@ -313,7 +313,7 @@ TEST_F(PagesReseau, PanneauxDeMessagesDeChaqueCote) {
 }
 
 TEST_F(PagesReseau, ToucheDansLaLigneDeMessage) {
-    Match.Reseau = 1;
+    Match.Reseau = PosteHote;
     fiche->Controleur().NouveauJeu(false);
     fiche->Controleur().Initialiser(false);
     fiche->show();
@@ -385,7 +385,7 @@ TEST_F(PagesReseau, ExportDuScriptDuRelais) {
 // --- Champs : double clic, entrée par Tab ---
 
 TEST_F(PagesReseau, LeDoubleClicSelectionneToutLeChamp) {
-    Match.Reseau = 1;
+    Match.Reseau = PosteHote;
     fiche->show();
     pages->Chat().Demarrer(1, Rouge);
     struct TCas {
@@ -517,7 +517,7 @@ TEST_F(PagesReseau, MatchParTCPAvecMessagesEtDeconnexions) {
         plateauVu = true;
         fiche->show();
         // L'hôte est à gauche, avec sa couleur ; ses messages aussi.
-        EXPECT_EQ(Match.Reseau, 1);
+        EXPECT_EQ(Match.Reseau, PosteHote);
         EXPECT_EQ(Match.Joueurs[Rouge].Nom, NomJoueurLocal());
         EXPECT_EQ(Match.Joueurs[Jaune].Nom, "Bruno");
         TPanneauxChat& chat = pages->Chat();

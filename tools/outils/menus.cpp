@@ -83,7 +83,7 @@ int Menus(const std::vector<std::string>& arguments) {
                 QStringLiteral("parchemin_%1%2.png").arg(fin ? "fin" : "jeu").arg(reseau ? "_reseau" : "")) &&
             ok;
     }
-    Match.Reseau = 0;
+    Match.Reseau = HorsReseau;
     ok = EnregistrerPng(Composer(fond, livret), dossier, QStringLiteral("livret.png")) && ok;
     return ok ? 0 : 1;
 }

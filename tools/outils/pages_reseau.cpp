@@ -99,7 +99,7 @@ int PagesReseau(const std::vector<std::string>& arguments) {
         ok = EnregistrerPng(fiche.grab(), dossier, QStringLiteral("plateau_reseau_%1.png").arg(cote)) && ok;
         fiche.hide();
     }
-    Match.Reseau = 0;
+    Match.Reseau = HorsReseau;
     return ok ? 0 : 1;
 }
 
