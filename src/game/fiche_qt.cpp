@@ -28,8 +28,6 @@ constexpr int HauteurFiche = 768;
 constexpr QRect PlaceDXDraw(172, 60, 680, 685);
 constexpr int32_t IntervalleTouches = 200;
 constexpr int32_t IntervalleImages = 50;
-// Rythme des images au repos : rien à dessiner ni à lire, seul un filet de sécurité tourne.
-constexpr uint32_t IntervalleVeille = 250;
 constexpr int32_t IntervalleSimulation = 150;
 constexpr int32_t CentreNiveau = 935;
 
@@ -317,10 +315,11 @@ void TFiche::DXTimerTimer() {
         DessinerImage();
         return;
     }
-    // Au repos, les images s'espacent ; ce qui fait bouger un pion les rend à leur rythme.
-    if (PeutVeiller() && FDXTimer.Minuterie().Interval() != IntervalleVeille)
-        FDXTimer.Minuterie().DefinirInterval(IntervalleVeille);
-    else if (!PeutVeiller())
+    // Au repos, plus aucun tic d'image : ce qui peut faire bouger un pion (minuteries du contrôleur,
+    // souris, touches, réglage de cette minuterie) les relance par Reveiller.
+    if (PeutVeiller())
+        FDXTimer.Minuterie().Suspend();
+    else
         Reveiller();
 }
 
@@ -333,10 +332,11 @@ bool TFiche::PeutVeiller() const {
 }
 
 void TFiche::Reveiller() {
-    if (FDXTimer.Minuterie().Interval() != IntervalleVeille) return;
-    // Le rythme voulu par le contrôleur revient ; ce qui vient de changer se montre tout de suite.
-    FDXTimer.DefinirInterval(FDXTimer.Interval());
+    if (!FDXTimer.Minuterie().Suspendue()) return;
+    // Ce qui vient de changer se montre tout de suite ; les tics ne reprennent que si les images
+    // ont de nouveau du travail (un clignotement du pion en attente n'en demande pas d'autre).
     if (FDXTimer.Enabled() && !ImageAJour()) DessinerImage();
+    if (!PeutVeiller()) FDXTimer.Minuterie().Resume();
 }
 
 void TFiche::Rafraichir() {
@@ -545,7 +545,7 @@ void TFiche::showEvent(QShowEvent*) {
     FAffichee = true;
     activateWindow();
     setFocus();
-    FDXTimer.DefinirInterval(FDXTimer.Interval()); // hors de la veille d'un match précédent
+    FDXTimer.Minuterie().Resume(); // hors du repos d'un match précédent
     FDXTimer.DefinirEnabled(true);
     PlacerCurseurAuCentre();
 }

@@ -60,16 +60,22 @@ private:
     TMinuterie& FM;
 };
 
+// Le contrôleur qui touche à la minuterie d'images la sort aussi du repos (voir TFiche::Reveiller).
 class TDXTimerFiche : public IMinuterie {
 public:
     explicit TDXTimerFiche(TDXTimer& t) : FT(t) {}
-    void DefinirActif(bool actif) override { FT.DefinirEnabled(actif); }
+    void DefinirActif(bool actif) override {
+        FT.Minuterie().Resume();
+        FT.DefinirEnabled(actif);
+    }
     bool Actif() const override { return FT.Enabled(); }
     void DefinirIntervalle(int32_t ms) override {
+        FT.Minuterie().Resume();
         FT.DefinirInterval(static_cast<uint32_t>(std::max(0, ms)));
     }
     int32_t Intervalle() const override { return static_cast<int32_t>(FT.Interval()); }
     void Redemarrer() override {
+        FT.Minuterie().Resume();
         FT.DefinirEnabled(false);
         FT.DefinirEnabled(true);
     }
@@ -177,7 +183,7 @@ private:
     void SynchroniserPions();
     // Le tampon montre encore les pions tels qu'ils sont.
     bool ImageAJour() const;
-    // Images espacées au repos (PeutVeiller), rendues à leur rythme par Reveiller.
+    // Plus d'images au repos (PeutVeiller), rendues à leur rythme par Reveiller.
     bool PeutVeiller() const;
     void Reveiller();
     void LireEntrees();

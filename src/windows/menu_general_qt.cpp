@@ -656,6 +656,8 @@ void TMenuGeneral::FicheModale() {
     FFiche->activateWindow();
     if (FFiche->isVisible()) boucle.exec();
     FFiche->removeEventFilter(&fin);
+    // Le pointeur du menu, laissé tel quel sous le plateau, reprend l'image en cours.
+    AppliquerCurseur();
     activateWindow();
 }
 
@@ -704,14 +706,15 @@ void TMenuGeneral::SauverFichierIni() {
 void TMenuGeneral::AppliquerCurseur() {
     static constexpr int32_t Ordre[4] = {0, 1, 2, 1};
     const QCursor& c = FCurseurs[static_cast<size_t>(Ordre[FImageCurseur % 4])];
-    setCursor(c);
+    // Le plateau montré couvre toute la zone du menu : son pointeur n'y paraît pas, et chaque
+    // changement serait une requête au serveur d'affichage pour rien.
+    const bool ficheVisible = FFiche && FFiche->isVisible();
+    if (!ficheVisible) setCursor(c);
     for (QWidget* w : {static_cast<QWidget*>(FInformations), static_cast<QWidget*>(FParchemin)})
         if (w && w->isVisible()) w->setCursor(c);
-    // Sur le plateau, seulement quand le pointeur y est montré.
-    if (FFiche && FFiche->isVisible() && CompteurCurseur >= 0) {
-        FFiche->setCursor(c);
-        FFiche->DXDraw().setCursor(c);
-    }
+    // Sur le plateau, seulement quand le pointeur y est montré ; la surface de dessin, sans pointeur
+    // à elle alors (TFiche::MontrerCurseur), prend celui de la fenêtre.
+    if (ficheVisible && CompteurCurseur >= 0) FFiche->setCursor(c);
 }
 
 void TMenuGeneral::Aide() {
