@@ -279,14 +279,45 @@ void TFiche::SynchroniserPions() {
     }
 }
 
+QRect TFiche::ZonePionsChanges() {
+    // Sur un tampon que rien d'autre n'a touché, seules comptent les places (avant et après) des
+    // pions changés ; une image inconnue demande l'image entière.
+    if (FDXDraw->Buffer().cacheKey() != FCleTampon) return {};
+    const auto place = [this](const TPion& p, QRect& zone) {
+        if (!p.Visible) return true;
+        if (p.Image < 1 || p.Image > 6) return false;
+        const TPictureCollectionItem& image = FImages.Items.GetItem(p.Image);
+        zone |= QRect(p.X, p.Y, image.Width(), image.Height());
+        return true;
+    };
+    QRect zone;
+    for (int n = 1; n <= NbPions; ++n) {
+        const TPion& a = Match.Pions[static_cast<size_t>(n)];
+        const TPion& b = FPionsDessines[static_cast<size_t>(n)];
+        if (a.X == b.X && a.Y == b.Y && a.Profondeur == b.Profondeur && a.Visible == b.Visible && a.Image == b.Image)
+            continue;
+        if (!place(a, zone) || !place(b, zone)) return {};
+    }
+    return zone & FDXDraw->Buffer().rect();
+}
+
 void TFiche::DessinerImage() {
     if (!FDXDraw->CanDraw()) return;
-    FDXDraw->Surface().Fill(Qt::black);
+    // Un pion qui clignote ou suit la souris : seule sa place est refaite et présentée, à l'identique
+    // de l'image entière (même fond, mêmes lutins dans le même ordre, coupés à la zone).
+    const QRect zone = ZonePionsChanges();
+    if (zone.isEmpty())
+        FDXDraw->Surface().Fill(Qt::black);
+    else
+        FDXDraw->Surface().Fill(Qt::black, zone);
     // Les lutins suivent les fiches des pions, puis l'image est présentée.
     SynchroniserPions();
     FMoteur.Draw();
     FDXDraw->Surface().Canvas().Release();
-    FDXDraw->Flip();
+    if (zone.isEmpty())
+        FDXDraw->Flip();
+    else
+        FDXDraw->Flip(zone);
     // Ce que montre désormais le tampon ; toute autre écriture dans ses pixels change sa clé.
     for (int n = 1; n <= NbPions; ++n)
         FPionsDessines[static_cast<size_t>(n)] = Match.Pions[static_cast<size_t>(n)];

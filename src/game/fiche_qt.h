@@ -183,6 +183,9 @@ private:
     void SynchroniserPions();
     // Le tampon montre encore les pions tels qu'ils sont.
     bool ImageAJour() const;
+    // Ce que les pions changés depuis la dernière image couvrent dans le tampon ; vide quand
+    // l'image entière est à refaire.
+    QRect ZonePionsChanges();
     // Plus d'images au repos (PeutVeiller), rendues à leur rythme par Reveiller.
     bool PeutVeiller() const;
     void Reveiller();

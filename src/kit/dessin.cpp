@@ -47,6 +47,20 @@ void TDXSurface::Fill(const QColor& couleur) {
     std::memcpy(tampon.bits(), mosaique.constBits(), static_cast<size_t>(tampon.sizeInBytes()));
 }
 
+void TDXSurface::Fill(const QColor& couleur, const QRect& zone) {
+    FCanvas.Release();
+    if (FOwner.FBuffer.isNull()) return;
+    QPainter& peintre = FCanvas.Peintre();
+    peintre.setClipRect(zone);
+    const QImage& mosaique = FOwner.FMosaique;
+    peintre.setCompositionMode(QPainter::CompositionMode_Source);
+    if (mosaique.isNull() || mosaique.size() != FOwner.FBuffer.size() || mosaique.format() != FOwner.FBuffer.format())
+        peintre.fillRect(zone, couleur);
+    else
+        peintre.drawImage(zone.topLeft(), mosaique, zone);
+    peintre.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
 TDXDraw::TDXDraw(QWidget* parent) : QWidget(parent), FSurface(*this) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -68,6 +82,14 @@ bool TDXDraw::CanDraw() const {
 void TDXDraw::Flip() {
     FSurface.Canvas().Release();
     if (isVisible()) update();
+}
+
+void TDXDraw::Flip(const QRect& zone) {
+    FSurface.Canvas().Release();
+    if (!isVisible()) return;
+    // La zone en pixels du contrôle, arrondie vers l'extérieur (le lissage d'un facteur déborde d'un pixel).
+    const QRectF exacte(zone.x() / FFacteur, zone.y() / FFacteur, zone.width() / FFacteur, zone.height() / FFacteur);
+    update(exacte.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void TDXDraw::DefinirFond(const QImage* fond, int32_t x, int32_t y) {

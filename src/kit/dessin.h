@@ -47,6 +47,9 @@ public:
     explicit TDXSurface(TDXDraw& proprietaire) : FOwner(proprietaire), FCanvas(proprietaire) {}
     // Prépare le tampon d'une nouvelle image : le fond en mosaïque, ou la couleur sans fond.
     void Fill(const QColor& couleur);
+    // Le même fond dans la zone seulement (pixels du tampon), et le pinceau du canevas limité à
+    // elle jusqu'à Release : la suite de l'image ne se redessine que là.
+    void Fill(const QColor& couleur, const QRect& zone);
     TDXCanvas& Canvas() { return FCanvas; }
 
 private:
@@ -61,6 +64,8 @@ public:
 
     bool CanDraw() const;
     void Flip();
+    // Ne présente que la zone du tampon donnée (celle d'un Fill limité).
+    void Flip(const QRect& zone);
     // Fond en mosaïque (non possédé) ; x, y : place de ce contrôle dans la zone qu'il recouvre.
     void DefinirFond(const QImage* fond, int32_t x, int32_t y);
 
