@@ -1,10 +1,28 @@
 #include "kit/ressources.h"
 
 #include <QFile>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
 QString CheminRessource(const QString& nom) { return QStringLiteral(":/") + nom.toUpper(); }
+
+QImage DecoderRessource(const QString& nom) {
+    QImage image;
+    image.loadFromData(RessourceBrute(nom));
+    return image;
+}
+
+// Les images décodées d'avance, gardées pour tous ceux qui les demandent ensuite.
+std::mutex VerrouPrecharge;
+std::map<QString, std::shared_future<QImage>>& Prechargees() {
+    static std::map<QString, std::shared_future<QImage>> images;
+    return images;
+}
 
 } // namespace
 
@@ -17,7 +35,27 @@ QByteArray RessourceBrute(const QString& nom) {
 }
 
 QImage ImageRessource(const QString& nom) {
-    QImage image;
-    image.loadFromData(RessourceBrute(nom));
-    return image;
+    std::shared_future<QImage> prechargee;
+    {
+        std::lock_guard verrou(VerrouPrecharge);
+        const auto trouvee = Prechargees().find(nom.toUpper());
+        if (trouvee != Prechargees().end()) prechargee = trouvee->second;
+    }
+    return prechargee.valid() ? prechargee.get() : DecoderRessource(nom);
+}
+
+void PrechargerImages(const QStringList& noms) {
+    std::lock_guard verrou(VerrouPrecharge);
+    QStringList aDecoder;
+    for (const QString& nom : noms)
+        if (!Prechargees().count(nom.toUpper())) aDecoder.push_back(nom.toUpper());
+    if (aDecoder.isEmpty()) return;
+    // Un seul fil les décode dans l'ordre donné ; chacune est prête dès qu'elle est faite.
+    auto promesses = std::make_shared<std::vector<std::promise<QImage>>>(aDecoder.size());
+    for (qsizetype i = 0; i < aDecoder.size(); ++i)
+        Prechargees()[aDecoder[i]] = (*promesses)[static_cast<size_t>(i)].get_future().share();
+    std::thread([aDecoder, promesses] {
+        for (qsizetype i = 0; i < aDecoder.size(); ++i)
+            (*promesses)[static_cast<size_t>(i)].set_value(DecoderRessource(aDecoder[i]));
+    }).detach();
 }

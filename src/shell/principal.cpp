@@ -7,6 +7,7 @@
 
 #include "kit/erreurs.h"
 #include "kit/evenements.h"
+#include "kit/ressources.h"
 #include "opponents/personnage.h"
 #include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
@@ -41,6 +42,9 @@ int main(int argc, char* argv[]) {
     // Une seule instance ; la seconde montre la première et s'en va sans rien écrire.
     TInstanceUnique instance(DossierProgramme());
     if (!instance.Prendre()) return 0;
+    // Le fond du menu et son plateau décoratif, ses plus grosses images, se décodent sur l'autre
+    // cœur pendant que ce fil prépare le reste du menu.
+    PrechargerImages({QStringLiteral("FOND"), QStringLiteral("TABLEAU")});
     // Seule maintenant, l'instance peut jeter le dossier de travail d'une session passée
     // (plus tôt, elle risquerait de vider celui d'une instance en cours).
     SupprimerDossier(CheminTemporaire());

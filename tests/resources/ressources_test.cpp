@@ -153,6 +153,20 @@ TEST(Ressources, UnNomInconnuNExistePas) {
     EXPECT_TRUE(RessourceExiste("jeuMotif"));
 }
 
+// Une image décodée d'avance sur un autre fil est celle qu'on décoderait sur place, sous n'importe
+// quelle casse du nom ; un nom inconnu préchargé reste une image nulle.
+TEST(Ressources, ImagesPrechargeesIdentiques) {
+    PrechargerImages({QStringLiteral("fond"), QStringLiteral("JEUMOTIF"), QStringLiteral("JEUVIOLET")});
+    for (const char* nom : {"FOND", "jeuMotif"}) {
+        SCOPED_TRACE(nom);
+        const QImage attendue = QImage::fromData(RessourceBrute(QString::fromLatin1(nom)));
+        ASSERT_FALSE(attendue.isNull());
+        EXPECT_EQ(ImageRessource(QString::fromLatin1(nom)), attendue);
+        EXPECT_EQ(ImageRessource(QString::fromLatin1(nom)), attendue); // gardée pour les suivants
+    }
+    EXPECT_TRUE(ImageRessource("JEUVIOLET").isNull());
+}
+
 // Un pion dont la couleur clé déborde dans le disque aurait des trous en jeu ;
 // une clé qui manque autour laisserait un carré autour du pion.
 TEST(Ressources, LaCleDesPionsEstExactementAutourDuDisque) {
