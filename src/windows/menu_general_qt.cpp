@@ -829,8 +829,10 @@ void TMenuGeneral::showEvent(QShowEvent* e) {
 
 void TMenuGeneral::ApresPremiereImage() {
     JouerSon(QStringLiteral("OUVRIR"));
-    if (!FFini) SauverFichierIni();
     if (OnPremiereImage) OnPremiereImage();
+    // Les réglages en dernier : quand « Alvane.ini » paraît, tout ce qu'écrit le démarrage
+    // (l'aide comprise) est écrit.
+    if (!FFini) SauverFichierIni();
 }
 
 void TMenuGeneral::TerminerProgramme() {
