@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <chrono>
 #include <cmath>
 
 #include "kit/minuterie.h"
@@ -59,8 +60,27 @@ int32_t ConvertirAxe(int64_t brut, int64_t bas, int64_t haut) {
     return std::abs(r) >= SeuilAxe ? r : 0;
 }
 
-TEtatTouches::TEtatTouches() {
+namespace {
+
+// Au-delà, un appui relâché sans avoir été lu est d'avant : une lecture par image (50 ms) le
+// voit bien avant, même sur une machine chargée.
+constexpr int64_t FraicheurAppui = 250;
+
+} // namespace
+
+TEtatTouches::TEtatTouches()
+    : Horloge([] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+              .count();
+      }) {
     if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TEtatTouches::Enfoncee(int touche) const {
+    if (FEnfoncees.count(touche) != 0) return true;
+    const auto appui = FAppuis.find(touche);
+    return appui != FAppuis.end() && Horloge() - appui->second <= FraicheurAppui;
 }
 
 TEtatTouches& TEtatTouches::Instance() {
@@ -76,9 +96,10 @@ bool TEtatTouches::eventFilter(QObject* objet, QEvent* evenement) {
         if (e->isAutoRepeat()) break;
         // Le pavé numérique se distingue par son modificateur : « 5 » du pavé n'est pas le « 5 » du haut.
         const int touche = e->key() | ((e->modifiers() & Qt::KeypadModifier) ? int(Qt::KeypadModifier) : 0);
-        if (evenement->type() == QEvent::KeyPress)
+        if (evenement->type() == QEvent::KeyPress) {
             FEnfoncees.insert(touche);
-        else {
+            FAppuis[touche] = Horloge();
+        } else {
             // Relâchée, la touche l'est sous ses deux formes (le modificateur du pavé peut avoir changé
             // entre-temps).
             FEnfoncees.erase(e->key());
@@ -87,7 +108,7 @@ bool TEtatTouches::eventFilter(QObject* objet, QEvent* evenement) {
         break;
     }
     case QEvent::ApplicationDeactivate:
-        FEnfoncees.clear();
+        Oublier();
         break;
     default:
         break;
@@ -130,7 +151,7 @@ void TDXInput::Update() {
         Joystick.States = 0;
         return;
     }
-    const TEtatTouches& touches = TEtatTouches::Instance();
+    TEtatTouches& touches = TEtatTouches::Instance();
     const auto enfoncee = [&](int touche) { return touches.Enfoncee(touche); };
     const int pave = Qt::KeypadModifier;
     if (enfoncee(Qt::Key_Return) || enfoncee(Qt::Key_Enter | pave) || enfoncee(Qt::Key_Space) ||
@@ -140,5 +161,6 @@ void TDXInput::Update() {
         Keyboard.States |= EtatsDe(TDXInputState::isLeft);
     if (enfoncee(Qt::Key_6 | pave) || enfoncee(Qt::Key_Right) || enfoncee(Qt::Key_Right | pave))
         Keyboard.States |= EtatsDe(TDXInputState::isRight);
+    touches.Lue();
     Joystick.Update();
 }

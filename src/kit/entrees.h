@@ -8,6 +8,7 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -18,11 +19,21 @@ int32_t ConvertirAxe(int64_t brut, int64_t bas, int64_t haut);
 
 // Touches enfoncées en ce moment, suivies par un filtre d'événements de toute
 // l'application (la répétition automatique ignorée), oubliées quand l'application perd la main.
+// Un appui bref, relâché avant la lecture suivante, compte encore à cette lecture s'il est
+// récent : une image en retard ne perd pas la touche, un appui d'avant le tour du joueur ne
+// joue pas à sa place.
 class TEtatTouches : public QObject {
 public:
     static TEtatTouches& Instance();
-    bool Enfoncee(int touche) const { return FEnfoncees.count(touche) != 0; }
-    void Oublier() { FEnfoncees.clear(); }
+    bool Enfoncee(int touche) const;
+    // Fin d'une lecture : les appuis déjà relâchés ont compté.
+    void Lue() { FAppuis.clear(); }
+    void Oublier() {
+        FEnfoncees.clear();
+        FAppuis.clear();
+    }
+    // Millisecondes d'une horloge monotone ; remplaçable par les tests.
+    std::function<int64_t()> Horloge;
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -30,6 +41,7 @@ protected:
 private:
     TEtatTouches();
     std::set<int> FEnfoncees;
+    std::map<int, int64_t> FAppuis; // appuis depuis la dernière lecture, à leur heure
 };
 
 class TDXKeyboard {

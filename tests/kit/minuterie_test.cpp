@@ -261,6 +261,34 @@ TEST(Clavier, EtatPhysiqueDesTouchesEtApplicationInactive) {
     envoyer(QEvent::KeyRelease, Qt::Key_Return, {}, true);
     entrees.Update();
     EXPECT_EQ(entrees.Keyboard.States, EtatsDe(TDXInputState::isRight) | EtatsDe(TDXInputState::isDown));
+    envoyer(QEvent::KeyRelease, Qt::Key_Right);
+    envoyer(QEvent::KeyRelease, Qt::Key_Return);
+    entrees.Update();
+    // Un appui bref entre deux lectures compte une fois, s'il est récent ; un appui d'il y a
+    // longtemps (pendant le tour de l'autre joueur) ne compte pas.
+    TEtatTouches& touches = TEtatTouches::Instance();
+    const auto horloge = touches.Horloge;
+    int64_t maintenant = 1000;
+    touches.Horloge = [&] { return maintenant; };
+    struct TAppui {
+        const char* Nom;
+        int64_t Age;
+        TDXInputStates Attendu;
+    };
+    const TAppui appuis[] = {{"tout juste", 0, EtatsDe(TDXInputState::isRight)},
+                             {"image en retard", 200, EtatsDe(TDXInputState::isRight)},
+                             {"trop ancien", 2000, 0}};
+    for (const TAppui& a : appuis) {
+        SCOPED_TRACE(a.Nom);
+        envoyer(QEvent::KeyPress, Qt::Key_Right);
+        envoyer(QEvent::KeyRelease, Qt::Key_Right);
+        maintenant += a.Age;
+        entrees.Update();
+        EXPECT_EQ(entrees.Keyboard.States, a.Attendu);
+        entrees.Update();
+        EXPECT_EQ(entrees.Keyboard.States, 0);
+    }
+    touches.Horloge = horloge;
     // Un autre programme a la main : rien n'est lu.
     active = false;
     entrees.Joystick.States = EtatsDe(TDXInputState::isButton1);

@@ -2,6 +2,8 @@
 // tapés avec une espace ; une manche jusqu'au bout, puis la partie enregistrée depuis le
 // parchemin, où les noms se relisent.
 #include <QFile>
+#include <algorithm>
+#include <utility>
 
 #include "scenario.h"
 
@@ -17,6 +19,14 @@ QPoint ChampNom(const TFenetreX& menu, int joueur) {
 // L'image du périphérique d'un joueur, à gauche de son ellipse.
 QPoint ImageDevice(const TFenetreX& menu, int joueur) {
     return menu.Cadre.topLeft() + QPoint(608, (joueur == 1 ? 390 : 490) + 11);
+}
+
+// Couleur (1 jaune, 2 rouge) et colonne du pion qui attend au-dessus du plateau, s'il est
+// visible (il clignote) ; {0, 0} sinon.
+std::pair<int, int> PionEnAttente(const QImage& capture, const TFenetreX& plateau) {
+    for (int c = 1; c <= 7; ++c)
+        if (const int couleur = CouleurCase(capture, plateau, c, 7); couleur == 1 || couleur == 2) return {couleur, c};
+    return {0, 0};
 }
 
 } // namespace
@@ -43,17 +53,29 @@ TEST_F(Scenario, DeuxJoueurs) {
 
     // Le joueur à la souris joue toujours la colonne 1 ; celui au clavier pousse son pion de
     // deux colonnes à droite de là où il l'attend (au-dessus de la souris, puis de son coup
-    // d'avant) : 3, 5, 7. La souris aligne quatre pions en colonne 1.
+    // d'avant), jusqu'au bord. La souris aligne quatre pions en colonne 1.
+    // On ne joue qu'une fois vu le pion de qui a la main (l'annonce de la manche passée) et
+    // chaque pas du clavier se voit avant le suivant : une machine chargée ne fait rien sauter.
     TGrille grille = GrilleStable(plateau);
     const auto fin = std::chrono::steady_clock::now() + 45s;
     while (!MancheFinie(grille) && std::chrono::steady_clock::now() < fin) {
-        const int avant = CompterPions(grille);
-        CliquerColonne(plateau, 1);
-        grille = GrilleStable(plateau);
-        if (CompterPions(grille) != avant || MancheFinie(grille)) continue;
-        Ecran().Touche("Right");
-        Ecran().Touche("Right");
-        Ecran().Touche("Return");
+        std::pair<int, int> attente;
+        if (!Attendre([&] { return (attente = PionEnAttente(Ecran().Capture(), plateau)).first != 0; }, 5s)) {
+            grille = GrilleStable(plateau);
+            continue;
+        }
+        if (attente.first == 1) {
+            CliquerColonne(plateau, 1);
+        } else {
+            for (int colonne = attente.second; colonne < std::min(attente.second + 2, 7); ++colonne) {
+                Ecran().Touche("Right");
+                VERIFIER(Attendre([&] {
+                    const auto p = PionEnAttente(Ecran().Capture(), plateau);
+                    return p.first == 2 && p.second == colonne + 1;
+                }, 5s));
+            }
+            Ecran().Touche("Return");
+        }
         grille = GrilleStable(plateau);
     }
     VERIFIER(MancheFinie(grille));
