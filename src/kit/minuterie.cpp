@@ -1,6 +1,6 @@
 #include "kit/minuterie.h"
 
-#include <QMetaObject>
+#include <QTimer>
 #include <chrono>
 
 #include "kit/erreurs.h"
@@ -14,83 +14,45 @@ uint32_t TickCount() {
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-TMinuterie::TMinuterie() : FFenetre(std::make_unique<QObject>()) {
-    FFil = std::thread([this] { Boucle(); });
+TMinuterie::TMinuterie() : FTimer(std::make_unique<QTimer>()) {
+    // Précise : les échéances s'enchaînent l'une après l'autre sans dériver (43 tics de 7 ms
+    // durent 301 ms) ; très en retard, on repart de maintenant sans rattraper.
+    FTimer->setTimerType(Qt::PreciseTimer);
+    FTimer->setInterval(static_cast<int>(FInterval));
+    QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] { Tic(); });
 }
 
-TMinuterie::~TMinuterie() {
-    FTerminer = true;
-    Reveiller();
-    FFil.join();
-}
+TMinuterie::~TMinuterie() = default;
 
-void TMinuterie::Reveiller() {
-    {
-        std::lock_guard verrou(FVerrou);
-        FReveil = true;
-    }
-    FCondition.notify_one();
+void TMinuterie::Appliquer() {
+    // Chaque réglage fait repartir une période entière de maintenant.
+    if (FEnabled && !FSuspendue)
+        FTimer->start(static_cast<int>(FInterval == 0 ? 1 : FInterval));
+    else
+        FTimer->stop();
 }
 
 void TMinuterie::DefinirEnabled(bool actif) {
     FEnabled = actif;
-    Reveiller();
+    Appliquer();
 }
 
 void TMinuterie::DefinirInterval(uint32_t millisecondes) {
     FInterval = millisecondes;
-    Reveiller();
+    Appliquer();
 }
 
 void TMinuterie::Suspend() {
     FSuspendue = true;
+    FTimer->stop();
 }
 
 void TMinuterie::Resume() {
     FSuspendue = false;
-    Reveiller();
-}
-
-void TMinuterie::Boucle() {
-    using Horloge = std::chrono::steady_clock;
-    std::unique_lock verrou(FVerrou);
-    // Échéance du prochain tic : les périodes s'enchaînent d'échéance en échéance, si bien que
-    // le retard du réveil ne s'ajoute pas à chaque période (43 tics de 7 ms durent 301 ms).
-    Horloge::time_point echeance = Horloge::now();
-    bool reparti = true;
-    while (!FTerminer) {
-        // La période, infinie quand la minuterie est arrêtée ou suspendue.
-        const bool compte = FEnabled && !FSuspendue;
-        const auto periode = std::chrono::milliseconds(FInterval == 0 ? 1 : FInterval.load());
-        if (reparti) echeance = Horloge::now() + periode;
-        reparti = false;
-        // Attendre le réveil ou l'échéance.
-        bool reveil;
-        if (compte)
-            reveil = FCondition.wait_until(verrou, echeance, [this] { return FReveil; });
-        else {
-            FCondition.wait(verrou, [this] { return FReveil; });
-            reveil = true;
-        }
-        if (reveil) {
-            // Remise automatique : réglages changés, la période repart de maintenant.
-            FReveil = false;
-            reparti = true;
-            continue;
-        }
-        int32_t libre = 0;
-        if (FEnabled && !FSuspendue && FEnAttente.compare_exchange_strong(libre, 1)) {
-            QMetaObject::invokeMethod(
-                FFenetre.get(), [this] { Tic(); }, Qt::QueuedConnection);
-        }
-        // Trop en retard (machine chargée) : on ne rattrape pas les tics perdus.
-        echeance += periode;
-        if (echeance < Horloge::now()) reparti = true;
-    }
+    Appliquer();
 }
 
 void TMinuterie::Tic() {
-    FEnAttente.exchange(0);
     if (!FEnabled || FSuspendue || FEnCours || !OnTimer) return;
     FEnCours = true;
     try {

@@ -1,21 +1,19 @@
 #pragma once
 // Minuteries fines et régulières pour le plateau (un pion tombe d'un pas toutes les 7 ms).
-// TMinuterie compte le temps sur un fil à elle, mais ses tics arrivent sur le fil de
-// l'interface, un seul en attente au plus : un gestionnaire lent retarde le tic suivant
-// au lieu d'en accumuler. TDXTimer en fait une minuterie d'images qui dit le temps écoulé.
+// TMinuterie tique sur le fil de l'interface, au plus un tic en attente : un gestionnaire
+// lent retarde le tic suivant au lieu d'en accumuler. Elle ne réveille le programme qu'à ses
+// échéances (pas de fil à elle qui se réveillerait aussi). TDXTimer en fait une minuterie
+// d'images qui dit le temps écoulé.
 //
 //   TMinuterie horloge;
 //   horloge.OnTimer = [&] { ... };
 //   horloge.DefinirInterval(7);
 //   horloge.DefinirEnabled(true);
-#include <QObject>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
+
+class QTimer;
 
 // Millisecondes d'une horloge monotone (le « tick count » du jeu).
 uint32_t TickCount();
@@ -43,23 +41,14 @@ public:
     std::function<void()> OnTimer;
 
 private:
-    void Reveiller();
-    void Boucle();
+    void Appliquer();
     void Tic();
 
-    std::atomic<uint32_t> FInterval{1000};
-    std::atomic<bool> FEnabled{false};
-    std::atomic<bool> FSuspendue{false};
-    std::atomic<bool> FTerminer{false};
-    std::atomic<int32_t> FEnAttente{0};
+    uint32_t FInterval = 1000;
+    bool FEnabled = false;
+    bool FSuspendue = false;
     bool FEnCours = false;
-    // L'événement de réveil à remise automatique.
-    std::mutex FVerrou;
-    std::condition_variable FCondition;
-    bool FReveil = false;
-    // La cible des tics postés, sur le fil de l'interface ; sa destruction annule un tic en route.
-    std::unique_ptr<QObject> FFenetre;
-    std::thread FFil;
+    std::unique_ptr<QTimer> FTimer;
 };
 
 class TDXTimer {
