@@ -58,6 +58,19 @@ void BM_ImageEtPresentation(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageEtPresentation)->Unit(benchmark::kMicrosecond);
 
+// Le pion en attente qui clignote, le plateau au repos : seule sa place est refaite et présentée.
+void BM_ClignotementDuPion(benchmark::State& state) {
+    TPlateauMilieu p;
+    p.Fiche.DessinerImage();
+    TPion& pion = Match.Pions[Match.NumeroPion];
+    for (auto _ : state) {
+        pion.Visible = !pion.Visible;
+        p.Fiche.DessinerImage();
+        p.Fiche.DXDraw().repaint();
+    }
+}
+BENCHMARK(BM_ClignotementDuPion)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -1,7 +1,6 @@
 #include "windows/menu_general_qt.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -12,6 +11,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 
 #include "game/fiche_qt.h"
 #include "game/menu_jeu.h"
@@ -147,19 +147,26 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
     });
     SonCoupe = Parametres.Son == 0 ? Vrai : Faux;
 
-    // Le pointeur animé.
+    // Le pointeur animé : 1, 2, 3, 2… Sous X, le serveur le fait défiler lui-même ; sinon la minuterie.
     const char* fleches[3] = {"FLECHE1", "FLECHE2", "FLECHE3"};
-    for (size_t i = 0; i < FCurseurs.size(); ++i) {
-        const QPixmap p = QPixmap::fromImage(ImageRessource(QString::fromLatin1(fleches[i])));
-        FCurseurs[i] = p.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(p, 1, 1);
-    }
+    std::array<QPixmap, 3> images;
+    for (size_t i = 0; i < images.size(); ++i)
+        images[i] = QPixmap::fromImage(ImageRessource(QString::fromLatin1(fleches[i])));
+    const bool imagesCompletes = std::none_of(images.begin(), images.end(), [](const QPixmap& p) { return p.isNull(); });
+    if (imagesCompletes)
+        FPointeur = std::make_unique<TCurseurAnime>(std::vector<QPixmap>{images[0], images[1], images[2], images[1]},
+                                                    QPoint(1, 1), IntervalleCurseur);
+    for (size_t i = 0; i < FCurseurs.size(); ++i)
+        FCurseurs[i] = images[i].isNull() ? QCursor(Qt::ArrowCursor) : QCursor(images[i], 1, 1);
+    // La première image est celle que porte Qt : le pointeur animé se reconnaît à elle.
+    if (FPointeur) FCurseurs[0] = FPointeur->Premiere();
     setCursor(FCurseurs[0]);
     FHorlogeCurseur.setInterval(IntervalleCurseur);
     QObject::connect(&FHorlogeCurseur, &QTimer::timeout, this, [this] {
         FImageCurseur = (FImageCurseur + 1) % 4;
         AppliquerCurseur();
     });
-    FHorlogeCurseur.start();
+    if (!PointeurNatif()) FHorlogeCurseur.start();
 
     // Le fond et le plateau décoratif.
     FFond = ImageRessource(QStringLiteral("FOND")).convertToFormat(QImage::Format_RGB32);
@@ -356,6 +363,7 @@ void TMenuGeneral::DefinirFenetres(TFiche* fiche, TMenuParchemin* parchemin, TIn
     FInformations = informations;
     FLivret = livret;
     FActions = std::make_unique<TActionsMenuJeu>(*this);
+    AppliquerCurseur();
 }
 
 void TMenuGeneral::MenuJeu() { ExecuterMenuJeu(FFiche->Controleur(), *FActions); }
@@ -703,18 +711,22 @@ void TMenuGeneral::SauverFichierIni() {
 
 // ---- Pointeur, aide, touches ----
 
+bool TMenuGeneral::PointeurNatif() const { return FPointeur && FPointeur->Natif(); }
+
 void TMenuGeneral::AppliquerCurseur() {
     static constexpr int32_t Ordre[4] = {0, 1, 2, 1};
     const QCursor& c = FCurseurs[static_cast<size_t>(Ordre[FImageCurseur % 4])];
-    // Le plateau montré couvre toute la zone du menu : son pointeur n'y paraît pas, et chaque
-    // changement serait une requête au serveur d'affichage pour rien.
+    // Animé par le serveur, le pointeur se pose une fois pour toutes, fenêtres cachées comprises.
+    // Animé ici, seules les fenêtres montrées le prennent : le plateau montré couvre toute la zone
+    // du menu, son pointeur n'y paraît pas, et chaque changement serait une requête pour rien.
+    const bool natif = PointeurNatif();
     const bool ficheVisible = FFiche && FFiche->isVisible();
-    if (!ficheVisible) setCursor(c);
+    if (!ficheVisible || natif) setCursor(c);
     for (QWidget* w : {static_cast<QWidget*>(FInformations), static_cast<QWidget*>(FParchemin)})
-        if (w && w->isVisible()) w->setCursor(c);
+        if (w && (natif || w->isVisible())) w->setCursor(c);
     // Sur le plateau, seulement quand le pointeur y est montré ; la surface de dessin, sans pointeur
     // à elle alors (TFiche::MontrerCurseur), prend celui de la fenêtre.
-    if (ficheVisible && CompteurCurseur >= 0) FFiche->setCursor(c);
+    if (FFiche && (ficheVisible || natif) && CompteurCurseur >= 0) FFiche->setCursor(c);
 }
 
 void TMenuGeneral::Aide() {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game/match_local.h"
+#include "kit/curseur_anime.h"
 #include "players/archive.h"
 #include "shell/parametres.h"
 #include "windows/libelles_qt.h"
@@ -60,6 +61,8 @@ public:
     void Aide();
     // Le pointeur animé sur chaque fenêtre qui le montre.
     void AppliquerCurseur();
+    // Vrai quand le serveur X anime le pointeur lui-même (la minuterie du pointeur ne tourne pas).
+    bool PointeurNatif() const;
     // Le menu du jeu demandé sur le plateau ; rend la main quand il est refermé.
     void MenuJeu();
     // Le son basculé depuis le plateau : l'interrupteur du menu suit, les réglages sont écrits.
@@ -186,6 +189,8 @@ private:
     QString FMessageEnAttente;
     std::array<QCursor, 3> FCurseurs;
     int32_t FImageCurseur = 0;
+    // Sous X, le serveur anime le pointeur : FHorlogeCurseur ne tourne pas.
+    std::unique_ptr<TCurseurAnime> FPointeur;
     TBackupFile FBackup;
 
     TFiche* FFiche = nullptr;

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -173,6 +174,19 @@ std::optional<TFenetreX> TEcranX::AttendreFenetre(const std::function<bool(const
         },
         delai);
     return trouvee;
+}
+
+QImage TEcranX::Pointeur() const {
+    if (!FConnexion) return {};
+    XFixesCursorImage* c = XFixesGetCursorImage(FConnexion);
+    if (!c) return {};
+    // Les pixels viennent en long (64 bits ici), un ARGB prémultiplié par élément.
+    QImage image(c->width, c->height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < c->height; ++y)
+        for (int x = 0; x < c->width; ++x)
+            image.setPixel(x, y, static_cast<QRgb>(c->pixels[y * c->width + x]));
+    XFree(c);
+    return image;
 }
 
 QImage TEcranX::Capture() const {

@@ -44,6 +44,8 @@ public:
                                              std::chrono::milliseconds delai = std::chrono::seconds(20)) const;
 
     QImage Capture() const;
+    // L'image du pointeur tel que l'écran le montre en ce moment (XFixes).
+    QImage Pointeur() const;
     // Sauve une capture sous ce chemin (PNG) ; pour comprendre un échec.
     void Sauver(const QString& chemin) const;
 
