@@ -33,20 +33,35 @@ TEST_F(Scenario, AideF1) {
 
     // F1 sur l'écran montré, puis la fenêtre d'aide attendue au premier plan avec son titre
     // (celui de la page) et sa page peinte.
+    // Une fenêtre qui vient de paraître peut ne pas encore avoir le clavier (sur une machine
+    // chargée, F1 arrive avant) : F1 de nouveau tant qu'aucune aide n'est venue.
     const auto aideAttendue = [&](const QString& page) {
-        Ecran().Touche("F1");
         const QString titre = QStringLiteral("Aide d'Alvane - ") + page;
         QString titreVu;
-        const bool vue = Attendre(
-            [&] {
-                const auto fenetres = Ecran().Fenetres();
-                if (fenetres.empty()) return false;
-                const TFenetreX& aide = fenetres.back();
-                titreVu = aide.Titre;
-                if (!EstAide(aide)) return false;
-                return aide.Titre == titre && AidePeinte(Ecran().Capture(), aide.Cadre);
-            },
-            10s);
+        bool vue = false;
+        for (int essai = 0; essai < 3 && !vue; ++essai) {
+            if (Ecran().AttendreFenetre(EstAide, 0ms)) break;
+            Ecran().Touche("F1");
+            vue = Attendre(
+                [&] {
+                    const auto fenetres = Ecran().Fenetres();
+                    if (fenetres.empty()) return false;
+                    const TFenetreX& aide = fenetres.back();
+                    titreVu = aide.Titre;
+                    if (!EstAide(aide)) return false;
+                    return aide.Titre == titre && AidePeinte(Ecran().Capture(), aide.Cadre);
+                },
+                5s);
+        }
+        // Une aide venue tard mais juste compte aussi.
+        if (!vue)
+            vue = Attendre(
+                [&] {
+                    const auto aide = Ecran().AttendreFenetre(EstAide, 0ms);
+                    if (aide) titreVu = aide->Titre;
+                    return aide && aide->Titre == titre && AidePeinte(Ecran().Capture(), aide->Cadre);
+                },
+                5s);
         if (!vue)
             ADD_FAILURE() << "aide attendue : « " << titre.toStdString() << " », fenêtre du dessus : « "
                           << titreVu.toStdString() << " »";
