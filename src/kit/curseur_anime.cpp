@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
 
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/Xlib.h>
