@@ -118,6 +118,9 @@ void TLabels::DefinirEtat(int32_t etat) {
 
 void TLabels::Entrer() {
     if (!GestionClic || Etat != 0) return;
+    // Jamais deux libellés survolés : l'ancien est quitté d'abord, même si Qt n'a pas dit que la
+    // souris en était sortie.
+    QuitterLibelleSurvole();
     LibelleSurvole = {ImageDuLibelle(2), true};
     DefinirEtat(1);
 }
@@ -162,17 +165,25 @@ void TLabels::mouseMoveEvent(QMouseEvent* e) {
     // Un mouvement sur un libellé n'est pas un mouvement sur le fond de la fenêtre : laissé
     // libre, Qt le passerait à la fenêtre, qui quitterait le survol dans le même mouvement.
     e->accept();
-    if (LivretMontre() || NoImage != 1 || !LibelleSurvole.Actif) return;
-    // Jamais deux libellés survolés : l'ancien est quitté avant que celui-ci soit survolé.
-    QuitterLibelleSurvole();
-    Entrer();
+    if (LivretMontre() || NoImage != 1) return;
+    // Qt ne dit l'entrée de la souris qu'à un libellé qu'elle atteint : un libellé qui paraît sous
+    // une souris immobile (la page change sous elle) peut ne jamais la recevoir. Le mouvement
+    // sur son image de repos l'allume donc, qu'un autre libellé ait été survolé ou non.
+    if (GestionClic)
+        Entrer();
+    else
+        QuitterLibelleSurvole();
 }
 
 void TLabels::mousePressEvent(QMouseEvent* e) {
     // Une pression sur un libellé cliquable est à lui, quelle que soit son image.
     e->setAccepted(GestionClic);
     if (e->button() != Qt::LeftButton || LivretMontre()) return;
-    if (NoImage != 2 || Etat != 1) return;
+    // Comme pour le mouvement, la pression vaut pour le libellé qu'elle touche, quelle que soit
+    // l'image que Qt croit sous la souris : un libellé paru sous elle et cliqué sans aucun
+    // mouvement est survolé puis enfoncé.
+    Entrer();
+    if (Etat != 1) return;
     FBoutonEnfonce = true;
     DefinirEtat(2);
     if (ActionPage == CmdFacile || ActionPage == CmdIntermediaire ||

@@ -379,6 +379,9 @@ void TMenuGeneral::AfficherPage(int32_t nb) {
     // Le réseau (canal, reprise, contrôles partagés) est l'affaire de ses pages.
     if (OnFermerCanal) OnFermerCanal();
     if (OnPageReseau) OnPageReseau(nb);
+    // Le libellé survolé est quitté avant que la page change, pas après : celui de la nouvelle
+    // page qui paraît sous la souris reçoit alors son entrée et s'allume aussitôt.
+    QuitterLibelleSurvole();
     // Chaque contrôle porteur d'une page se montre exactement sur la sienne.
     AfficherLibellesPage(this, nb);
     for (QWidget* w : FControlesPages) {
@@ -386,7 +389,6 @@ void TMenuGeneral::AfficherPage(int32_t nb) {
         if (page >= 0) w->setVisible(page == nb);
     }
     FTableau->setVisible(true);
-    QuitterLibelleSurvole();
 
     // Ce que chaque page règle en arrivant.
     switch (nb) {

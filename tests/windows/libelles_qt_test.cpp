@@ -228,6 +228,37 @@ TEST_F(Libelles, JamaisDeuxLibellesSurvoles) {
     EXPECT_FALSE(LibelleSurvole.Actif);
 }
 
+TEST_F(Libelles, UnLibelleSansEntreeRepondAuMouvementEtALaPression) {
+    // Un libellé paru sous une souris immobile : Qt ne lui a peut-être dit aucune entrée.
+    AfficherLibellesPage(Fenetre.get(), 0);
+    ASSERT_FALSE(LibelleSurvole.Actif);
+    Bouger(Image(2, 1));
+    EXPECT_EQ(1, Etats(2));
+    EXPECT_EQ(Image(2, 2), LibelleSurvole.Image);
+    EXPECT_EQ(Image(2, 2), Dessus(2));
+    QuitterLibelleSurvole();
+
+    // Cliqué sans aucun mouvement, sur l'image de repos : enfoncé, puis le clic au relâchement.
+    Bouton(Image(3, 1), QEvent::MouseButtonPress);
+    EXPECT_EQ(2, Etats(3));
+    EXPECT_EQ(Image(3, 3), Dessus(3));
+    EXPECT_EQ(QStringList{QStringLiteral("CLIC")}, Sons);
+    Bouton(Image(3, 1), QEvent::MouseButtonRelease);
+    EXPECT_EQ(0, Etats(3));
+    EXPECT_EQ(std::vector<int32_t>{ListeLibelles[2].ActionPage}, Fenetre->Actions);
+
+    // Un libellé resté allumé (sa sortie perdue) s'éteint quand un autre s'allume ou est enfoncé.
+    Entrer(Image(2, 1));
+    Entrer(Image(4, 1));
+    EXPECT_EQ(0, Etats(2));
+    EXPECT_EQ(1, Etats(4));
+    Bouton(Image(5, 1), QEvent::MouseButtonPress);
+    EXPECT_EQ(0, Etats(4));
+    EXPECT_EQ(2, Etats(5));
+    Bouton(Image(5, 1), QEvent::MouseButtonRelease);
+    EXPECT_EQ(0, Etats(5));
+}
+
 TEST_F(Libelles, RolesDUnePage) {
     const auto visible = [&](int32_t ligne) { return !Image(ligne, 1)->isHidden(); };
     AfficherRoles(PageCreationLocale, {QStringLiteral("LANCER"), QStringLiteral("PRECEDENT"), QStringLiteral("ADRESSE")});

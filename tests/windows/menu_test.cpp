@@ -624,3 +624,40 @@ TEST_F(Menus, ContreUnJoueurVirtuel) {
     EXPECT_EQ(Match.MatchVirtuelEnCours, Faux);
     EXPECT_EQ(NombreEtats(), 0);
 }
+
+TEST_F(Menus, LibelleParuSousLaSourisImmobile) {
+    // Les mouvements passent par la plate-forme, comme ceux d'une vraie souris (Qt choisit l'image
+    // sous elle et lui dit l'entrée) ; la pression va à l'image du dessus, comme le ferait la souris.
+    Creer();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseRelease(menu, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    const auto cliquerSurPlace = [&](QPoint p) {
+        QWidget* cible = menu->childAt(p);
+        ASSERT_NE(cible, nullptr);
+        const QPoint local = cible->mapFrom(menu, p);
+        QTest::mousePress(cible, Qt::LeftButton, Qt::NoModifier, local);
+        QTest::mouseRelease(cible, Qt::LeftButton, Qt::NoModifier, local);
+        QCoreApplication::processEvents();
+    };
+    const auto etat = [&](int32_t ligne) { return ImagesLigne(menu, ligne).front()->Etat; };
+    // « Précédent » de la page du réseau : celui de la page du mode de jeu paraît au même endroit.
+    menu->AfficherPage(PageReseau);
+    const QPoint p = ImagesLigne(menu, 15).front()->geometry().center();
+    QTest::mouseMove(menu, QPoint(5, 5));
+    QTest::mouseMove(menu, p);
+    ASSERT_EQ(etat(15), 1);
+    cliquerSurPlace(p);
+    ASSERT_EQ(EcranEnCours, PageModeJeu);
+    QTest::mouseMove(menu, p + QPoint(3, 0));
+    EXPECT_EQ(etat(10), 1);
+    // Puis « Quitter » de l'accueil à la même place, cliqué sans mouvement : le livret vient.
+    cliquerSurPlace(p + QPoint(3, 0));
+    ASSERT_EQ(EcranEnCours, PageAccueil);
+    bool livretVu = false;
+    SurModal<TLivret>([&](TLivret& l) {
+        livretVu = true;
+        l.done(0);
+    });
+    cliquerSurPlace(p + QPoint(3, 0));
+    EXPECT_TRUE(livretVu);
+}
