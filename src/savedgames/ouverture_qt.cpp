@@ -260,6 +260,12 @@ int32_t TOuverture::Montrer(int32_t mode) {
 }
 
 void TOuverture::showEvent(QShowEvent* e) {
+    // Au retour du programme réduit, la fenêtre reparaît telle qu'elle était : le choix et le
+    // nom tapé restent.
+    if (e->spontaneous()) {
+        TFenetreImage::showEvent(e);
+        return;
+    }
     // La liste oublie ce qu'elle montrait : le prochain dessin refait l'aperçu.
     FDernierMontre = 0;
     FBulleActive = true;

@@ -56,7 +56,8 @@ TFenetreImage::TFenetreImage(const QImage& image, const QColor& cle, QWidget* pa
 
 void TFenetreImage::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    CentrerFenetre(this);
+    // Au retour du programme réduit, la fenêtre reparaît où elle était.
+    if (!e->spontaneous()) CentrerFenetre(this);
 }
 
 void TFenetreImage::Former() {
@@ -112,6 +113,13 @@ int32_t TInformations::Montrer(int32_t mode) {
 }
 
 void TInformations::showEvent(QShowEvent* e) {
+    // Le programme qui revient de l'état réduit remontre la fenêtre sans la rouvrir : un
+    // chargement commencé continue, il ne repart pas de zéro.
+    if (!e->spontaneous()) Ouvrir();
+    TFenetreImage::showEvent(e);
+}
+
+void TInformations::Ouvrir() {
     const int32_t mode = Tag;
     const TModeInformations m = ModeInformations(mode, Match.MatchVirtuelEnCours != 0);
     const TPlageLibelles lignes = PlageLibelles(TProprietaireLibelle::Informations);
@@ -136,7 +144,6 @@ void TInformations::showEvent(QShowEvent* e) {
         EtatChargement = ChargementAucun;
         FImageGIF->Tag = 0;
     }
-    TFenetreImage::showEvent(e);
 }
 
 void TInformations::HorlogeTimer() {
@@ -283,6 +290,8 @@ TLivret::~TLivret() {
 
 void TLivret::showEvent(QShowEvent* e) {
     TFenetreImage::showEvent(e);
+    // Le retour du programme réduit ne rend pas au livret ses cinq secondes.
+    if (e->spontaneous()) return;
     FHorloge.start();
     if (!FCurseurCache) {
         QApplication::setOverrideCursor(Qt::BlankCursor);

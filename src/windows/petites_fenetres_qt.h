@@ -73,6 +73,8 @@ protected:
     void closeEvent(QCloseEvent*) override;
 
 private:
+    // Ce que fait l'ouverture dans le mode demandé : libellés, titre, animation et départ du travail.
+    void Ouvrir();
     void HorlogeTimer();
     void ImageChangee();
     void AnimationArretee();

@@ -145,6 +145,21 @@ TEST_F(Navigateur, UnEmplacementVideGardeLeNomTape) {
     EXPECT_TRUE(o.Corbeille().isVisibleTo(&o));
 }
 
+TEST_F(Navigateur, RetourDuProgrammeReduitGardeLeChoixEtLeNom) {
+    TOuverture o(Parchemin());
+    Montrer(o, ModeOuvertureSauver);
+    o.Choisir(3);
+    o.ChampNom().clear();
+    QTest::keyClicks(&o.ChampNom(), QStringLiteral("Ma Partie"));
+    // Le programme réduit puis rappelé : la fenêtre se remontre sans s'ouvrir de nouveau.
+    o.showMinimized();
+    o.showNormal();
+    o.Liste().repaint();
+    EXPECT_EQ(o.Liste().CurentItem(), 3);
+    EXPECT_EQ(o.ChampNom().text(), QStringLiteral("Ma Partie"));
+    EXPECT_TRUE(o.CommandeVisible(ResultatOuvertureSauver));
+}
+
 TEST_F(Navigateur, JoueurVirtuelDisparu) {
     JoueursVirtuels.clear();
     TOuverture o(Parchemin());

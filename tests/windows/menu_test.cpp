@@ -20,6 +20,7 @@
 #include "kit/son.h"
 #include "network/noms.h"
 #include "opponents/personnage.h"
+#include "players/joueur.h"
 #include "players/listes.h"
 #include "shell/demarrage_qt.h"
 #include "shell/dossiers.h"
@@ -660,4 +661,37 @@ TEST_F(Menus, LibelleParuSousLaSourisImmobile) {
     });
     cliquerSurPlace(p + QPoint(3, 0));
     EXPECT_TRUE(livretVu);
+}
+
+TEST_F(Menus, RetourDuProgrammeReduitSansRouvrirLesFenetres) {
+    Creer();
+    // Les cinq secondes du livret continuent, sans repartir de zéro.
+    int restant = -1;
+    SurModal<TLivret>([&](TLivret& l) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return l.Horloge().remainingTime() < 4000; }, 3000));
+        l.showMinimized();
+        l.showNormal();
+        restant = l.Horloge().remainingTime();
+        l.done(0);
+    });
+    livret->Montrer();
+    EXPECT_GE(restant, 0);
+    EXPECT_LT(restant, 4500);
+
+    // Un joueur virtuel chargé, l'animation encore en cours : le retour ne relance pas le
+    // chargement (sa minuterie de départ reste arrêtée) et la fenêtre finit sur un chargement réussi.
+    informations->ImageGIF().ChargerRessource(QStringLiteral("PATIENTER"), NbImagesPatienter, {200});
+    menu->AfficherVisage(3);
+    bool reduitApresChargement = false;
+    bool relance = true;
+    SurModal<TInformations>([&](TInformations& f) {
+        EXPECT_TRUE(QTest::qWaitFor([] { return EtatChargement == ChargementReussi; }, 10000));
+        reduitApresChargement = f.isVisible() && EtatChargement == ChargementReussi;
+        f.showMinimized();
+        f.showNormal();
+        relance = f.Horloge().isActive() || EtatChargement != ChargementReussi;
+    });
+    EXPECT_EQ(informations->Montrer(ModeInfoChargement), CmdJouer);
+    EXPECT_TRUE(reduitApresChargement);
+    EXPECT_FALSE(relance);
 }
