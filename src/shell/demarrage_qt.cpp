@@ -55,6 +55,7 @@ bool TInstanceUnique::Prendre() {
     if (!FVerrou->tryLock(0)) {
         if (FVerrou->error() == QLockFile::LockFailedError) {
             QLocalSocket socket;
+            socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
             socket.connectToServer(NomServeurInstance(FDossier));
             if (socket.waitForConnected(AttenteConnexion)) {
                 socket.write(DemandeMontrer);
@@ -68,11 +69,11 @@ bool TInstanceUnique::Prendre() {
         FVerrou.reset();
     }
     FServeur = std::make_unique<QLocalServer>();
-    const QString nom = NomServeurInstance(FDossier);
-    // Un socket laissé par une instance tuée ne doit pas empêcher d'écouter.
-    QLocalServer::removeServer(nom);
-    FServeur->setSocketOptions(QLocalServer::UserAccessOption);
-    if (FServeur->listen(nom)) {
+    // Un nom abstrait, hors de tout dossier : un socket nommé par un chemin dans le dossier
+    // temporaire ne tient plus quand ce chemin est long, et l'autre instance n'appellerait
+    // jamais celle-ci ; aucun fichier non plus, donc rien à retirer après une instance tuée.
+    FServeur->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    if (FServeur->listen(NomServeurInstance(FDossier))) {
         QObject::connect(FServeur.get(), &QLocalServer::newConnection, FServeur.get(), [this] {
             while (QLocalSocket* s = FServeur->nextPendingConnection()) {
                 QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QString>
+#include <algorithm>
 
 #include "game/fiche_qt.h"
 #include "savedgames/ouverture_qt.h"
@@ -134,13 +135,24 @@ void TProgramme::Brancher(const TOptionsProgramme& options) {
 }
 
 void TProgramme::RelierInstance(TInstanceUnique& instance) {
-    instance.OnMontrer = [this] { RamenerMenu(); };
+    instance.OnMontrer = [this] { RamenerFenetres(); };
 }
 
-void TProgramme::RamenerMenu() {
-    if (FMenu->isMinimized()) FMenu->showNormal();
-    FMenu->raise();
-    FMenu->activateWindow();
+void TProgramme::RamenerFenetres() {
+    // Le menu d'abord, puis par-dessus, dans leur ordre, les fenêtres ouvertes devant lui (le
+    // plateau d'un match, ses petites fenêtres) et la fenêtre modale qui attend une réponse :
+    // ramené seul, le menu cacherait le plateau qui le bloque.
+    std::vector<QWidget*> fenetres{FMenu.get()};
+    for (QWidget* w : FMenu->FenetresARelever())
+        fenetres.push_back(w);
+    QWidget* modale = QApplication::activeModalWidget();
+    if (modale && std::find(fenetres.begin(), fenetres.end(), modale) == fenetres.end())
+        fenetres.push_back(modale);
+    for (QWidget* w : fenetres) {
+        if (w->isMinimized()) w->showNormal();
+        w->raise();
+    }
+    fenetres.back()->activateWindow();
 }
 
 int TProgramme::Executer() {

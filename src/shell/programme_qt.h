@@ -4,7 +4,7 @@
 // construisent ce même objet ; seules les coutures de TOptionsProgramme les distinguent.
 //
 //   TProgramme programme;                   // lit les joueurs et les réglages, crée les fenêtres
-//   programme.RelierInstance(instance);     // une seconde instance ramène le menu
+//   programme.RelierInstance(instance);     // une seconde instance ramène le programme
 //   return programme.Executer();            // le menu, puis la boucle d'événements
 //
 // Les boucles et leurs propriétaires :
@@ -63,12 +63,13 @@ public:
     TProgramme(const TProgramme&) = delete;
     TProgramme& operator=(const TProgramme&) = delete;
 
-    // Une seconde instance lancée ramène le menu devant.
+    // Une seconde instance lancée ramène le programme devant (RamenerFenetres).
     void RelierInstance(TInstanceUnique& instance);
     // Montre le menu et tourne jusqu'à sa fermeture ; rend le code de sortie.
     int Executer();
-    // Le menu ramené devant, même réduit.
-    void RamenerMenu();
+    // Les fenêtres ouvertes rendues (même réduites) et ramenées devant, chacune à sa place : le
+    // menu, puis le plateau, ses petites fenêtres et la fenêtre modale ouverte, active.
+    void RamenerFenetres();
 
     TMenuGeneral& Menu() { return *FMenu; }
     TFiche& Fiche() { return (Completer(), *FFiche); }

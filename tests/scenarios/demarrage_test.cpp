@@ -1,9 +1,13 @@
 // Premier démarrage dans un dossier vide, menu à la souris, seconde instance, sortie par
-// « Quitter » et le livret.
+// « Quitter » et le livret ; seconde instance pendant un match au plateau réduit.
 #include <QDir>
 #include <QFileInfo>
 
 #include "scenario.h"
+
+// Après Qt et GoogleTest : Xlib définit des macros (None, Bool) qui les gêneraient.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 TEST_F(Scenario, Demarrage) {
     TAlvaneX& alvane = Programme();
@@ -54,4 +58,48 @@ TEST_F(Scenario, Demarrage) {
     EXPECT_EQ(alvane.AttendreFin(alvane.Premier()), 0);
     EXPECT_TRUE(Ecran().Fenetres().empty());
     EXPECT_TRUE(QFileInfo::exists(alvane.Chemin(QStringLiteral("Alvane.ini"))));
+}
+
+namespace {
+
+// Ce que fait un gestionnaire de fenêtres qui réduit une fenêtre : il la retire de l'écran et
+// marque son WM_STATE « iconique » (le programme l'apprend par ce changement).
+bool Reduire(const TEcranX& ecran, unsigned long fenetre) {
+    Display* d = XOpenDisplay(ecran.Nom().toLocal8Bit().constData());
+    if (!d) return false;
+    const Atom etat = XInternAtom(d, "WM_STATE", False);
+    const long valeur[2] = {IconicState, None};
+    XUnmapWindow(d, fenetre);
+    XChangeProperty(d, fenetre, etat, etat, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(valeur), 2);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return true;
+}
+
+} // namespace
+
+// Une seconde instance lancée pendant un match dont le plateau est réduit : le plateau revient,
+// devant le menu qu'il bloque, et se joue.
+TEST_F(Scenario, SecondeInstancePendantUnMatchReduit) {
+    TAlvaneX& alvane = Programme();
+    const TFenetreX menu = DemarrerMenu(alvane);
+    ASSERT_FALSE(HasFailure());
+    const TFenetreX plateau = LancerContreOrdinateur(menu);
+    ASSERT_FALSE(HasFailure());
+
+    VERIFIER(Reduire(Ecran(), plateau.Id));
+    const auto plateauMontre = [&] {
+        const auto dessus = alvane.AttendreGrandeFenetre(std::chrono::milliseconds(0));
+        return dessus && dessus->Id == plateau.Id;
+    };
+    VERIFIER(Attendre([&] { return !plateauMontre(); }, std::chrono::seconds(5)));
+
+    const pid_t seconde = alvane.Lancer();
+    EXPECT_EQ(alvane.AttendreFin(seconde), 0);
+    VERIFIER(Attendre(plateauMontre, std::chrono::seconds(10)));
+    // Le plateau répond : un pion tombe dans la colonne cliquée.
+    CliquerColonne(plateau, 4);
+    VERIFIER(Attendre([&] { return CompterPions(LireGrille(Ecran().Capture(), plateau)) >= 1; },
+                      std::chrono::seconds(10)));
 }

@@ -143,6 +143,30 @@ TEST(Demarrage, FichierDAideEcritSeulementQuandIlManque) {
     EXPECT_EQ(f.readAll(), QByteArray("aide v1"));
 }
 
+TEST(Demarrage, LaSecondeInstanceAppelleLaPremiereMemeDansUnDossierTemporaireProfond) {
+    // Un dossier temporaire au chemin long (sandbox, session de bureau) : un socket nommé par un
+    // chemin y dépasserait la longueur permise, et la première instance ne serait jamais appelée.
+    QTemporaryDir racine;
+    const QString profond = racine.filePath(QString(120, QLatin1Char('t')));
+    ASSERT_TRUE(QDir().mkpath(profond));
+    const QByteArray ancien = qgetenv("TMPDIR");
+    qputenv("TMPDIR", profond.toLocal8Bit());
+    const std::string dossier = racine.path().toStdString() + "/";
+    {
+        TInstanceUnique premiere(dossier);
+        ASSERT_TRUE(premiere.Prendre());
+        bool appelee = false;
+        premiere.OnMontrer = [&] { appelee = true; };
+        TInstanceUnique seconde(dossier);
+        EXPECT_FALSE(seconde.Prendre());
+        EXPECT_TRUE(Attendre([&] { return appelee; }, 5000));
+    }
+    if (ancien.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", ancien);
+}
+
 TEST(Demarrage, PremierDemarrageSecondeInstanceEtArretParSignal) {
     QTemporaryDir racine;
     const QString programme = racine.filePath(QStringLiteral("Alvane"));

@@ -695,3 +695,23 @@ TEST_F(Menus, RetourDuProgrammeReduitSansRouvrirLesFenetres) {
     EXPECT_TRUE(reduitApresChargement);
     EXPECT_FALSE(relance);
 }
+
+TEST_F(Menus, SecondeInstancePendantUnMatchReduit) {
+    Creer();
+    menu->AfficherPage(PageOrdinateur);
+    bool ramene = false;
+    SurModal<TFiche>([&](TFiche& f) {
+        // Le plateau réduit (le menu aussi) ; une seconde instance demande à voir le programme.
+        f.showMinimized();
+        menu->showMinimized();
+        programme->RamenerFenetres();
+        ramene = !f.isMinimized() && !menu->isMinimized() && QTest::qWaitForWindowActive(&f);
+        SurModal<TMenuParchemin>(
+            [](TMenuParchemin& p) { Cliquer(&p, LigneCommande(PageParchemin, CmdRetourMenu)); });
+        SurModal<TInformations>(
+            [](TInformations& i) { Cliquer(&i, LigneCommande(PageInformations, CmdNon)); });
+        QTest::keyClick(&f.DXDraw(), Qt::Key_Escape);
+    });
+    Cliquer(menu, 36); // « Jouer »
+    EXPECT_TRUE(ramene);
+}
