@@ -1,6 +1,6 @@
 // Démarrage : le programme (ses fenêtres dans leur ordre et leurs connexions) jusqu'à la
-// première image du menu principal (avec les 20 joueurs fournis à lire), et la lecture
-// d'un dossier de 50 joueurs.
+// première image du menu principal (avec les 20 joueurs fournis à lire), la lecture
+// d'un dossier de 50 joueurs et la vérification de l'aide déjà en place.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -81,6 +81,17 @@ void BM_MenuJusquALaPremiereImage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MenuJusquALaPremiereImage)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// L'aide du dossier comparée à chaque démarrage (après la première image) à celle que porte le
+// programme : déjà en place, elle n'est que relue, jamais réécrite.
+void BM_AideDejaEnPlace(benchmark::State& state) {
+    QTemporaryDir dossier;
+    const std::string chemin = dossier.path().toStdString() + "/";
+    InstallerAide(chemin);
+    for (auto _ : state)
+        InstallerAide(chemin);
+}
+BENCHMARK(BM_AideDejaEnPlace)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

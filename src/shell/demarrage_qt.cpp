@@ -17,6 +17,7 @@
 #include <SDL.h>
 #include <csignal>
 #include <fcntl.h>
+#include <string_view>
 #include <unistd.h>
 #include <zip.h>
 
@@ -171,15 +172,18 @@ void InstallerAide(const std::string& dossierProgramme) {
 }
 
 void InstallerFichierAide(const std::string& dossierProgramme, const QByteArray& octets) {
-    const QString chemin = QString::fromStdString(dossierProgramme) + QStringLiteral("Alvane.chm");
-    // Un fichier d'aide présent reste tel quel, même s'il diffère.
-    if (QFileInfo::exists(chemin)) return;
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly)) return; // sans aide, F1 ne fait rien
-    if (fichier.write(octets) != octets.size()) {
-        fichier.close();
-        fichier.remove(); // un fichier d'aide tronqué ne serait jamais remplacé
-    }
+    const std::string chemin = dossierProgramme + "Alvane.chm";
+    // L'aide du dossier est celle que porte le programme : abîmée, elle s'ouvrirait vide, et
+    // celle d'une version passée ne dirait pas ce programme. Identique, elle n'est pas réécrite ;
+    // la taille, lue sans ouvrir le fichier, écarte la plupart des différences.
+    const QFileInfo presente(QString::fromStdString(chemin));
+    const auto taille = static_cast<size_t>(octets.size());
+    if (presente.isFile() && presente.size() == octets.size())
+        if (const auto lue = LireFichierEntier(chemin, taille);
+            lue && std::string_view(*lue) == std::string_view(octets.constData(), taille))
+            return;
+    // Un échec laisse l'ancienne aide entière, ou aucune : sans aide, F1 ne fait rien.
+    EcrireFichierAtomique(chemin, std::string_view(octets.constData(), taille));
 }
 
 void SupprimerProvisoiresAbandonnes(const std::string& dossierProgramme) {

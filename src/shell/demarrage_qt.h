@@ -56,9 +56,9 @@ bool NomEntreeSur(const QByteArray& nom);
 int ExtraireZip(const QByteArray& zip, const QString& dossier,
                 qint64 tailleMaximale = TailleExtractionMaximale);
 
-// Étapes de premier démarrage, silencieuses en cas d'échec : les joueurs fournis quand le dossier
-// "Joueurs" manque, le fichier d'aide quand "Alvane.chm" manque (chacune seulement si sa
-// ressource existe).
+// Étapes du démarrage, silencieuses en cas d'échec : les joueurs fournis quand le dossier
+// "Joueurs" manque, le fichier d'aide quand "Alvane.chm" manque ou diffère de celui que porte le
+// programme (chacune seulement si sa ressource existe).
 void InstallerJoueursFournis(const std::string& dossierProgramme);
 void InstallerAide(const std::string& dossierProgramme);
 // Les mêmes étapes avec les octets donnés (les ressources, ou un essai).

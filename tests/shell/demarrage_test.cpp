@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <zip.h>
 
 #include "attente.h"
@@ -129,18 +131,36 @@ TEST(Demarrage, JoueursFournisSeulementDansUnDossierAbsent) {
     EXPECT_EQ(mien.readAll(), QByteArray("le mien"));
 }
 
-TEST(Demarrage, FichierDAideEcritSeulementQuandIlManque) {
+TEST(Demarrage, FichierDAideRemplaceQuandIlDiffere) {
     QTemporaryDir racine;
     const std::string dossier = racine.path().toStdString() + "/";
     const QString chemin = racine.filePath(QStringLiteral("Alvane.chm"));
-    InstallerFichierAide(dossier, "aide v1");
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("aide v1"));
-    f.close();
+    const auto contenu = [&] {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(absent)");
+    };
+    const auto poser = [&](const QByteArray& octets) {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(octets);
+    };
     InstallerFichierAide(dossier, "aide v2");
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("aide v1"));
+    EXPECT_EQ(contenu(), QByteArray("aide v2"));
+
+    // L'aide d'une version passée, abîmée (même taille), tronquée ou vide est remplacée.
+    for (const char* present : {"aide v1", "aide v2 et plus", "aide", ""}) {
+        SCOPED_TRACE(present);
+        poser(present);
+        InstallerFichierAide(dossier, "aide v2");
+        EXPECT_EQ(contenu(), QByteArray("aide v2"));
+    }
+
+    // La même aide n'est pas réécrite : sa date ne bouge pas.
+    const auto ancienne = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    std::filesystem::last_write_time(chemin.toStdString(), ancienne);
+    InstallerFichierAide(dossier, "aide v2");
+    EXPECT_EQ(std::filesystem::last_write_time(chemin.toStdString()), ancienne);
+    EXPECT_EQ(contenu(), QByteArray("aide v2"));
 }
 
 TEST(Demarrage, LaSecondeInstanceAppelleLaPremiereMemeDansUnDossierTemporaireProfond) {
