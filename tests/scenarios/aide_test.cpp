@@ -31,44 +31,32 @@ TEST_F(Scenario, AideF1) {
     const TFenetreX menu = DemarrerMenu(alvane);
     ASSERT_FALSE(HasFailure());
 
-    // F1 sur l'écran montré, puis la fenêtre d'aide attendue au premier plan avec son titre
-    // (celui de la page) et sa page peinte.
-    // Une fenêtre qui vient de paraître peut ne pas encore avoir le clavier (sur une machine
-    // chargée, F1 arrive avant) : F1 de nouveau tant qu'aucune aide n'est venue.
-    const auto aideAttendue = [&](const QString& page) {
+    // F1 sur la fenêtre montrée, une fois qu'elle a le clavier, puis la fenêtre d'aide attendue
+    // au premier plan avec son titre (celui de la page) et sa page peinte.
+    const auto aideAttendue = [&](const TFenetreX& fenetre, const QString& page) {
         const QString titre = QStringLiteral("Aide d'Alvane - ") + page;
-        QString titreVu;
-        bool vue = false;
-        for (int essai = 0; essai < 3 && !vue; ++essai) {
-            if (Ecran().AttendreFenetre(EstAide, 0ms)) break;
-            Ecran().Touche("F1");
-            vue = Attendre(
-                [&] {
-                    const auto fenetres = Ecran().Fenetres();
-                    if (fenetres.empty()) return false;
-                    const TFenetreX& aide = fenetres.back();
-                    titreVu = aide.Titre;
-                    if (!EstAide(aide)) return false;
-                    return aide.Titre == titre && AidePeinte(Ecran().Capture(), aide.Cadre);
-                },
-                5s);
+        if (!AttendreClavier(fenetre)) {
+            ADD_FAILURE() << "le clavier ne va pas à la fenêtre où appuyer sur F1";
+            return false;
         }
-        // Une aide venue tard mais juste compte aussi.
+        Ecran().Touche("F1");
+        QString titreVu;
+        const bool vue = Attendre(
+            [&] {
+                const auto aide = Ecran().AttendreFenetre(EstAide, 0ms);
+                if (aide) titreVu = aide->Titre;
+                return aide && aide->Titre == titre && AidePeinte(Ecran().Capture(), aide->Cadre);
+            },
+            10s);
         if (!vue)
-            vue = Attendre(
-                [&] {
-                    const auto aide = Ecran().AttendreFenetre(EstAide, 0ms);
-                    if (aide) titreVu = aide->Titre;
-                    return aide && aide->Titre == titre && AidePeinte(Ecran().Capture(), aide->Cadre);
-                },
-                5s);
-        if (!vue)
-            ADD_FAILURE() << "aide attendue : « " << titre.toStdString() << " », fenêtre du dessus : « "
+            ADD_FAILURE() << "aide attendue : « " << titre.toStdString() << " », aide vue : « "
                           << titreVu.toStdString() << " »";
         return vue;
     };
-    // Échap dans l'aide la referme (elle a le focus en s'ouvrant).
+    // Échap dans l'aide la referme (elle prend le clavier en s'ouvrant).
     const auto fermerAide = [&] {
+        const auto aide = Ecran().AttendreFenetre(EstAide, 0ms);
+        if (!aide || !AttendreClavier(*aide)) return false;
         Ecran().Touche("Escape");
         return Attendre([&] { return !Ecran().AttendreFenetre(EstAide, 0ms).has_value(); }, 10s);
     };
@@ -76,7 +64,7 @@ TEST_F(Scenario, AideF1) {
     // Le menu, sur sa page d'accueil, sous la souris (sans gestionnaire de fenêtres, le
     // clavier va à la fenêtre sous le pointeur tant que personne ne prend le focus).
     Ecran().Deplacer(menu.Cadre.topLeft() + QPoint(200, 60));
-    VERIFIER(aideAttendue(QStringLiteral("Bienvenue dans Alvane")));
+    VERIFIER(aideAttendue(menu, QStringLiteral("Bienvenue dans Alvane")));
     VERIFIER(fermerAide());
     VERIFIER(alvane.Vivant(alvane.Premier()));
 
@@ -84,7 +72,7 @@ TEST_F(Scenario, AideF1) {
     VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::Chargement));
     const TFenetreX chargement = AttendreFenetre(EstOuverture, "le navigateur");
     ASSERT_FALSE(HasFailure());
-    VERIFIER(aideAttendue(QStringLiteral("Reprendre une partie enregistrée")));
+    VERIFIER(aideAttendue(chargement, QStringLiteral("Reprendre une partie enregistrée")));
     VERIFIER(fermerAide());
     VERIFIER(CliquerLibelle(Ecran(), chargement, Ligne::AnnulerOuverture));
     VERIFIER(Attendre([&] { return !Ecran().AttendreFenetre(EstOuverture, 0ms).has_value(); }, 10s));
@@ -95,7 +83,7 @@ TEST_F(Scenario, AideF1) {
     VERIFIER(CliquerLibelle(Ecran(), menu, Ligne::JouerOrdinateur));
     const TFenetreX plateau = AttendrePlateau(menu);
     ASSERT_FALSE(HasFailure());
-    VERIFIER(aideAttendue(QStringLiteral("Jouer contre l'ordinateur")));
+    VERIFIER(aideAttendue(plateau, QStringLiteral("Jouer contre l'ordinateur")));
     VERIFIER(fermerAide());
 
     // Le navigateur en enregistrement, par le parchemin (ouvert du bouton droit) : le champ
@@ -106,7 +94,7 @@ TEST_F(Scenario, AideF1) {
     VERIFIER(CliquerLibelle(Ecran(), *parchemin, Ligne::Enregistrer));
     const TFenetreX sauvegarde = AttendreFenetre(EstOuverture, "le navigateur");
     ASSERT_FALSE(HasFailure());
-    VERIFIER(aideAttendue(QStringLiteral("Enregistrer une partie")));
+    VERIFIER(aideAttendue(sauvegarde, QStringLiteral("Enregistrer une partie")));
     VERIFIER(fermerAide());
     VERIFIER(CliquerLibelle(Ecran(), sauvegarde, Ligne::AnnulerOuverture));
     VERIFIER(Attendre([&] { return !Ecran().AttendreFenetre(EstOuverture, 0ms).has_value(); }, 10s));

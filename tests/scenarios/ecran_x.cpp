@@ -176,6 +176,26 @@ std::optional<TFenetreX> TEcranX::AttendreFenetre(const std::function<bool(const
     return trouvee;
 }
 
+bool TEcranX::ClavierDans(const TFenetreX& fenetre) const {
+    if (!FConnexion) return false;
+    Window focus = 0;
+    int retour = 0;
+    XGetInputFocus(FConnexion, &focus, &retour);
+    const Window racine = DefaultRootWindow(FConnexion);
+    if (focus == PointerRoot || focus == racine) return fenetre.Cadre.contains(FSouris);
+    // Le focus est souvent sur une fille (la fenêtre de Qt, son cadre) : on remonte jusqu'à la racine.
+    for (Window w = focus; w != 0 && w != racine;) {
+        if (w == fenetre.Id) return true;
+        Window r = 0, parent = 0;
+        Window* enfants = nullptr;
+        unsigned int nb = 0;
+        if (!XQueryTree(FConnexion, w, &r, &parent, &enfants, &nb)) return false;
+        if (enfants) XFree(enfants);
+        w = parent;
+    }
+    return false;
+}
+
 QImage TEcranX::Pointeur() const {
     if (!FConnexion) return {};
     XFixesCursorImage* c = XFixesGetCursorImage(FConnexion);

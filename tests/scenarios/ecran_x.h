@@ -43,6 +43,10 @@ public:
     std::optional<TFenetreX> AttendreFenetre(const std::function<bool(const TFenetreX&)>& critere,
                                              std::chrono::milliseconds delai = std::chrono::seconds(20)) const;
 
+    // Vrai quand le clavier va à cette fenêtre (le focus X sur elle ou une de ses filles ;
+    // sans focus posé, le clavier suit le pointeur, qui doit alors être sur elle).
+    bool ClavierDans(const TFenetreX& fenetre) const;
+
     QImage Capture() const;
     // L'image du pointeur tel que l'écran le montre en ce moment (XFixes).
     QImage Pointeur() const;

@@ -58,6 +58,9 @@ TEST_F(Scenario, InstalleLectureSeule) {
     const TFenetreX menu = DemarrerMenu(alvane);
     ASSERT_FALSE(HasFailure());
     // Premier démarrage : joueurs fournis et aide déposés chez l'utilisateur, rien à côté du programme.
+    // L'aide se copie après la première image, les réglages en tout dernier : eux parus, le
+    // démarrage a tout écrit.
+    VERIFIER(Attendre([&] { return QFileInfo::exists(donnees + QStringLiteral("Alvane.ini")); }, 20s));
     EXPECT_EQ(QDir(donnees + QStringLiteral("Joueurs")).entryList({QStringLiteral("*.kvj")}).size(), 20);
     EXPECT_TRUE(QFileInfo::exists(donnees + QStringLiteral("Alvane.chm")));
     for (const QString& f : FichiersDuJeu) EXPECT_FALSE(QFileInfo::exists(alvane.Chemin(f))) << f.toStdString();
@@ -93,7 +96,8 @@ TEST_F(Scenario, DialogueFichiersFrancais) {
     VERIFIER(Attendre([&] { return CouleursDistinctes(Ecran().Capture(), dialogue->Cadre) > 20; }, 10s));
     alvane.Sauver(QStringLiteral("dialogue"));
 
-    // Entrée tout de suite : le nom proposé, dans les documents, sans rien taper.
+    // Entrée dès que le dialogue a le clavier : le nom proposé, dans les documents, sans rien taper.
+    VERIFIER(AttendreClavier(*dialogue));
     Ecran().Touche("Return");
     const QString script = documents + QStringLiteral("/index.php");
     VERIFIER(Attendre([&] { return QFileInfo(script).size() > 0; }, 10s));
@@ -103,6 +107,7 @@ TEST_F(Scenario, DialogueFichiersFrancais) {
         [&](const TFenetreX& f) { return f.Id != menu.Id && f.Id != dialogue->Id; }, 10s);
     VERIFIER(message.has_value());
     VERIFIER(Attendre([&] { return CouleursDistinctes(Ecran().Capture(), message->Cadre) > 20; }, 10s));
+    VERIFIER(AttendreClavier(*message));
     Ecran().Touche("Return");
     VERIFIER(Attendre([&] { return Ecran().Fenetres().size() == 1; }, 10s));
 }

@@ -303,6 +303,7 @@ TEST_F(Scenario, GestionJoueursVirtuels) {
     VERIFIER(creation.has_value());
     const QPoint c = creation->Cadre.topLeft();
     Ecran().Cliquer(c + QPoint(100, 78)); // le champ du nom
+    VERIFIER(AttendreClavier(*creation));
     Ecran().Taper(QStringLiteral("robin"));
     Ecran().Cliquer(c + QPoint(214, 313));
     Ecran().Touche("Home");

@@ -171,6 +171,7 @@ TEST_F(Scenario, EnregistrerCharger) {
     ASSERT_FALSE(HasFailure());
     Ecran().Cliquer(CentreElement(sauvegarde, Emplacement));
     EXPECT_FALSE(LibelleVu(Ecran(), sauvegarde, Ligne::SauverOuverture)); // pas de nom, pas de « Sauver »
+    VERIFIER(AttendreClavier(sauvegarde));
     Ecran().Taper(QStringLiteral("essai"));
     VERIFIER(CliquerLibelle(Ecran(), sauvegarde, Ligne::SauverOuverture));
     const QString fichier = alvane.Chemin(QStringLiteral("Parties/Alvane%1.kv").arg(Emplacement));
@@ -183,7 +184,9 @@ TEST_F(Scenario, EnregistrerCharger) {
     }
     EXPECT_FALSE(QFileInfo::exists(alvane.Chemin(QStringLiteral("Parties/Alvane1.kv"))));
 
-    // La partie est enregistrée : « Retour au menu » ne pose pas de question.
+    // La partie est enregistrée : « Retour au menu » ne pose pas de question. Le navigateur
+    // fermé, Échap attend que le clavier soit revenu au plateau.
+    VERIFIER(AttendreClavier(plateau));
     Ecran().Touche("Escape");
     parchemin = Ecran().AttendreFenetre(EstParchemin, 10s);
     VERIFIER(parchemin.has_value());
@@ -227,6 +230,7 @@ TEST_F(Scenario, EnregistrerCharger) {
 
     // Le parchemin → « Ouvrir » : le navigateur rouvre sur la partie chargée ; la corbeille
     // la jette après la question.
+    VERIFIER(AttendreClavier(repris));
     Ecran().Touche("Escape");
     parchemin = Ecran().AttendreFenetre(EstParchemin, 10s);
     VERIFIER(parchemin.has_value());

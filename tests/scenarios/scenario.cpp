@@ -1,5 +1,6 @@
 #include "scenario.h"
 
+#include <QDateTime>
 #include <QImage>
 
 namespace {
@@ -9,6 +10,19 @@ QSize TailleImage(const char* nom) {
 }
 
 } // namespace
+
+QString GarderEchec(const TAlvaneX& alvane) {
+    const QString nom = QFileInfo(alvane.Dossier()).fileName();
+    const QString garde = QStringLiteral(ALVANE_SCENARIOS "/echecs/") + nom + QLatin1Char('-') +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QDir().mkpath(garde);
+    // L'écran tel qu'il est à la fin, en plus des captures prises aux vérifications.
+    alvane.Sauver(QStringLiteral("fin"));
+    const QStringList gardes = {QStringLiteral("journal.txt"), QStringLiteral("*.png"), QStringLiteral("*.ini")};
+    for (const QString& f : QDir(alvane.Dossier()).entryList(gardes, QDir::Files))
+        QFile::copy(alvane.Chemin(f), garde + QLatin1Char('/') + f);
+    return garde;
+}
 
 int PixelsDeProgression(const QImage& capture, QRect zone) {
     zone &= capture.rect();
@@ -52,6 +66,8 @@ void Scenario::TearDown() {
         for (const auto& p : FProgrammes) {
             const QString journal = p->Journal();
             if (!journal.isEmpty()) std::cerr << "--- " << p->Dossier().toStdString() << "\n" << journal.toStdString();
+            // Le prochain essai vide le dossier : ce qui explique l'échec est mis de côté.
+            std::cerr << "--- gardé dans " << GarderEchec(*p).toStdString() << "\n";
         }
     FProgrammes.clear();
     FAutresEcrans.clear();
@@ -86,6 +102,10 @@ TFenetreX Scenario::DemarrerMenu(TAlvaneX& alvane) {
     // Le menu peint n'a pas encore tous ses libellés : le titre « Alvane » dit qu'il est prêt.
     EXPECT_TRUE(CentreLibelle(*FEcran, *menu, 40).has_value());
     return *menu;
+}
+
+bool Scenario::AttendreClavier(const TFenetreX& fenetre) {
+    return Attendre([&] { return FEcran->ClavierDans(fenetre); }, std::chrono::seconds(10));
 }
 
 TFenetreX Scenario::AttendreFenetre(bool (*genre)(const TFenetreX&), const char* quoi) {
@@ -164,7 +184,9 @@ TGrille Scenario::GrilleStable(const TFenetreX& plateau) {
 
 TGrille Scenario::JouerJusquAuBout(const TFenetreX& plateau, const std::vector<int>& ordre) {
     TGrille grille = GrilleStable(plateau);
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+    // La manche peut durer (un adversaire qui réfléchit, une machine chargée) : on n'abandonne
+    // que si plus aucun pion ne vient pendant 30 s.
+    auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     // Un clic sur une manche finie lancerait la suivante : on ne clique que sur un plateau au repos.
     while (!MancheFinie(grille) && std::chrono::steady_clock::now() < fin) {
         for (const int c : ordre)
@@ -172,7 +194,9 @@ TGrille Scenario::JouerJusquAuBout(const TFenetreX& plateau, const std::vector<i
                 CliquerColonne(plateau, c);
                 break;
             }
+        const TGrille avant = grille;
         grille = GrilleStable(plateau);
+        if (CompterPions(grille) > CompterPions(avant)) fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     }
     return grille;
 }

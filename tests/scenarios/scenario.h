@@ -28,6 +28,10 @@ constexpr int Oui = 110, Non = 111, OK = 112;
 // Pixels remplis d'une barre de progression (le bleu de sélection) dans la zone.
 int PixelsDeProgression(const QImage& capture, QRect zone);
 
+// Copie le journal, les captures et les réglages d'un programme dans « essais/echecs/NOM-DATE/ »,
+// qu'aucun essai suivant ne vide ; le dossier de la copie.
+QString GarderEchec(const TAlvaneX& alvane);
+
 // Les petites fenêtres, reconnues à leur taille (celle de leur image).
 bool EstParchemin(const TFenetreX& f);
 bool EstOuverture(const TFenetreX& f);
@@ -61,6 +65,9 @@ protected:
     // Joue à la souris la première colonne libre de l'ordre donné à chaque tour de la
     // personne, jusqu'à la fin de la manche ; la grille finale.
     TGrille JouerJusquAuBout(const TFenetreX& plateau, const std::vector<int>& ordre);
+    // Le clavier va à cette fenêtre (une fenêtre qui vient de paraître ne l'a pas toujours
+    // encore), attendu au plus 10 s : avant toute touche destinée à une fenêtre neuve.
+    bool AttendreClavier(const TFenetreX& fenetre);
     // La plus haute fenêtre de ce genre, attendue.
     TFenetreX AttendreFenetre(bool (*genre)(const TFenetreX&), const char* quoi);
 
