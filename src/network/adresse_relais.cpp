@@ -12,3 +12,14 @@ std::string NormaliserAdresseRelais(const std::string& adresse) {
         return resultat;
     return resultat + "/";
 }
+
+bool AdresseHttps(std::string_view adresse) {
+    static constexpr std::string_view Schema = "https://";
+    if (adresse.size() < Schema.size()) return false;
+    for (size_t n = 0; n < Schema.size(); ++n) {
+        char c = adresse[n];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != Schema[n]) return false;
+    }
+    return true;
+}

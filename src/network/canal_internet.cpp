@@ -50,11 +50,20 @@ std::string Raccourcir(std::string ligne) {
     return ligne;
 }
 
+// Ce que deviennent les réponses « OK » dont il manque l'essentiel : une erreur du serveur.
+TResultatRelais ReponseInvalide() {
+    return {false, {"ERREUR"}, false};
+}
+
 std::mutex VerrouFils;
 std::condition_variable ConditionFils;
 int32_t NbFilsRelais = 0;
 
 } // namespace
+
+bool CodePartieRelais(std::string_view code) {
+    return code.size() == 4 && code.find_first_not_of(LettresCodePartie) == std::string_view::npos;
+}
 
 std::string EncoderURL(std::string_view texte) {
     static const char Hexa[] = "0123456789ABCDEF";
@@ -83,7 +92,10 @@ std::string CorpsRequete(const std::string& action, const std::vector<std::strin
 
 TResultatRelais AnalyserReponse(const TReponseHttp& reponse) {
     TResultatRelais resultat;
-    if (reponse.Statut != 200) return resultat;
+    if (reponse.Statut != 200) {
+        resultat.LiaisonRatee = reponse.LiaisonRatee;
+        return resultat;
+    }
     std::string texte = EstUtf8Valide(reponse.Corps) ? reponse.Corps : Utf8(PointsUtf8(reponse.Corps));
     std::erase(texte, '\r');
     static const std::string Bom = "\xEF\xBB\xBF";
@@ -242,19 +254,28 @@ void TThreadRelais::TraiterRequete(const TRequete& requete) {
         resultat = Interroger(requete.Action, requete.Params);
     }
     if (resultat.Reussi && (requete.Action == "creer" || requete.Action == "rejoindre")) {
+        // Sans un code de quatre lettres du relais et un jeton, la relève ne pourrait pas
+        // commencer : le créateur attendrait sans fin un invité qui ne peut pas venir, et
+        // l'invité un salut qui ne peut pas arriver. Le relais a mal répondu, on le dit.
         const auto parties = Couper(resultat.Lignes[0], '\t');
-        if (requete.Action == "creer" && parties.size() >= 3) {
+        if (requete.Action == "creer" && parties.size() >= 3 && CodePartieRelais(parties[1]) &&
+            !parties[2].empty()) {
             FCode = parties[1];
             FJeton = parties[2];
-        } else if (requete.Action == "rejoindre" && parties.size() >= 2) {
+        } else if (requete.Action == "rejoindre" && parties.size() >= 2 && !parties[1].empty()) {
             FJeton = parties[1];
             for (size_t n = 0; n + 1 < requete.Params.size(); n += 2)
                 if (requete.Params[n] == "code") FCode = requete.Params[n + 1];
+        } else {
+            resultat = ReponseInvalide();
         }
         FDepuis = 0;
         FEchecs = 0;
     }
-    if (requete.Action != "quitter") Livrer({requete.Action, std::move(resultat.Lignes), resultat.Reussi});
+    if (requete.Action == "quitter") return;
+    const bool httpsSansLiaison =
+        !resultat.Reussi && resultat.Lignes.empty() && resultat.LiaisonRatee && AdresseHttps(FURL);
+    Livrer({requete.Action, std::move(resultat.Lignes), resultat.Reussi, httpsSansLiaison});
 }
 
 void TThreadRelais::Echanger() {
@@ -373,8 +394,10 @@ void TCanalInternet::Livrer(const TLivraison& livraison) {
         if (!livraison.Lignes.empty())
             texte = premiere.size() >= 2 ? livraison.Lignes[0].substr(livraison.Lignes[0].find('\t') + 1)
                                          : TexteErreurServeurInternet;
+        else if (livraison.Action == "recevoir")
+            texte = TexteLiaisonPerdue;
         else
-            texte = livraison.Action == "recevoir" ? TexteLiaisonPerdue : TexteServeurInjoignable;
+            texte = livraison.HttpsSansLiaison ? TexteServeurInjoignableHttps : TexteServeurInjoignable;
         LeverErreur(texte);
         return;
     }

@@ -36,7 +36,15 @@ constexpr int32_t DelaiDernierEchange = 2500; // ms
 
 inline const std::string TexteErreurServeurInternet = "Erreur du serveur Internet.";
 inline const std::string TexteServeurInjoignable = "Impossible de joindre le serveur Internet.";
+// Une adresse en https sans liaison possible : le serveur ne parle peut-être que le HTTP simple.
+inline const std::string TexteServeurInjoignableHttps =
+    TexteServeurInjoignable + " Son adresse doit peut-être commencer par « http:// ».";
 inline const std::string TexteLiaisonPerdue = "La liaison avec le serveur Internet est perdue.";
+
+// Les lettres des codes que donne le relais : ni I ni O, qui se lisent comme 1 et 0.
+inline const std::string LettresCodePartie = "ABCDEFGHJKLMNPQRSTUVWXYZ";
+// Quatre lettres de LettresCodePartie.
+bool CodePartieRelais(std::string_view code);
 
 // Octets UTF-8 : lettres, chiffres et « -._~ » tels quels, tout autre octet en %XX majuscules.
 std::string EncoderURL(std::string_view texte);
@@ -46,6 +54,9 @@ std::string CorpsRequete(const std::string& action, const std::vector<std::strin
 struct TReponseHttp {
     long Statut = 0; // 0 : aucune réponse (délai, transport)
     std::string Corps;
+    // Sans réponse : le nom du serveur était connu mais aucune liaison n'a pu s'établir
+    // (connexion refusée ou restée sans suite ; en https, poignée de main TLS ratée).
+    bool LiaisonRatee = false;
 };
 // Poste le corps à l'adresse. abandonner() vrai interrompt l'échange ; delaiMax (ms, 0 sans
 // borne de plus) borne sa durée totale.
@@ -55,6 +66,7 @@ using TPosteurHttp = std::function<TReponseHttp(const std::string& url, const st
 struct TResultatRelais {
     bool Reussi = false;
     std::vector<std::string> Lignes; // vide : pas de réponse utilisable
+    bool LiaisonRatee = false;       // celle de la réponse HTTP
 };
 // Seul le statut 200 compte ; BOM et CR retirés, coupé aux LF ; réussi quand la première
 // ligne commence par "OK" ; une réponse ni "OK" ni "ERREUR" ne compte pas.
@@ -69,6 +81,8 @@ struct TLivraison {
     std::string Action;
     std::vector<std::string> Lignes;
     bool Reussi = false;
+    // Requête restée sans réponse faute de liaison avec une adresse en https.
+    bool HttpsSansLiaison = false;
 };
 
 struct TServicesRelais {

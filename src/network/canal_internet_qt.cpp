@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <mutex>
 
+#include "network/adresse_relais.h"
+
 namespace {
 
 // Une réponse plus grosse que ceci ne vient pas d'un relais : 300 messages de 2 000 octets tiennent
@@ -31,6 +33,20 @@ size_t Accumuler(char* donnees, size_t taille, size_t nombre, void* cible) {
 int SuivreTransfert(void* abandonner, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     const auto& f = *static_cast<const std::function<bool()>*>(abandonner);
     return f && f() ? 1 : 0;
+}
+
+// Le nom du serveur était connu, mais rien n'a pu s'établir avec lui : la connexion TCP, ou en
+// https la liaison chiffrée (un serveur qui ne parle que le HTTP simple rate la poignée de main).
+bool LiaisonJamaisEtablie(CURL* c, CURLcode code, const std::string& url) {
+    if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY ||
+        code == CURLE_ABORTED_BY_CALLBACK || code == CURLE_WRITE_ERROR)
+        return false;
+    curl_off_t nom = 0;
+    curl_easy_getinfo(c, CURLINFO_NAMELOOKUP_TIME_T, &nom);
+    if (code == CURLE_OPERATION_TIMEDOUT && nom == 0) return false; // le nom ne s'est jamais résolu
+    curl_off_t duree = 0;
+    curl_easy_getinfo(c, AdresseHttps(url) ? CURLINFO_APPCONNECT_TIME_T : CURLINFO_CONNECT_TIME_T, &duree);
+    return duree == 0;
 }
 
 struct TLibererCurl {
@@ -74,7 +90,11 @@ TReponseHttp PosterCurl(const std::string& url, const std::string& corps,
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, SuivreTransfert);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::function<bool()>*>(&abandonner));
-    if (curl_easy_perform(c) != CURLE_OK || recu.Trop) return reponse;
+    const CURLcode code = curl_easy_perform(c);
+    if (code != CURLE_OK || recu.Trop) {
+        reponse.LiaisonRatee = code != CURLE_OK && LiaisonJamaisEtablie(c, code, url);
+        return reponse;
+    }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reponse.Statut);
     reponse.Corps = std::move(recu.Texte);
     return reponse;

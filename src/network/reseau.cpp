@@ -173,7 +173,9 @@ void TGestionReseau::CreerPartieInternet() {
     std::unique_ptr<TCanalInternet> canal = FFabrique.Internet(AdresseRelais);
     TCanalInternet* internet = canal.get();
     AttacherCanal(std::move(canal), PageCreationInternet, true);
-    FMenu.MontrerRoles(PageCreationInternet, {RolePrecedent});
+    // Un relais lent ou muet fait attendre jusqu'à trois essais de quinze secondes : la ligne
+    // d'attente dit dès le premier que la demande est partie.
+    FMenu.MontrerRoles(PageCreationInternet, {RolePrecedent, RoleAttente});
     internet->Creer(NomJoueurLocal());
 }
 
@@ -417,18 +419,14 @@ void TGestionReseau::PatienceTimer() {
         if (FCanal) OuvrirJeuReseau();
         return;
     }
-    const int32_t etat = EtatPage(PageReseau);
-    if (etat == EtatInviteConnexion || etat == EtatHoteAttente) VerifierDelaiHote();
+    if (EtatPage(PageReseau) == EtatInviteConnexion) VerifierDelaiHote();
 }
 
 void TGestionReseau::VerifierDelaiHote() {
-    if (!FCanal || AdversaireConnecte || !Maintenant) return;
-    // L'invité attend le salut de l'hôte (relais ou réseau local) ; l'hôte Internet attend
-    // son code, que le relais a pu oublier dans sa réponse : sans limite, l'attente n'aurait
-    // pas de fin et rien ne le dirait.
-    const bool attente = EstHote ? PageReseau == PageCreationInternet && TexteIP.empty()
-                                 : PageReseau == PageRejointInternet || PageReseau == PageRejointLocale;
-    if (!attente || Maintenant() - DebutAttente < DelaiReponseHote) return;
+    if (!FCanal || EstHote || AdversaireConnecte || !Maintenant) return;
+    // L'invité attend le salut de l'hôte, par le relais comme sur le réseau local : sans
+    // limite, l'attente n'aurait pas de fin et rien ne le dirait.
+    if (Maintenant() - DebutAttente < DelaiReponseHote) return;
     LibererCanal(FCanal);
     DefinirEtat(PageReseau, EtatRepos());
     FMenu.AfficherMessageDiffere(TexteHoteMuet);

@@ -24,7 +24,7 @@
 // Les pages réseau du menu principal (PageCreationLocale…) et leurs états (EtatHoteRepos…)
 // sont nommés dans shell/valeurs.h.
 
-constexpr int32_t DelaiReponseHote = 20000; // ms qu'attend l'invité (ou l'hôte sans code) avant d'abandonner
+constexpr int32_t DelaiReponseHote = 20000; // ms qu'attend l'invité avant d'abandonner
 constexpr int32_t IntervallePatience = 1000;
 constexpr int32_t IntervalleOuverture = 100;
 constexpr int32_t TagOuverture = 3;
@@ -51,6 +51,7 @@ inline const std::string SonSelection2 = "SELECTION2";
 inline const std::string RolePrecedent = "PRECEDENT";
 inline const std::string RoleConnecte = "CONNECTE";
 inline const std::string RoleJouerGris = "JOUERGRIS";
+inline const std::string RoleAttente = "ATTENTE";
 
 std::string TextePortOccupe(int32_t port);
 

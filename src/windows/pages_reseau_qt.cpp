@@ -735,7 +735,7 @@ void TPagesReseau::PatienceTimer() {
         FReseau->PatienceTimer();
         return;
     }
-    if (EtatPageReseau == EtatInviteConnexion || EtatPageReseau == EtatHoteAttente) FReseau->PatienceTimer();
+    if (EtatPageReseau == EtatInviteConnexion) FReseau->PatienceTimer();
     if (EtatPageReseau == EtatHoteAttente || EtatPageReseau == EtatInviteConnexion)
         MontrerAttente(FAdPatience->Tag == 1);
     FAdPatience->Tag = FAdPatience->Tag == 0 ? 1 : 0;

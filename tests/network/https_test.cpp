@@ -1,5 +1,6 @@
 // Le client du relais vérifie toujours le certificat HTTPS : un serveur au certificat
-// auto-signé (sur 127.0.0.1) ne donne aucune réponse.
+// auto-signé (sur 127.0.0.1) ne donne aucune réponse. Sans réponse, il dit si aucune liaison
+// n'a pu s'établir avec un serveur trouvé, ce qui fait suggérer « http:// ».
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -10,6 +11,7 @@
 
 #include "joueur_outil.h"
 #include "network/canal_internet_qt.h"
+#include "relais/serveur_php.h"
 
 namespace {
 
@@ -64,8 +66,35 @@ TEST(RelaisHttps, CertificatNonReconnuEstUneRequeteRatee) {
         PosterCurl("https://127.0.0.1:" + std::to_string(port) + "/", "action=version", [] { return false; }, 5000);
     EXPECT_EQ(reponse.Statut, 0);
     EXPECT_FALSE(AnalyserReponse(reponse).Reussi);
+    EXPECT_TRUE(reponse.LiaisonRatee);
     serveur.kill();
     serveur.waitForFinished(3000);
+}
+
+TEST(RelaisHttps, LiaisonRateeAvecUnServeurTrouveSeulement) {
+    TServeurPhp relais(ScriptRelaisSource());
+    ASSERT_TRUE(relais.Pret());
+    const std::string ferme = "127.0.0.1:" + std::to_string(PortLibre()) + "/";
+    const struct {
+        const char* Nom;
+        std::string Adresse;
+        long Statut;
+        bool LiaisonRatee;
+    } cas[] = {
+        {"http sur le relais", relais.Adresse(), 200, false},
+        {"https sur le relais, qui ne parle que le HTTP simple", "https" + relais.Adresse().substr(4), 0,
+         true},
+        {"https sur un port fermé", "https://" + ferme, 0, true},
+        {"http sur un port fermé", "http://" + ferme, 0, true},
+        {"nom inconnu", "https://relais.invalid/", 0, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const TReponseHttp r = PosterCurl(
+            c.Adresse, "action=version", [] { return false; }, 5000);
+        EXPECT_EQ(r.Statut, c.Statut);
+        EXPECT_EQ(r.LiaisonRatee, c.LiaisonRatee);
+    }
 }
 
 } // namespace

@@ -42,8 +42,8 @@ protected:
         canal.reset();
         EXPECT_TRUE(AttendreFinFilsRelais(4s));
     }
-    void Ouvrir() {
-        canal = std::make_unique<TCanalInternet>("http://relais.invalid/", relais.Services());
+    void Ouvrir(const std::string& adresse = "http://relais.invalid/") {
+        canal = std::make_unique<TCanalInternet>(adresse, relais.Services());
         canal->OnMessage = [this](TCanal&, const std::string& c, const std::vector<std::string>& a) {
             messages.push_back(c + (a.empty() ? "" : ":" + a[0]));
         };
@@ -183,6 +183,71 @@ TEST_F(RelaisClient, RequeteSansReponseEssayeeTroisFoisErreurJamais) {
         EXPECT_EQ(erreurs, std::vector<std::string>{c.Texte});
         EXPECT_EQ(relais.Actions("rejoindre").size(), c.Essais);
         EXPECT_EQ(connexions, 0);
+        canal.reset();
+        ASSERT_TRUE(AttendreFinFilsRelais(4s));
+    }
+}
+
+// Un « OK » qui ne donne ni un code de quatre lettres du relais ni un jeton : la partie ne
+// pourrait jamais commencer. C'est une erreur du serveur, dite aussitôt, sans autre essai.
+TEST_F(RelaisClient, OKSansCodeNiJetonEstUneErreurDuServeur) {
+    const struct {
+        const char* Nom;
+        const char* Action;
+        std::string Reponse;
+    } cas[] = {
+        {"« OK » seul", "creer", "OK\n"},
+        {"code de deux lettres", "creer", "OK\tAB\tjeton\n"},
+        {"I et O ne sont pas des lettres du relais", "creer", "OK\tABIO\tjeton\n"},
+        {"minuscules", "creer", "OK\tqwer\tjeton\n"},
+        {"lettres accentuées", "creer", "OK\t\xC3\x89T\xC3\x89\tjeton\n"},
+        {"sans jeton", "creer", "OK\tQWER\n"},
+        {"jeton vide", "creer", "OK\tQWER\t\n"},
+        {"rejoindre : « OK » seul", "rejoindre", "OK\n"},
+        {"rejoindre : jeton vide", "rejoindre", "OK\t\tAlice\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        relais.Requetes.clear();
+        erreurs.clear();
+        code.clear();
+        relais.Repondre = [&](const TChamps&) { return Ok(c.Reponse); };
+        Ouvrir();
+        if (std::string(c.Action) == "creer")
+            canal->Creer("Alice");
+        else
+            canal->Rejoindre("QWER", "Bob");
+        ASSERT_TRUE(relais.Pomper([&] { return !erreurs.empty(); }));
+        EXPECT_EQ(erreurs, std::vector<std::string>{TexteErreurServeurInternet});
+        EXPECT_EQ(code, "");
+        EXPECT_EQ(connexions, 0);
+        // Ni relève ni départ : rien d'autre n'a été demandé au relais.
+        canal.reset();
+        ASSERT_TRUE(AttendreFinFilsRelais(4s));
+        EXPECT_EQ(relais.Copie().size(), 1u);
+    }
+}
+
+// Une adresse en https sans liaison possible : le message dit que c'est peut-être « http:// ».
+TEST_F(RelaisClient, HttpsSansLiaisonSuggereHttp) {
+    const struct {
+        const char* Adresse;
+        bool LiaisonRatee;
+        std::string Texte;
+    } cas[] = {
+        {"https://relais.invalid/", true, TexteServeurInjoignableHttps},
+        {"HTTPS://relais.invalid/", true, TexteServeurInjoignableHttps},
+        {"https://relais.invalid/", false, TexteServeurInjoignable},
+        {"http://relais.invalid/", true, TexteServeurInjoignable},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.Adresse << " " << c.LiaisonRatee);
+        erreurs.clear();
+        relais.Repondre = [&](const TChamps&) { return TReponseHttp{0, "", c.LiaisonRatee}; };
+        Ouvrir(c.Adresse);
+        canal->Creer("Alice");
+        ASSERT_TRUE(relais.Pomper([&] { return !erreurs.empty(); }));
+        EXPECT_EQ(erreurs, std::vector<std::string>{c.Texte});
         canal.reset();
         ASSERT_TRUE(AttendreFinFilsRelais(4s));
     }

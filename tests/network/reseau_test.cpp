@@ -472,41 +472,26 @@ TEST_F(Reseau, InviteInternetSansBonjourAbandonneApresVingtSecondes) {
 }
 
 TEST_F(Reseau, AttentesSansReponseAbandonneesApresVingtSecondes) {
-    // Le relais oublie le code dans sa réponse à « creer » d'Alice, pas dans celle de Bob.
+    // L'invité du réseau local qu'aucun hôte ne salue.
+    TPoste& p = Hote();
+    p.Horloge = 1000;
+    p.Reseau->ContacterServeur("10.0.0.1");
+    ASSERT_TRUE(Pomper([&] { return p.Menu.Etats[PageRejointLocale] == EtatInviteConnexion; }));
+    ASSERT_TRUE(Calme());
+    p.Horloge = 1000 + DelaiReponseHote - 1;
+    Sous(p, [&] { p.Reseau->PatienceTimer(); });
+    EXPECT_NE(p.Reseau->CanalJeu(), nullptr);
+    EXPECT_TRUE(p.Menu.Differes.empty());
+    p.Horloge = 1000 + DelaiReponseHote;
+    Sous(p, [&] { p.Reseau->PatienceTimer(); });
+    EXPECT_EQ(p.Reseau->CanalJeu(), nullptr);
+    EXPECT_EQ(p.Menu.Etats[PageRejointLocale], EtatInviteRepos);
+    EXPECT_EQ(p.Menu.Differes, std::vector<std::string>{TexteHoteMuet});
+    // Un hôte qui a son code attend son invité sans limite.
     Relais.Repondre = [](const TChamps& c) {
-        if (c.at("action") == "creer") return Ok(c.at("nom") == "Alice" ? "OK\n" : "OK\tWXYZ\tjeton\n");
+        if (c.at("action") == "creer") return Ok("OK\tWXYZ\tjeton\n");
         return Ok("OK\t0\n");
     };
-    struct TCas {
-        const char* Nom;
-        std::function<void(TGestionReseau&)> Lancer;
-        int32_t Page, Attente, Repos;
-    };
-    const TCas cas[] = {
-        {"invité du réseau local jamais salué", [](TGestionReseau& r) { r.ContacterServeur("10.0.0.1"); },
-         PageRejointLocale, EtatInviteConnexion, EtatInviteRepos},
-        {"hôte Internet sans code", [](TGestionReseau& r) { r.CreerPartieInternet(); }, PageCreationInternet,
-         EtatHoteAttente, EtatHoteRepos},
-    };
-    TPoste& p = Hote();
-    for (const TCas& c : cas) {
-        SCOPED_TRACE(c.Nom);
-        p.Menu.Differes.clear();
-        p.Horloge = 1000;
-        c.Lancer(*p.Reseau);
-        ASSERT_TRUE(Pomper([&] { return p.Menu.Etats[c.Page] == c.Attente; }));
-        ASSERT_TRUE(Calme());
-        p.Horloge = 1000 + DelaiReponseHote - 1;
-        Sous(p, [&] { p.Reseau->PatienceTimer(); });
-        EXPECT_NE(p.Reseau->CanalJeu(), nullptr);
-        EXPECT_TRUE(p.Menu.Differes.empty());
-        p.Horloge = 1000 + DelaiReponseHote;
-        Sous(p, [&] { p.Reseau->PatienceTimer(); });
-        EXPECT_EQ(p.Reseau->CanalJeu(), nullptr);
-        EXPECT_EQ(p.Menu.Etats[c.Page], c.Repos);
-        EXPECT_EQ(p.Menu.Differes, std::vector<std::string>{TexteHoteMuet});
-    }
-    // Un hôte qui a son code attend son invité sans limite.
     Invite().Reseau->CreerPartieInternet();
     ASSERT_TRUE(Pomper([&] { return Invite().Reseau->TexteIP == "WXYZ"; }));
     Invite().Horloge = 10 * DelaiReponseHote;

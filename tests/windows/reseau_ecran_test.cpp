@@ -26,6 +26,7 @@
 #include "kit/controles.h"
 #include "kit/ressources.h"
 #include "network/adresse_relais.h"
+#include "network/relais_factice.h"
 #include "shell/dossiers.h"
 #include "shell/hasard.h"
 #include "shell/ini.h"
@@ -479,6 +480,126 @@ TEST_F(PagesReseau, UnHoteMuetDuReseauLocalEstAbandonneApresVingtSecondes) {
     EXPECT_EQ(pages->EtatPageReseau, EtatInviteRepos);
     EXPECT_EQ(pages->Reseau().CanalJeu(), nullptr);
     pages->Reseau().Maintenant = nullptr;
+}
+
+// --- Par un relais Internet de fortune sur la boucle locale ---
+
+// Un serveur HTTP simple : chaque requête entière reçoit Repondre(corps), puis la connexion
+// se ferme ; sans Repondre, il garde la connexion sans jamais répondre. Ce qui ne commence
+// pas comme une requête HTTP (une poignée de main TLS) reçoit un « 400 », comme d'un vrai
+// serveur qui ne parle pas HTTPS.
+class TRelaisBrut : public QObject {
+public:
+    TRelaisBrut() {
+        FServeur.listen(QHostAddress::LocalHost, 0);
+        connect(&FServeur, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = FServeur.nextPendingConnection()) {
+                ++Connexions;
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { Lire(*s); });
+            }
+        });
+    }
+    std::string Adresse(const char* schema) const {
+        return std::string(schema) + "://127.0.0.1:" + std::to_string(FServeur.serverPort()) + "/";
+    }
+    std::function<std::string(const std::string& corps)> Repondre;
+    int Connexions = 0;
+    std::vector<std::string> Corps;
+
+private:
+    void Lire(QTcpSocket& s) {
+        QByteArray tampon = s.property("tampon").toByteArray() + s.readAll();
+        s.setProperty("tampon", tampon);
+        if (tampon.isEmpty()) return;
+        if (tampon[0] < 'A' || tampon[0] > 'Z') {
+            s.write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            s.disconnectFromHost();
+            return;
+        }
+        const qsizetype fin = tampon.indexOf("\r\n\r\n");
+        if (fin < 0) return;
+        const QByteArray entetes = tampon.left(fin).toLower();
+        const qsizetype champ = entetes.indexOf("content-length:");
+        const int longueur =
+            champ < 0 ? 0
+                      : entetes.mid(champ + 15, entetes.indexOf('\r', champ) - champ - 15).trimmed().toInt();
+        if (tampon.size() < fin + 4 + longueur) return;
+        Corps.push_back(tampon.mid(fin + 4, longueur).toStdString());
+        s.setProperty("tampon", QByteArray());
+        if (!Repondre) return;
+        const QByteArray reponse = QByteArray::fromStdString(Repondre(Corps.back()));
+        s.write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\n"
+                "Content-Length: " +
+                QByteArray::number(reponse.size()) + "\r\n\r\n" + reponse);
+        s.disconnectFromHost();
+    }
+
+    QTcpServer FServeur;
+};
+
+// « Créer la partie » avec l'adresse du relais tapée dans son champ.
+void CreerPartieInternet(TMenuGeneral& menu, TPagesReseau& pages, const std::string& adresse) {
+    menu.AfficherPage(PageCreationInternet);
+    pages.AdresseServeur().setText(QString::fromStdString(adresse));
+    const auto images = ImagesLigne(&menu, 22); // « Créer la partie »
+    ASSERT_FALSE(images.empty());
+    images.front()->ActiverLibelle();
+}
+
+TEST_F(PagesReseau, UnRelaisMuetLaisseVoirLaLigneDAttenteDesLePremierEssai) {
+    TRelaisBrut muet;
+    CreerPartieInternet(*menu, *pages, muet.Adresse("http"));
+    ASSERT_NE(pages->Reseau().CanalJeu(), nullptr);
+    EXPECT_EQ(RolesVisibles(PageCreationInternet), (std::set<std::string>{"PRECEDENT", "ATTENTE"}));
+    EXPECT_TRUE(LigneVisible(75)); // « En attente d'un adversaire... »
+    // La demande est arrivée au relais, qui ne répond pas : la ligne reste.
+    ASSERT_TRUE(Attendre([&] { return muet.Corps.size() == 1; }, 5000));
+    EXPECT_EQ(DecoderCorps(muet.Corps[0])["action"], "creer");
+    EXPECT_EQ(RolesVisibles(PageCreationInternet), (std::set<std::string>{"PRECEDENT", "ATTENTE"}));
+    EXPECT_TRUE(pages->IP().isHidden());
+    Cliquer(25); // « Précédent »
+    EXPECT_EQ(pages->Reseau().CanalJeu(), nullptr);
+}
+
+// Une réponse à « creer » sans code utilisable, ou une adresse sans liaison possible : la page
+// revient au repos et le message dit ce qui ne va pas.
+TEST_F(PagesReseau, CreationSurUnRelaisQuiNeDonnePasDePartie) {
+    std::vector<QString> messages;
+    QTimer repondeur;
+    QObject::connect(&repondeur, &QTimer::timeout, [&] {
+        if (!informations->isVisible()) return;
+        if (informations->Tag == ModeInfoMessage) messages.push_back(informations->Titre().text());
+        informations->done(CmdOK);
+    });
+    repondeur.start(5);
+    TRelaisBrut relais;
+    const std::string ferme = "127.0.0.1:" + std::to_string(PortLibre()) + "/";
+    const struct {
+        const char* Nom;
+        std::string Adresse;
+        std::string Reponse;
+        std::string Message;
+    } cas[] = {
+        {"« OK » seul", relais.Adresse("http"), "OK\n", TexteErreurServeurInternet},
+        {"code hors de l'alphabet du relais", relais.Adresse("http"), "OK\tA1?\xC3\xA9\tjeton\n",
+         TexteErreurServeurInternet},
+        {"https sur un serveur HTTP simple", relais.Adresse("https"), "", TexteServeurInjoignableHttps},
+        {"https sur un port fermé", "https://" + ferme, "", TexteServeurInjoignableHttps},
+        {"http sur un port fermé", "http://" + ferme, "", TexteServeurInjoignable},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        messages.clear();
+        relais.Repondre = [&](const std::string&) { return c.Reponse; };
+        CreerPartieInternet(*menu, *pages, c.Adresse);
+        ASSERT_TRUE(Attendre([&] { return !messages.empty(); }, 10000));
+        EXPECT_EQ(messages, std::vector<QString>{QString::fromStdString(c.Message)});
+        EXPECT_EQ(pages->EtatPageReseau, EtatHoteRepos);
+        EXPECT_EQ(pages->Reseau().CanalJeu(), nullptr);
+        EXPECT_EQ(RolesVisibles(PageCreationInternet),
+                  (std::set<std::string>{"LANCER", "PRECEDENT", "INFO", "SERVEUR"}));
+        EXPECT_TRUE(pages->IP().isHidden());
+    }
 }
 
 // --- Un match entier par TCP sur la boucle locale ---
