@@ -21,9 +21,6 @@ namespace {
 
 constexpr int Largeur = 560, Hauteur = 524;
 constexpr int XDroite = 210, LargeurDroite = 335;
-// Les curseurs de parties avancent par 100 et par 10 parties : des nombres ronds à la souris.
-constexpr int32_t UnitePartiesCreation = 100;
-constexpr int32_t UniteRenforcement = 10;
 
 } // namespace
 
@@ -52,16 +49,16 @@ TFormer::TFormer(QWidget* parent, TBackupFile* archive)
 
     const int yParties = 52 + 4 * 56 + 6;
     FLibNbParties = CreerLibelle(this, {}, {XDroite, yParties, LargeurDroite, 18});
-    FNbParties = CreerCurseur(this, PartiesCreationMinimum / UnitePartiesCreation,
-                              PartiesCreationMaximum / UnitePartiesCreation,
+    // Une partie par flèche, un saut par page : tout nombre de parties se choisit au clavier.
+    FNbParties = CreerCurseur(this, PartiesCreationMinimum, PartiesCreationMaximum,
                               {XDroite, yParties + 18, LargeurDroite, 26}, BulleNbParties);
-    FNbParties->setPageStep(PasPartiesCreation / UnitePartiesCreation);
-    FNbParties->setTickInterval(2500 / UnitePartiesCreation);
+    FNbParties->setPageStep(PasPartiesCreation);
+    FNbParties->setTickInterval(2500);
     FLibRenforcement = CreerLibelle(this, {}, {XDroite, yParties + 56, LargeurDroite, 18});
-    FNbRenforcement = CreerCurseur(this, 0, RenforcementMaximum / UniteRenforcement,
-                                   {XDroite, yParties + 74, LargeurDroite, 26}, BulleRenforcement);
-    FNbRenforcement->setPageStep(PasRenforcement / UniteRenforcement);
-    FNbRenforcement->setTickInterval(100 / UniteRenforcement);
+    FNbRenforcement = CreerCurseur(this, 0, RenforcementMaximum, {XDroite, yParties + 74, LargeurDroite, 26},
+                                   BulleRenforcement);
+    FNbRenforcement->setPageStep(PasRenforcement);
+    FNbRenforcement->setTickInterval(100);
 
     const int yBas = yParties + 112;
     FCaractere = CreerLibelle(this, {}, {15, yBas, Largeur - 30, 44});
@@ -91,7 +88,7 @@ TFormer::TFormer(QWidget* parent, TBackupFile* archive)
         connect(c, &QSlider::valueChanged, this, [this] { CurseurBouge(); });
     connect(FBloc.Femme, &QRadioButton::toggled, this, [this] { RafraichirLibelles(); });
     connect(FNbParties, &QSlider::valueChanged, this, [this] {
-        FNbRenforcement->setMaximum(MaximumRenforcement(PartiesCreation()) / UniteRenforcement);
+        FNbRenforcement->setMaximum(MaximumRenforcement(PartiesCreation()));
         RafraichirLibelles();
     });
     connect(FNbRenforcement, &QSlider::valueChanged, this, [this] { RafraichirLibelles(); });
@@ -105,16 +102,16 @@ TFormer::TFormer(QWidget* parent, TBackupFile* archive)
 }
 
 int32_t TFormer::PartiesCreation() const {
-    return FNbParties->value() * UnitePartiesCreation;
+    return FNbParties->value();
 }
 int32_t TFormer::PartiesRenforcement() const {
-    return FNbRenforcement->value() * UniteRenforcement;
+    return FNbRenforcement->value();
 }
 void TFormer::DefinirPartiesCreation(int32_t n) {
-    FNbParties->setValue((n + UnitePartiesCreation / 2) / UnitePartiesCreation);
+    FNbParties->setValue(n);
 }
 void TFormer::DefinirPartiesRenforcement(int32_t r) {
-    FNbRenforcement->setValue((r + UniteRenforcement / 2) / UniteRenforcement);
+    FNbRenforcement->setValue(r);
 }
 
 void TFormer::Initialiser() {
@@ -122,7 +119,7 @@ void TFormer::Initialiser() {
     // Les parties d'abord, et le maximum du renforcement qui les suit (1 000 pour 3 000 parties) :
     // un maximum laissé bas par la fois précédente rognerait le renforcement.
     DefinirPartiesCreation(PartiesCreationParDefaut);
-    FNbRenforcement->setMaximum(MaximumRenforcement(PartiesCreation()) / UniteRenforcement);
+    FNbRenforcement->setMaximum(MaximumRenforcement(PartiesCreation()));
     DefinirPartiesRenforcement(RenforcementParDefaut);
     FModele->blockSignals(true);
     FModele->setCurrentIndex(ModeleCreationParDefaut);

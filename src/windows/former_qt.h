@@ -35,7 +35,7 @@ public:
     TBlocCaractere& Bloc() { return FBloc; }
     QSlider& NbParties() { return *FNbParties; }
     QSlider& NbRenforcement() { return *FNbRenforcement; }
-    // Les curseurs de parties comptent par 100 et par 10 : leurs valeurs en parties.
+    // Les parties de création et de renforcement des deux curseurs.
     int32_t PartiesCreation() const;
     int32_t PartiesRenforcement() const;
     void DefinirPartiesCreation(int32_t n);

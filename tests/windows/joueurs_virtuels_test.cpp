@@ -160,6 +160,47 @@ TEST_F(FenetresJoueurs, CreationRouverteAvecSesReglagesDeDepart) {
     EXPECT_EQ(Texte(f.LibRenforcement()), "Nb parties de renforcement = 1000");
 }
 
+// Les curseurs de parties : 500 à 30 000 et 0 à 1 000, une partie par flèche, un saut par page.
+TEST_F(FenetresJoueurs, CurseursDePartiesAuClavier) {
+    TFormer f;
+    f.show();
+    QSlider& parties = f.NbParties();
+    QSlider& renfort = f.NbRenforcement();
+    EXPECT_EQ(parties.minimum(), 500);
+    EXPECT_EQ(parties.maximum(), 30000);
+    EXPECT_EQ(renfort.minimum(), 0);
+    EXPECT_EQ(renfort.maximum(), 1000);
+    const struct {
+        const char* Nom;
+        QSlider* Curseur;
+        Qt::Key Touche;
+        int32_t Parties, Renforcement;
+    } cas[] = {
+        {"flèche droite", &parties, Qt::Key_Right, 3001, 1000},
+        {"flèche gauche", &parties, Qt::Key_Left, 3000, 1000},
+        {"page suivante", &parties, Qt::Key_PageUp, 3500, 1000},
+        {"début", &parties, Qt::Key_Home, 500, 250},
+        {"une de plus", &parties, Qt::Key_Right, 501, 250},
+        {"renforcement, flèche gauche", &renfort, Qt::Key_Left, 501, 249},
+        {"renforcement, page précédente", &renfort, Qt::Key_PageDown, 501, 199},
+        {"fin", &parties, Qt::Key_End, 30000, 199},
+        {"renforcement au bout", &renfort, Qt::Key_End, 30000, 1000},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        QTest::keyClick(c.Curseur, c.Touche);
+        EXPECT_EQ(f.PartiesCreation(), c.Parties);
+        EXPECT_EQ(f.PartiesRenforcement(), c.Renforcement);
+        EXPECT_EQ(Texte(f.LibNbParties()), "Nb total de parties à jouer = " + std::to_string(c.Parties));
+        EXPECT_EQ(Texte(f.LibRenforcement()),
+                  "Nb parties de renforcement = " + std::to_string(c.Renforcement));
+    }
+    // Le renforcement plafonne à la moitié des parties, à la partie près.
+    f.DefinirPartiesCreation(999);
+    EXPECT_EQ(renfort.maximum(), 499);
+    EXPECT_EQ(f.PartiesRenforcement(), 499);
+}
+
 TEST_F(FenetresJoueurs, CreationNomsCapitalesEtBouton) {
     TFormer f;
     f.show();
