@@ -36,6 +36,7 @@ void TDXCanvas::Release() {
 
 void TDXSurface::Fill(const QColor& couleur) {
     FCanvas.Release();
+    FOwner.AjusterTampon();
     QImage& tampon = FOwner.FBuffer;
     if (tampon.isNull()) return;
     const QImage& mosaique = FOwner.FMosaique;
@@ -49,6 +50,11 @@ void TDXSurface::Fill(const QColor& couleur) {
 
 void TDXSurface::Fill(const QColor& couleur, const QRect& zone) {
     FCanvas.Release();
+    // Un tampon neuf n'a rien hors de la zone : l'image entière est à refaire.
+    if (FOwner.AjusterTampon()) {
+        Fill(couleur);
+        return;
+    }
     if (FOwner.FBuffer.isNull()) return;
     QPainter& peintre = FCanvas.Peintre();
     peintre.setClipRect(zone);
@@ -105,11 +111,20 @@ void TDXDraw::DefinirFacteur(double facteur) {
     RedimensionnerTampon();
 }
 
-void TDXDraw::RedimensionnerTampon() {
-    FSurface.Canvas().Release();
+bool TDXDraw::AjusterTampon() {
+    // Un contrôle caché ne reçoit son changement de taille qu'en se montrant : le tampon suit la
+    // taille dès qu'une image s'y prépare, sans quoi la première se dessinerait à l'ancienne taille.
     const QSize taille = TailleTampon(size(), FFacteur);
-    if (FBuffer.size() != taille) FBuffer = QImage(taille, QImage::Format_RGB32);
+    if (FBuffer.size() == taille) return false;
+    FSurface.Canvas().Release();
+    FBuffer = QImage(taille, QImage::Format_RGB32);
     PreparerMosaique();
+    return true;
+}
+
+void TDXDraw::RedimensionnerTampon() {
+    // Même taille (le changement déjà suivi avant de se montrer) : le tampon garde son image.
+    if (!AjusterTampon()) return;
     if (FFond) FSurface.Fill(Color);
 }
 

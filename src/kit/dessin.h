@@ -93,6 +93,8 @@ protected:
 private:
     friend class TDXSurface;
     void RedimensionnerTampon();
+    // Le tampon à la taille du contrôle ; vrai s'il a fallu le refaire (il est alors à remplir).
+    bool AjusterTampon();
     void PreparerMosaique();
     void Presenter(QPainter& peintre);
     QPoint VersTampon(const QPointF& p) const;

@@ -446,3 +446,21 @@ TEST_F(Fiche, AuReposLImageNEstPasRefaite) {
     f.DXTimerTimer();
     EXPECT_EQ(tampon, colonne6);
 }
+
+// La première image d'un match se prépare plateau caché, avant de le montrer (comme le menu le
+// fait) : elle se dessine déjà à la taille de la surface, et la fenêtre qui paraît la montre
+// telle quelle, pas le fond seul le temps d'une image.
+TEST_F(Fiche, LaPremiereImageEstALaTailleDeLaSurfaceAvantDeSeMontrer) {
+    TFiche f;
+    if (!f.ImagesManquantes().isEmpty()) GTEST_SKIP() << "images du plateau absentes";
+    PartieADeux(f, Jaune);
+    f.DXDraw().Surface().Fill(Qt::black);
+    f.Rafraichir();
+    EXPECT_EQ(f.DXDraw().Buffer().size(), QSize(680, 685));
+    // Montrée (sans laisser passer un seul tic d'image) : le cadre gauche du plateau est dans le
+    // tampon présenté ; ses trois dernières colonnes de pixels sont sous les cases.
+    f.show();
+    const QImage gauche = f.Images().Items.Find("Gauche").Picture();
+    EXPECT_EQ(f.DXDraw().Buffer().copy(0, 85, 21, 600), gauche.copy(0, 0, 21, 600));
+    f.close();
+}
