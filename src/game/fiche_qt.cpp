@@ -32,6 +32,10 @@ constexpr int32_t IntervalleSimulation = 150;
 constexpr int32_t CentreNiveau = 935;
 
 const QColor CouleurNiveau(255, 128, 0);
+// Le rouge des joueurs, lissé sur les traits fins de la police, ne se lisait qu'à 4,2 contre 1
+// sur le halo noir. Multiplié par 13/12 (même teinte, même saturation), il passe 4,5 contre 1 une
+// fois rendu ; le jaune les dépasse déjà de loin.
+const QColor RougeTexte(234, 65, 2);
 const QColor Blanc(255, 255, 255);
 const QString BulleSon = QStringLiteral("Couper / remettre le son");
 
@@ -84,6 +88,11 @@ void AfficherNom(QLabel* label, const QString& nom) {
         police.setPixelSize(police.pixelSize() - 1);
     label->setFont(police);
     label->setText(nom);
+}
+
+// La couleur des textes d'un joueur sur le plateau : son nom, son score, l'annonce de son tour.
+QColor CouleurTexte(int32_t couleur) {
+    return couleur == Rouge ? RougeTexte : CouleurJoueur(couleur);
 }
 
 void Colorer(QLabel* label, const QColor& couleur) {
@@ -397,10 +406,10 @@ void TFiche::AffichageModifie() {
     const TAffichageFiche& a = FControleur->Affichage();
     AfficherNom(FLabel1, QString::fromStdString(a.NomGauche));
     AfficherNom(FLabel2, QString::fromStdString(a.NomDroite));
-    Colorer(FLabel1, CouleurJoueur(a.CouleurGauche));
-    Colorer(FPoints1, CouleurJoueur(a.CouleurGauche));
-    Colorer(FLabel2, CouleurJoueur(a.CouleurDroite));
-    Colorer(FPoints2, CouleurJoueur(a.CouleurDroite));
+    Colorer(FLabel1, CouleurTexte(a.CouleurGauche));
+    Colorer(FPoints1, CouleurTexte(a.CouleurGauche));
+    Colorer(FLabel2, CouleurTexte(a.CouleurDroite));
+    Colorer(FPoints2, CouleurTexte(a.CouleurDroite));
     FPoints1->setText(QString::fromStdString(a.ScoreGauche));
     FPoints2->setText(QString::fromStdString(a.ScoreDroite));
     // L'image de gauche montre la couleur de la case de gauche.
@@ -410,7 +419,7 @@ void TFiche::AffichageModifie() {
     FImage1->setPixmap(imagePion(a.CouleurGauche));
     FImage2->setPixmap(imagePion(a.CouleurDroite));
     FLabel3->setText(QString::fromStdString(a.Message));
-    Colorer(FLabel3, CouleurJoueur(a.CouleurMessage));
+    Colorer(FLabel3, CouleurTexte(a.CouleurMessage));
     FLabel3->setVisible(a.MessageVisible);
     // Les retours chariot du texte du niveau sont des sauts de ligne.
     FNiveau->setText(QString::fromStdString(a.Niveau).replace(QLatin1Char('\r'), QLatin1Char('\n')));

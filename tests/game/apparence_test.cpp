@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -51,9 +52,10 @@ int HauteurEncre(const QFont& police, const QString& texte) {
     return bas - haut + 1;
 }
 
-// Contraste d'un libellé contre ce qu'il y a derrière ses lettres : les pixels de sa
-// couleur (le cœur des lettres) face aux pixels voisins qui ne portent rien de la lettre
-// (ni cœur ni bord adouci, qui mêle la couleur du texte au noir), dans l'image de la fenêtre.
+// Contraste d'un libellé contre ce qu'il y a derrière ses lettres, couleurs telles que rendues
+// dans l'image de la fenêtre : le cœur des lettres (les pixels de sa couleur, à peine assombris
+// par le lissage sur un trait fin ; leur couleur moyenne) face aux pixels voisins qui ne portent
+// rien de la lettre (ni cœur ni bord adouci, qui mêle la couleur du texte au noir).
 struct TMesureContraste {
     int PixelsTexte = 0;
     int PixelsFond = 0;
@@ -73,6 +75,7 @@ TMesureContraste MesurerContraste(const QImage& fenetre, const QLabel& label) {
     const double cr = couleur.red(), cg = couleur.green(), cb = couleur.blue();
     std::vector<char> coeur(static_cast<size_t>(l * h)), lettre(static_cast<size_t>(l * h));
     TMesureContraste m;
+    double rouge = 0, vert = 0, bleu = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < l; ++x) {
             const QRgb p = fenetre.pixel(zone.x() + x, zone.y() + y);
@@ -83,6 +86,11 @@ TMesureContraste MesurerContraste(const QImage& fenetre, const QLabel& label) {
             coeur[i] = t > 0.9 && reste < 30;
             lettre[i] = t > 0.2 && reste < 24;
             m.PixelsTexte += coeur[i];
+            if (coeur[i]) {
+                rouge += qRed(p);
+                vert += qGreen(p);
+                bleu += qBlue(p);
+            }
         }
     if (m.PixelsTexte == 0) return m;
     auto pres = [&](const std::vector<char>& v, int x, int y, int r) {
@@ -100,7 +108,10 @@ TMesureContraste MesurerContraste(const QImage& fenetre, const QLabel& label) {
             somme += Luminance(fenetre.pixel(zone.x() + x, zone.y() + y));
             ++m.PixelsFond;
         }
-    m.Ratio = Contraste(Luminance(couleur.rgb()), m.PixelsFond ? somme / m.PixelsFond : 1.0);
+    const QRgb rendue = qRgb(static_cast<int>(std::lround(rouge / m.PixelsTexte)),
+                             static_cast<int>(std::lround(vert / m.PixelsTexte)),
+                             static_cast<int>(std::lround(bleu / m.PixelsTexte)));
+    m.Ratio = Contraste(Luminance(rendue), m.PixelsFond ? somme / m.PixelsFond : 1.0);
     return m;
 }
 
@@ -134,7 +145,8 @@ TEST_F(Aspect, LesLettresOntLaHauteurDuDessin) {
 }
 
 // Chaque libellé de la fenêtre se lit à 4,5 contre 1 au moins contre ce qu'il y a derrière,
-// les jaunes à gauche comme les rouges.
+// couleurs rendues, les jaunes à gauche comme les rouges ; les textes des joueurs gardent la
+// teinte de leur couleur.
 TEST_F(Aspect, LesLibellesSeDetachentDuFond) {
     for (int32_t gauche : {Jaune, Rouge}) {
         SCOPED_TRACE(gauche == Jaune ? "jaunes à gauche" : "rouges à gauche");
@@ -159,6 +171,14 @@ TEST_F(Aspect, LesLibellesSeDetachentDuFond) {
         image = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (const char* nom : {"Label1", "Label2", "Points1", "Points2", "Niveau"})
             mesures.emplace_back(nom, MesurerContraste(image, f.Etiquette(nom)));
+        for (const char* nom : {"Label1", "Label2", "Points1", "Points2"}) {
+            SCOPED_TRACE(nom);
+            const bool jaune = (gauche == Jaune) == (nom[std::strlen(nom) - 1] == '1');
+            const QColor attendue = jaune ? QColor(216, 175, 2) : QColor(216, 60, 2);
+            const QColor vue = f.Etiquette(nom).palette().color(QPalette::WindowText);
+            EXPECT_NEAR(vue.hsvHueF(), attendue.hsvHueF(), 0.5 / 360);
+            EXPECT_NEAR(vue.hsvSaturationF(), attendue.hsvSaturationF(), 0.01);
+        }
         for (const auto& [nom, m] : mesures) {
             SCOPED_TRACE(nom);
             std::cout << (gauche == Jaune ? "jaunes à gauche " : "rouges à gauche ") << nom << " : "

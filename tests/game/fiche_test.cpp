@@ -184,7 +184,10 @@ TEST_F(Fiche, TextesEtCouleursDesCases) {
     f.Controleur().Initialiser(false);
     EXPECT_EQ(f.Etiquette("Label1").text(), "Vous");
     EXPECT_EQ(f.Etiquette("Label2").text(), "Moi");
-    EXPECT_EQ(f.Etiquette("Label1").palette().color(QPalette::WindowText), QColor(216, 60, 2));
+    // Le rouge des textes, éclairci pour se lire sur le halo, garde la teinte du rouge des joueurs.
+    const QColor rouge = f.Etiquette("Label1").palette().color(QPalette::WindowText);
+    EXPECT_NEAR(rouge.hsvHueF(), QColor(216, 60, 2).hsvHueF(), 0.5 / 360);
+    EXPECT_GT(rouge.valueF(), QColor(216, 60, 2).valueF());
     EXPECT_EQ(f.Etiquette("Points2").palette().color(QPalette::WindowText), QColor(216, 175, 2));
     const QLabel& niveau = f.Etiquette("Niveau");
     EXPECT_EQ(niveau.text(), "Niveau du jeu :\n\nDifficile");

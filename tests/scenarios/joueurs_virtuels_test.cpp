@@ -211,7 +211,8 @@ TEST_F(Scenario, ContreJoueurVirtuel) {
         const QImage capture = Ecran().Capture();
         const QRect nomGauche(plateau.Cadre.topLeft() + QPoint(0, 25), QSize(172, 26));
         const QRect nomDroite(plateau.Cadre.topLeft() + QPoint(852, 25), QSize(172, 26));
-        constexpr uint32_t Jaune = 0xD8AF02, Rouge = 0xD83C02;
+        // Les noms du plateau : le jaune des joueurs, et leur rouge éclairci pour se lire sur le halo.
+        constexpr uint32_t Jaune = 0xD8AF02, Rouge = 0xEA4102;
         const bool personneJaune = CompterCouleur(capture, nomGauche, Jaune) > 10;
         EXPECT_NE(personneJaune, CompterCouleur(capture, nomGauche, Rouge) > 10);
         EXPECT_GT(CompterCouleur(capture, nomDroite, personneJaune ? Rouge : Jaune), 10);
