@@ -110,7 +110,7 @@ void TControleurPartie::LancementHorloges(int32_t nombrePionsAffiches) {
         FHorloge.Tag = 0;
         if (TourLocal()) {
             Match.Pions[Match.NumeroPion].Visible = true;
-            ChangerColonne(4);
+            PlacerPion(4);
         } else {
             FHorloge.DefinirActif(false);
         }
@@ -131,7 +131,7 @@ void TControleurPartie::HorlogeTimer() {
                 FHorloge.DefinirActif(false);
             } else {
                 Match.Pions[Match.NumeroPion].Visible = true;
-                ChangerColonne(FVue.ColonneSouris());
+                PlacerPion(FVue.ColonneSouris());
             }
         }
     } else if (FHorloge.Tag == 0) {
@@ -153,6 +153,13 @@ void TControleurPartie::ChangerColonne(int32_t noColonne) {
     FHorlogeTouches.Redemarrer();
     FHorlogeTouches.DefinirActif(true);
     FHorloge.Redemarrer();
+}
+
+void TControleurPartie::PlacerPion(int32_t colonne) {
+    ChangerColonne(colonne);
+    // Aucune flèche n'a fait ce pas : pas d'attente de répétition, le premier appui bouge tout de
+    // suite (un appui bref pendant cette attente serait perdu, vu comme une touche tenue).
+    if (FHorlogeTouches.Tag == 0) FHorlogeTouches.DefinirActif(false);
 }
 
 void TControleurPartie::Jouer() {
@@ -353,7 +360,9 @@ void TControleurPartie::HorlogeSimulationTimer() {
 
 void TControleurPartie::HorlogeTouchesTimer() {
     if (FHorlogeTouches.Tag != 0) FHorlogeTouches.Tag = (FHorlogeTouches.Tag + 1) % 3;
-    else FHorlogeTouches.DefinirActif(false);
+    // La garde du début de tour finie, rien n'est répété : arrêtée tout de suite, sans quoi un
+    // appui bref dans les 200 ms suivantes passerait pour une touche tenue et serait perdu.
+    if (FHorlogeTouches.Tag == 0) FHorlogeTouches.DefinirActif(false);
 }
 
 void TControleurPartie::JouerCoupDistant(int32_t colonne) {

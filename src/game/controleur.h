@@ -146,6 +146,8 @@ private:
     void Atterrir(int32_t colonne, int32_t ligne);
     void MarquerGain(int32_t colonne, int32_t ligne);
     void ChuteTic();
+    // Le pion du joueur posé par le programme (début de manche, fin de l'annonce).
+    void PlacerPion(int32_t colonne);
     // Faux quand le menu a été demandé pendant le calcul.
     bool CoupMachine();
     void ArreterDescente();

@@ -1,6 +1,8 @@
 // Règles du clavier et de la manette, sur le vrai contrôleur et des minuteries à la main.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/entrees_joueur.h"
 #include "game/partie.h"
 #include "shell/hasard.h"
@@ -168,4 +170,55 @@ TEST_F(Entrees, JoueursALaSourisLeClavierNeFaitRien) {
     Image(Bas);
     EXPECT_EQ(Colonne(), avant);
     EXPECT_EQ(horloge.Tag, 0);
+}
+
+// Un appui bref bouge le pion d'une colonne à tout moment du tour : au début de la manche, à la
+// fin de l'annonce, et au début d'un tour, pendant la garde comme juste après elle (un appui
+// qui tombait dans les 200 ms suivant la garde passait pour une touche tenue et se perdait).
+TEST_F(Entrees, UnAppuiBrefBougeUneFoisATousLesMomentsDuTour) {
+    struct TMoment {
+        const char* Nom;
+        std::function<void()> Amener;
+    };
+    const auto tourSuivant = [this](int tics) {
+        return [this, tics] {
+            Partie(DeviceClavier);
+            touches.Tag = 0;
+            Image(Bas); // les jaunes jouent en colonne 4, la main passe aux rouges
+            Chute();
+            ASSERT_EQ(Match.Trait, Rouge);
+            for (int t = 0; t < tics; ++t)
+                TicTouches();
+        };
+    };
+    const TMoment moments[] = {
+        {"fin de l'annonce", [this] { Partie(DeviceClavier); }},
+        {"début d'une manche sans annonce",
+         [this] {
+             Partie(DeviceClavier);
+             Match.FinDeManche = Vrai;
+             c.LancerNouvellePartie();
+             ASSERT_FALSE(Match.FinDeManche);
+         }},
+        {"atterrissage du pion d'en face", tourSuivant(0)},
+        {"garde à mi-chemin", tourSuivant(1)},
+        {"garde finie", tourSuivant(2)},
+    };
+    for (const TMoment& m : moments) {
+        SCOPED_TRACE(m.Nom);
+        m.Amener();
+        ASSERT_EQ(horloge.Tag, 0);
+        const int32_t avant = Colonne();
+        ASSERT_LT(avant, NbColonnes);
+        // Vue à une seule image, puis relâchée.
+        Image(Droite);
+        Image(0);
+        EXPECT_EQ(Colonne(), avant + 1);
+        // Et une seule fois, même quand la garde ou la répétition finissent ensuite.
+        for (int t = 0; t < 3; ++t) {
+            TicTouches();
+            Image(0);
+        }
+        EXPECT_EQ(Colonne(), avant + 1);
+    }
 }
