@@ -3,11 +3,11 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
-#include <QCoreApplication>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "kit/dessin.h"
@@ -66,19 +66,24 @@ TWaveAnalysee AnalyserWave(const QByteArray& octets) {
 // Une seule sortie SDL pour tout le programme ; chaque lecture y est un canal de mélange
 // (les sons se superposent librement, même deux lectures du même son). Une sortie ouverte fait
 // tourner le fil audio sans arrêt, même muette : elle est fermée après un peu de silence et
-// rouverte, au même format, par le son suivant.
+// rouverte par le son suivant. Ouvrir et fermer la sortie prend du temps (plusieurs dizaines de
+// millisecondes avec un serveur de son) : c'est le fil du son qui le fait, jamais l'interface.
+// Une lecture demandée pendant l'ouverture attend dans la liste et part avec la sortie, dans
+// l'ordre des demandes ; quand la sortie ne s'ouvre pas, les lectures en attente finissent
+// muettes et le son suivant essaie de nouveau.
 class TMelangeur {
 public:
     static TMelangeur& Instance() {
-        // Jamais détruit : le fil audio de SDL peut encore tourner pendant la fin du programme.
+        // Jamais détruit : le fil audio de SDL et le fil du son peuvent encore tourner pendant la
+        // fin du programme.
         static TMelangeur* melangeur = new TMelangeur;
         return *melangeur;
     }
-    // La sortie a pu s'ouvrir (elle peut être fermée pour l'instant, faute de son).
-    bool Disponible() const { return FDisponible; }
 
-    bool Convertir(const QByteArray& format, const QByteArray& donnees, std::vector<float>& sortie) {
-        if (!Disponible() || format.size() < 16 || donnees.isEmpty()) return false;
+    // Le format du mélange est fixe : SDL convertit vers la sortie réelle, si bien que les sons
+    // se convertissent une fois, sortie ouverte ou non.
+    static bool Convertir(const QByteArray& format, const QByteArray& donnees, std::vector<float>& sortie) {
+        if (format.size() < 16 || donnees.isEmpty()) return false;
         const uint16_t etiquette = LireEntier16(format, 0);
         const uint16_t canaux = LireEntier16(format, 2);
         const int32_t frequence = LireEntier32(format, 4);
@@ -99,8 +104,8 @@ public:
         const int utiles = static_cast<int>(donnees.size() / tailleTrame * tailleTrame);
         if (utiles <= 0) return false;
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, source, static_cast<Uint8>(canaux), frequence, FFormatSortie.format,
-                              FFormatSortie.channels, FFormatSortie.freq) < 0)
+        if (SDL_BuildAudioCVT(&cvt, source, static_cast<Uint8>(canaux), frequence, AUDIO_F32SYS, CanauxSortie,
+                              FrequenceSortie) < 0)
             return false;
         cvt.len = utiles;
         std::vector<Uint8> tampon(static_cast<size_t>(utiles) *
@@ -114,35 +119,121 @@ public:
         return !sortie.empty();
     }
 
+    // Sur le fil de l'interface : la lecture entre dans le mélange, et la sortie, fermée, est
+    // demandée au fil du son. Rend la main tout de suite.
     void Ajouter(TLectureSon* lecture) {
-        if (FPeripherique == 0 && !Ouvrir()) {
-            lecture->FTerminee = true;
-            return;
-        }
-        SDL_LockAudioDevice(FPeripherique);
+        std::lock_guard verrou(FVerrou);
         FActives.push_back(lecture);
-        SDL_UnlockAudioDevice(FPeripherique);
-        SurveillerSilence();
+        FMuetAuDernierControle = false;
+        if (FPeripherique == 0) {
+            FOuvertureDemandee = true;
+            FReveil.notify_all();
+        }
     }
 
     void Retirer(TLectureSon* lecture) {
-        if (FPeripherique == 0) return; // fermée : plus aucune lecture active
-        SDL_LockAudioDevice(FPeripherique);
+        // Le rappel de SDL mélange sous ce même verrou : une fois sortie de la liste, la lecture
+        // n'est plus touchée.
+        std::lock_guard verrou(FVerrou);
         FActives.erase(std::remove(FActives.begin(), FActives.end(), lecture), FActives.end());
-        SDL_UnlockAudioDevice(FPeripherique);
     }
 
     uint64_t NouveauHandle() { return ++FDernierHandle; }
 
-private:
-    TMelangeur() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-        FDisponible = Ouvrir();
+    // Ouvre la sortie si elle ne l'est pas et attend la réponse du fil du son.
+    bool EssayerSortie() {
+        std::unique_lock verrou(FVerrou);
+        if (FPeripherique != 0) return true;
+        const uint64_t essai = FEssaisFinis + 1;
+        FOuvertureDemandee = true;
+        FReveil.notify_all();
+        FFini.wait(verrou, [&] { return FEssaisFinis >= essai; });
+        return FPeripherique != 0;
     }
 
-    // Ouvre la sortie et la fait jouer ; le format obtenu est toujours celui demandé (SDL convertit),
-    // si bien que les sons déjà convertis restent bons d'une ouverture à l'autre.
-    bool Ouvrir() {
+    // Ferme la sortie dès que rien ne joue plus, et attend qu'elle le soit.
+    void FermerSiMuette() {
+        std::unique_lock verrou(FVerrou);
+        while (FPeripherique != 0) {
+            if (FActives.empty()) {
+                FFermetureDemandee = true;
+                FReveil.notify_all();
+            }
+            // Le rappel de SDL retire les lectures finies sans prévenir : on regarde de temps en temps.
+            FFini.wait_for(verrou, std::chrono::milliseconds(5));
+        }
+    }
+
+    void DefinirEssai(std::function<bool()> essai) {
+        std::lock_guard verrou(FVerrou);
+        FEssai = std::move(essai);
+    }
+
+private:
+    TMelangeur() : FFil([this] { Travailler(); }) {}
+
+    // Fil du son : ouvre la sortie à la demande ; ouverte, la contrôle toutes les
+    // IntervalleSilence ms et la ferme quand elle est restée muette à deux contrôles de suite.
+    // Aucun appel à SDL sur la sortie ne se fait sous FVerrou : le rappel de SDL le prend
+    // pendant que SDL tient son propre verrou de la sortie.
+    void Travailler() {
+        std::unique_lock verrou(FVerrou);
+        for (;;) {
+            if (FOuvertureDemandee && FPeripherique == 0) {
+                FOuvertureDemandee = false;
+                const std::function<bool()> essai = FEssai;
+                verrou.unlock();
+                const SDL_AudioDeviceID peripherique = (!essai || essai()) ? Ouvrir() : 0;
+                verrou.lock();
+                FPeripherique = peripherique;
+                FMuetAuDernierControle = false;
+                // Une demande faite pendant l'essai est servie par lui, quelle qu'en soit l'issue.
+                FOuvertureDemandee = false;
+                if (peripherique == 0) {
+                    // Pas de sortie : ce qui attendait finit muet ; le son suivant réessaiera.
+                    for (TLectureSon* l : FActives)
+                        l->FTerminee = true;
+                    FActives.clear();
+                }
+                ++FEssaisFinis;
+                FFini.notify_all();
+                continue;
+            }
+            if (FPeripherique == 0) {
+                FReveil.wait(verrou, [&] { return FOuvertureDemandee; });
+                continue;
+            }
+            const bool demandee =
+                FReveil.wait_for(verrou, std::chrono::milliseconds(IntervalleSilence),
+                                 [&] { return FFermetureDemandee; });
+            FFermetureDemandee = false;
+            if (!FActives.empty()) {
+                FMuetAuDernierControle = false;
+                FFini.notify_all();
+                continue;
+            }
+            if (!demandee && !FMuetAuDernierControle) {
+                FMuetAuDernierControle = true;
+                continue;
+            }
+            const SDL_AudioDeviceID peripherique = FPeripherique;
+            verrou.unlock();
+            SDL_CloseAudioDevice(peripherique);
+            verrou.lock();
+            FPeripherique = 0;
+            // Un son demandé pendant la fermeture rouvre aussitôt.
+            if (!FActives.empty()) FOuvertureDemandee = true;
+            FFini.notify_all();
+        }
+    }
+
+    // Ouvre la sortie et la fait jouer ; 0 quand il n'y en a pas. Le sous-système audio est
+    // redemandé à chaque essai : un serveur de son absent au premier son peut venir ensuite.
+    SDL_AudioDeviceID Ouvrir() {
+        if (!FAudioInitialise) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+            FAudioInitialise = true;
+        }
         SDL_AudioSpec voulu{};
         voulu.freq = FrequenceSortie;
         voulu.format = AUDIO_F32SYS;
@@ -150,45 +241,10 @@ private:
         voulu.samples = 512;
         voulu.callback = &TMelangeur::Rappel;
         voulu.userdata = this;
-        FPeripherique = SDL_OpenAudioDevice(nullptr, 0, &voulu, &FFormatSortie, 0);
-        if (FPeripherique == 0) return false;
-        SDL_PauseAudioDevice(FPeripherique, 0);
-        return true;
-    }
-
-    // Sur le fil de l'interface, toutes les IntervalleSilence ms tant que la sortie est ouverte :
-    // muette à deux contrôles de suite, elle est fermée. Sans boucle d'événements (tests), elle
-    // reste simplement ouverte.
-    void SurveillerSilence() {
-        if (!FSurveillance) {
-            if (!QCoreApplication::instance()) return;
-            FSurveillance = new QTimer;
-            FSurveillance->setInterval(IntervalleSilence);
-            QObject::connect(FSurveillance, &QTimer::timeout, [this] { ControlerSilence(); });
-        }
-        FMuetAuDernierControle = false;
-        if (!FSurveillance->isActive()) FSurveillance->start();
-    }
-
-    void ControlerSilence() {
-        if (FPeripherique == 0) {
-            FSurveillance->stop();
-            return;
-        }
-        SDL_LockAudioDevice(FPeripherique);
-        const bool muet = FActives.empty();
-        SDL_UnlockAudioDevice(FPeripherique);
-        if (!muet) {
-            FMuetAuDernierControle = false;
-            return;
-        }
-        if (!FMuetAuDernierControle) {
-            FMuetAuDernierControle = true;
-            return;
-        }
-        SDL_CloseAudioDevice(FPeripherique);
-        FPeripherique = 0;
-        FSurveillance->stop();
+        SDL_AudioSpec obtenu{};
+        const SDL_AudioDeviceID peripherique = SDL_OpenAudioDevice(nullptr, 0, &voulu, &obtenu, 0);
+        if (peripherique != 0) SDL_PauseAudioDevice(peripherique, 0);
+        return peripherique;
     }
 
     // Fil audio de SDL : additionne les lectures actives, marque finies celles qui s'épuisent.
@@ -197,6 +253,7 @@ private:
         auto* sortie = reinterpret_cast<float*>(flux);
         const size_t n = static_cast<size_t>(longueur) / sizeof(float);
         std::fill(sortie, sortie + n, 0.0f);
+        std::lock_guard verrou(m->FVerrou);
         for (size_t i = 0; i < m->FActives.size();) {
             TLectureSon* l = m->FActives[i];
             const std::vector<float>& e = *l->FEchantillons;
@@ -223,17 +280,31 @@ private:
             sortie[j] = std::clamp(sortie[j], -1.0f, 1.0f);
     }
 
+    std::mutex FVerrou;
+    std::condition_variable FReveil; // vers le fil du son
+    std::condition_variable FFini;   // essais d'ouverture et fermetures finis
     SDL_AudioDeviceID FPeripherique = 0;
-    bool FDisponible = false;
-    QTimer* FSurveillance = nullptr;
+    bool FAudioInitialise = false; // touché par le seul fil du son
+    bool FOuvertureDemandee = false;
+    bool FFermetureDemandee = false;
     bool FMuetAuDernierControle = false;
-    SDL_AudioSpec FFormatSortie{};
+    uint64_t FEssaisFinis = 0;
+    std::function<bool()> FEssai;
     std::vector<TLectureSon*> FActives;
-    uint64_t FDernierHandle = 0;
+    std::atomic<uint64_t> FDernierHandle{0};
+    std::thread FFil; // le dernier : démarre une fois tout le reste construit
 };
 
 bool AudioDisponible() {
-    return TMelangeur::Instance().Disponible();
+    return TMelangeur::Instance().EssayerSortie();
+}
+
+void FermerSortieAudio() {
+    TMelangeur::Instance().FermerSiMuette();
+}
+
+void DefinirEssaiOuvertureAudio(std::function<bool()> essai) {
+    TMelangeur::Instance().DefinirEssai(std::move(essai));
 }
 
 void TLectureSon::Fermer() {
@@ -245,7 +316,7 @@ void TLectureSon::Fermer() {
 bool TWaveCollectionItem::Preparer() {
     if (!FPrepare) {
         FPrepare = true;
-        if (!TMelangeur::Instance().Convertir(FFormat, FDonnees, FEchantillons)) FEchantillons.clear();
+        if (!TMelangeur::Convertir(FFormat, FDonnees, FEchantillons)) FEchantillons.clear();
     }
     return !FEchantillons.empty();
 }
@@ -261,8 +332,8 @@ void TWaveCollectionItem::Play(bool attendre) {
         if (FLectures[i]->Terminee()) FLectures.erase(FLectures.begin() + static_cast<std::ptrdiff_t>(i));
     // Muet sans format, sans données ou sans sortie.
     if (FFormat.isEmpty() || FDonnees.isEmpty()) return;
+    if (!Preparer()) return;
     TMelangeur& melangeur = TMelangeur::Instance();
-    if (!melangeur.Disponible() || !Preparer()) return;
     // Une lecture nouvelle à chaque appel : le même son peut se superposer à lui-même.
     auto lecture = std::make_unique<TLectureSon>();
     lecture->FEchantillons = &FEchantillons;

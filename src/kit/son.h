@@ -1,7 +1,8 @@
 #pragma once
 // Les sons du programme : des enregistrements WAVE courts, chargés une fois dans des
 // éléments nommés, joués sur la sortie audio par défaut (SDL2), plusieurs à la fois,
-// une fois ou en boucle. Sans périphérique audio, les sons sont simplement muets.
+// une fois ou en boucle. Sans périphérique audio, les sons sont simplement muets, et
+// chaque son suivant essaie de nouveau d'ouvrir la sortie.
 //
 //   TWaveCollection sons;
 //   sons.AjouterRessource("Clic", "JEUCLIC");
@@ -10,6 +11,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -99,5 +101,11 @@ public:
 void JouerSon(const QString& nom, bool attendre = false);
 // La collection de JouerSon, créée au premier usage ; nulle avant (les tests le vérifient).
 TWaveCollection* CollectionPartagee();
-// Vrai quand une sortie audio a pu être ouverte.
+// Ouvre la sortie audio si elle ne l'est pas et attend la réponse : vrai quand elle est ouverte.
 bool AudioDisponible();
+// Ferme la sortie dès que rien ne joue, comme après un silence (tests, bancs d'essai) ; une
+// boucle doit avoir été arrêtée.
+void FermerSortieAudio();
+// Appelé sur le fil du son avant chaque essai d'ouverture de la sortie ; faux fait échouer
+// l'essai comme sans périphérique. Pour les tests : une sortie lente, une sortie absente.
+void DefinirEssaiOuvertureAudio(std::function<bool()> essai);

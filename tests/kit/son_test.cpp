@@ -2,6 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QtEndian>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -154,4 +157,70 @@ TEST(Sons, SonCoupeJouerSonNeChargeRien) {
     JouerSon("PAS_DE_TEL_SON"); // absent : chargé muet, sans erreur
     ASSERT_NE(CollectionPartagee(), nullptr);
     EXPECT_NE(CollectionPartagee()->Chercher("PAS_DE_TEL_SON"), nullptr);
+}
+
+// Le premier son après un silence ne retient pas l'interface : la sortie s'ouvre sur un autre
+// fil, et les sons demandés pendant ce temps partent avec elle, aucun perdu.
+TEST(Sons, PremierSonApresSilenceOuvreLaSortieAilleurs) {
+    if (!AudioDisponible()) GTEST_SKIP() << "pas de sortie audio";
+    TWaveCollection sons;
+    TWaveCollectionItem& a = sons.AjouterOctets("A", SonCourt(30));
+    TWaveCollectionItem& b = sons.AjouterOctets("B", SonCourt(30));
+    FermerSortieAudio();
+    // Une sortie lente à s'ouvrir, retenue jusqu'à ce que le test la libère.
+    const std::thread::id interface = std::this_thread::get_id();
+    std::mutex verrou;
+    std::condition_variable signal;
+    bool libre = false;
+    int essais = 0;
+    std::thread::id filEssai;
+    DefinirEssaiOuvertureAudio([&] {
+        std::unique_lock v(verrou);
+        ++essais;
+        filEssai = std::this_thread::get_id();
+        signal.notify_all();
+        // Sur le fil de l'interface, attendre bloquerait le test : l'essai échoue alors aussitôt.
+        if (filEssai == interface) return true;
+        return signal.wait_for(v, std::chrono::seconds(10), [&] { return libre; });
+    });
+    a.Play(false);
+    b.Play(false);
+    {
+        std::unique_lock v(verrou);
+        ASSERT_TRUE(signal.wait_for(v, std::chrono::seconds(5), [&] { return essais > 0; }));
+        EXPECT_NE(filEssai, interface);
+        // La sortie n'est pas ouverte : les deux sons attendent, ni finis ni perdus.
+        EXPECT_EQ(a.NombreLecturesEnCours() + b.NombreLecturesEnCours(), 2);
+        libre = true;
+        signal.notify_all();
+    }
+    EXPECT_TRUE(Attendre([&] { return a.NombreLecturesEnCours() + b.NombreLecturesEnCours() == 0; }));
+    EXPECT_EQ(essais, 1);
+    DefinirEssaiOuvertureAudio(nullptr);
+}
+
+// Sans sortie au premier son, ce son finit muet ; le son suivant essaie de nouveau et joue.
+TEST(Sons, SortieAbsenteEssayeeDeNouveauAuSonSuivant) {
+    if (!AudioDisponible()) GTEST_SKIP() << "pas de sortie audio";
+    TWaveCollection sons;
+    TWaveCollectionItem& s = sons.AjouterOctets("Boucle", SonCourt(20));
+    s.DefinirLooped(true);
+    FermerSortieAudio();
+    std::atomic<bool> sortie{false};
+    std::atomic<int> essais{0};
+    DefinirEssaiOuvertureAudio([&] {
+        ++essais;
+        return sortie.load();
+    });
+    // Même une boucle finit quand aucune sortie ne s'ouvre.
+    s.Play(false);
+    EXPECT_TRUE(Attendre([&] { return s.NombreLecturesEnCours() == 0; }));
+    EXPECT_EQ(essais, 1);
+    sortie = true;
+    s.Play(false);
+    EXPECT_TRUE(Attendre([&] { return essais == 2; }));
+    ASSERT_TRUE(AudioDisponible());
+    EXPECT_EQ(s.NombreLecturesEnCours(), 1);
+    s.Stop();
+    DefinirEssaiOuvertureAudio(nullptr);
 }
