@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -197,6 +198,15 @@ bool TPanneauxChat::eventFilter(QObject* objet, QEvent* evenement) {
         if (evenement->type() == QEvent::Hide) Cacher();
         return false;
     }
+    if (objet == FMessage && (evenement->type() == QEvent::MouseButtonPress ||
+                              evenement->type() == QEvent::MouseButtonDblClick)) {
+        // La ligne garde ses touches, pas ses clics : un clic y agit comme sur la fenêtre (le gauche
+        // lance la manche suivante d'une manche finie, le droit ouvre le menu du jeu). Le gauche
+        // lui donne aussi le focus, pour écrire.
+        const Qt::MouseButton bouton = static_cast<QMouseEvent*>(evenement)->button();
+        FFiche.ClicAilleurs(bouton);
+        return bouton == Qt::RightButton;
+    }
     if (objet == FMessage && evenement->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(evenement);
         switch (e->key()) {
@@ -208,6 +218,7 @@ bool TPanneauxChat::eventFilter(QObject* objet, QEvent* evenement) {
         case Qt::Key_F1:
         case Qt::Key_Super_L:
         case Qt::Key_Super_R:
+        case Qt::Key_Meta:
         case Qt::Key_Menu:
             // Le menu du jeu, l'aide, le bureau : les touches du plateau.
             QCoreApplication::sendEvent(&FFiche, e);

@@ -125,6 +125,8 @@ TFiche::TFiche(QWidget* parent) : QWidget(parent) {
     FControleur =
         std::make_unique<TControleurPartie>(*this, *FAdHorloge, *FAdSimulation, *FAdDXTimer, *FAdTouches);
     FControleur->LireEntrees = [this] { LireEntrees(); };
+    // Le clavier du plateau : ce qui se tape dans l'aide ou une autre fenêtre ne touche pas au pion.
+    FEntrees.Fenetre = this;
     BrancherAdversaires(*FControleur);
 
     FHorlogeTouches.setInterval(IntervalleTouches);
@@ -624,9 +626,12 @@ void TFiche::TraiterTouche(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Super_L:
     case Qt::Key_Super_R:
+    case Qt::Key_Meta:
     case Qt::Key_Menu:
-        // Le bureau traite lui-même sa touche système ; un Échap envoyé ici ouvrirait notre menu.
-        showMinimized();
+        // Sous X11, Qt rend la touche Windows comme Meta quand le clavier n'a pas de Meta à lui (le cas
+        // ordinaire). Le bureau traite lui-même sa touche système ; un Échap envoyé ici ouvrirait notre menu.
+        // Tout le programme se réduit : le menu principal, figé sous le plateau, ne reste pas seul.
+        ReduireApplication();
         break;
     case Qt::Key_F1:
         if (OnAide) OnAide();
@@ -635,6 +640,9 @@ void TFiche::TraiterTouche(QKeyEvent* e) {
         FControleur->DemanderMenu();
         break;
     default:
+        // La touche qui lance la manche suivante y est dépensée : Entrée ou Espace encore enfoncée
+        // à la première image ne lâche pas le premier pion.
+        if (Match.FinDeManche) TEtatTouches::Instance().Consommer(*e);
         FControleur->ToucheNouvellePartie();
         break;
     }
@@ -645,8 +653,12 @@ void TFiche::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFiche::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton)
+    ClicAilleurs(e->button());
+}
+
+void TFiche::ClicAilleurs(Qt::MouseButton bouton) {
+    if (bouton == Qt::LeftButton)
         FControleur->ClicGaucheAilleurs();
-    else if (e->button() == Qt::RightButton)
+    else if (bouton == Qt::RightButton)
         FControleur->DemanderMenu();
 }

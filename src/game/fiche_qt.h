@@ -124,6 +124,9 @@ public:
     int32_t SourisX() const;
     // Prend la place et la taille de la zone client de la fenêtre principale.
     void PlacerSurMenu(const QWidget& menu);
+    // Un clic sur la fenêtre hors du plateau (noms, images, panneaux et ligne de la discussion) :
+    // le gauche lance la manche suivante d'une manche finie, le droit ouvre le menu du jeu.
+    void ClicAilleurs(Qt::MouseButton bouton);
     // Le visage du joueur virtuel choisi (montré contre un joueur virtuel seulement).
     void DefinirVisage(const QImage& visage);
 

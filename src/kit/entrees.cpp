@@ -3,8 +3,10 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWidget>
 #include <chrono>
 #include <cmath>
 
@@ -77,10 +79,24 @@ TEtatTouches::TEtatTouches()
     if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
 }
 
-bool TEtatTouches::Enfoncee(int touche) const {
-    if (FEnfoncees.count(touche) != 0) return true;
+bool TEtatTouches::Enfoncee(int touche, const QWidget* fenetre) const {
+    if (const auto e = FEnfoncees.find(touche); e != FEnfoncees.end() && (!fenetre || e->second == fenetre))
+        return true;
     const auto appui = FAppuis.find(touche);
-    return appui != FAppuis.end() && Horloge() - appui->second <= FraicheurAppui;
+    return appui != FAppuis.end() && (!fenetre || appui->second.Fenetre == fenetre) &&
+           Horloge() - appui->second.Heure <= FraicheurAppui;
+}
+
+int TEtatTouches::Code(const QKeyEvent& e) {
+    return e.key() | ((e.modifiers() & Qt::KeypadModifier) ? int(Qt::KeypadModifier) : 0);
+}
+
+void TEtatTouches::Consommer(const QKeyEvent& appui) {
+    // Sous ses deux formes, comme au relâchement.
+    for (const int touche : {appui.key(), appui.key() | int(Qt::KeypadModifier)}) {
+        FEnfoncees.erase(touche);
+        FAppuis.erase(touche);
+    }
 }
 
 TEtatTouches& TEtatTouches::Instance() {
@@ -94,11 +110,14 @@ bool TEtatTouches::eventFilter(QObject* objet, QEvent* evenement) {
     case QEvent::KeyRelease: {
         auto* e = static_cast<QKeyEvent*>(evenement);
         if (e->isAutoRepeat()) break;
-        // Le pavé numérique se distingue par son modificateur : « 5 » du pavé n'est pas le « 5 » du haut.
-        const int touche = e->key() | ((e->modifiers() & Qt::KeypadModifier) ? int(Qt::KeypadModifier) : 0);
+        const int touche = Code(*e);
         if (evenement->type() == QEvent::KeyPress) {
-            FEnfoncees.insert(touche);
-            FAppuis[touche] = Horloge();
+            // L'appui passe par la fenêtre du système avant d'atteindre le contrôle qui a le
+            // focus : c'est ce dernier qui dit la fenêtre où la touche a été tapée.
+            const QWidget* fenetre =
+                objet->isWidgetType() ? static_cast<QWidget*>(objet)->window() : nullptr;
+            FEnfoncees[touche] = fenetre;
+            FAppuis[touche] = {Horloge(), fenetre};
         } else {
             // Relâchée, la touche l'est sous ses deux formes (le modificateur du pavé peut avoir changé
             // entre-temps).
@@ -114,6 +133,11 @@ bool TEtatTouches::eventFilter(QObject* objet, QEvent* evenement) {
         break;
     }
     return QObject::eventFilter(objet, evenement);
+}
+
+void ReduireApplication() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow()) w->showMinimized();
 }
 
 TDXJoystick::TDXJoystick() : Interroger(InterrogerSdl), Horloge(TickCount) {}
@@ -152,7 +176,7 @@ void TDXInput::Update() {
         return;
     }
     TEtatTouches& touches = TEtatTouches::Instance();
-    const auto enfoncee = [&](int touche) { return touches.Enfoncee(touche); };
+    const auto enfoncee = [&](int touche) { return touches.Enfoncee(touche, Fenetre); };
     const int pave = Qt::KeypadModifier;
     if (enfoncee(Qt::Key_Return) || enfoncee(Qt::Key_Enter | pave) || enfoncee(Qt::Key_Space) ||
         enfoncee(Qt::Key_5 | pave) || enfoncee(Qt::Key_Clear | pave))

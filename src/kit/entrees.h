@@ -10,28 +10,38 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 
 #include "game/etats_entrees.h"
+
+class QKeyEvent;
+class QWidget;
 
 // Valeur −1000..1000 d'un axe brut dans sa plage ; 0 sur la moitié centrale de la course.
 int32_t ConvertirAxe(int64_t brut, int64_t bas, int64_t haut);
 
 // Touches enfoncées en ce moment, suivies par un filtre d'événements de toute
 // l'application (la répétition automatique ignorée), oubliées quand l'application perd la main.
+// Chaque touche retient la fenêtre où elle a été tapée : ce qui se tape dans l'aide ne compte
+// pas pour le plateau resté derrière.
 // Un appui bref, relâché avant la lecture suivante, compte encore à cette lecture s'il est
 // récent : une image en retard ne perd pas la touche, un appui d'avant le tour du joueur ne
 // joue pas à sa place.
 class TEtatTouches : public QObject {
 public:
     static TEtatTouches& Instance();
-    bool Enfoncee(int touche) const;
+    // Enfoncée, et tapée dans la fenêtre donnée (nullptr : dans n'importe laquelle).
+    bool Enfoncee(int touche, const QWidget* fenetre = nullptr) const;
     // Fin d'une lecture : les appuis déjà relâchés ont compté.
     void Lue() { FAppuis.clear(); }
     void Oublier() {
         FEnfoncees.clear();
         FAppuis.clear();
     }
+    // La touche de cet appui a servi à autre chose : elle ne compte plus tant qu'elle n'est pas
+    // relâchée puis appuyée de nouveau.
+    void Consommer(const QKeyEvent& appui);
+    // La touche telle qu'elle est suivie : le pavé numérique à part (son « 5 » n'est pas celui du haut).
+    static int Code(const QKeyEvent& e);
     // Millisecondes d'une horloge monotone ; remplaçable par les tests.
     std::function<int64_t()> Horloge;
 
@@ -39,10 +49,17 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
+    struct TAppui {
+        int64_t Heure = 0;
+        const QWidget* Fenetre = nullptr;
+    };
     TEtatTouches();
-    std::set<int> FEnfoncees;
-    std::map<int, int64_t> FAppuis; // appuis depuis la dernière lecture, à leur heure
+    std::map<int, const QWidget*> FEnfoncees;   // touche → fenêtre qui l'a reçue
+    std::map<int, TAppui> FAppuis;              // appuis depuis la dernière lecture
 };
+
+// Réduit tout le programme : chacune de ses fenêtres montrées (la touche Windows ou Menu).
+void ReduireApplication();
 
 class TDXKeyboard {
 public:
@@ -82,4 +99,6 @@ public:
     TDXJoystick Joystick;
     // Vrai quand le programme a la main ; faux, rien n'est lu (ni clavier ni manette).
     std::function<bool()> ApplicationActive;
+    // Le clavier ne compte que tapé dans cette fenêtre (nullptr : dans n'importe laquelle).
+    const QWidget* Fenetre = nullptr;
 };

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 
 #include "attente.h"
+#include "game/chat_qt.h"
 #include "game/fiche_qt.h"
 #include "game/partie.h"
 #include "kit/police.h"
@@ -465,5 +467,92 @@ TEST_F(Fiche, LaPremiereImageEstALaTailleDeLaSurfaceAvantDeSeMontrer) {
     f.show();
     const QImage gauche = f.Images().Items.Find("Gauche").Picture();
     EXPECT_EQ(f.DXDraw().Buffer().copy(0, 85, 21, 600), gauche.copy(0, 0, 21, 600));
+    f.close();
+}
+
+// La touche qui lance la manche suivante y est dépensée : Entrée, Espace ou une flèche encore
+// enfoncée aux images suivantes ne lâche ni ne bouge le premier pion du joueur au clavier ;
+// relâchée puis appuyée de nouveau, elle agit.
+TEST_F(Fiche, LaToucheQuiLanceLaMancheNeJouePasLePremierPion) {
+    TFiche f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    PartieADeux(f, Jaune);
+    FinirAnnonce(f);
+    Match.Joueurs[1].Device = Match.Joueurs[2].Device = DeviceClavier;
+    for (const int touche : {int(Qt::Key_Return), int(Qt::Key_Space), int(Qt::Key_Right)}) {
+        SCOPED_TRACE(touche);
+        Match.FinDeManche = Vrai;
+        QTest::keyPress(&f, static_cast<Qt::Key>(touche));
+        ASSERT_FALSE(Match.FinDeManche);
+        const int32_t colonne = Match.Pions[1].Colonne;
+        for (int i = 0; i < 5; ++i)
+            f.DXTimerTimer();
+        EXPECT_EQ(f.Horloge().Tag, 0);
+        EXPECT_EQ(Match.NumeroPion, 1);
+        EXPECT_EQ(Match.Pions[1].Colonne, colonne);
+        QTest::keyRelease(&f, static_cast<Qt::Key>(touche));
+    }
+    QTest::keyPress(&f, Qt::Key_Return);
+    f.DXTimerTimer();
+    EXPECT_GT(f.Horloge().Tag, 0);
+    QTest::keyRelease(&f, Qt::Key_Return);
+    f.close();
+}
+
+// La ligne de saisie de la discussion garde ses touches, pas ses clics : un clic gauche sur elle
+// à la fin d'une manche demande la suivante (et lui donne le focus pour écrire), un clic droit
+// ouvre le menu du jeu ; pendant une manche, le clic gauche ne fait que donner le focus.
+TEST_F(Fiche, LesClicsSurLaLigneDeLaDiscussionAgissentCommeSurLaFenetre) {
+    TFiche f;
+    auto* chat = new TPanneauxChat(f);
+    int menus = 0, propositions = 0;
+    f.OnMenu = [&] { ++menus; };
+    f.Controleur().ProposerNouvellePartie = [&] { ++propositions; };
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    PartieADeux(f, Jaune);
+    FinirAnnonce(f);
+    Match.Reseau = PosteHote;
+    chat->Demarrer(PosteHote, Jaune);
+    QLineEdit& ligne = chat->LeMessage();
+    QTest::mouseClick(&ligne, Qt::LeftButton);
+    EXPECT_TRUE(ligne.hasFocus());
+    EXPECT_EQ(propositions, 0);
+    EXPECT_EQ(menus, 0);
+    Match.FinDeManche = Vrai;
+    f.setFocus();
+    QTest::mouseClick(&ligne, Qt::LeftButton);
+    EXPECT_EQ(propositions, 1);
+    EXPECT_TRUE(ligne.hasFocus());
+    QTest::mouseClick(&ligne, Qt::RightButton);
+    EXPECT_EQ(menus, 1);
+    // Ce qui s'y tape reste à la ligne.
+    QTest::keyClick(&ligne, Qt::Key_A);
+    EXPECT_EQ(ligne.text(), "a");
+    EXPECT_EQ(propositions, 1);
+    f.close();
+}
+
+// La touche Windows (Super, ou Meta comme Qt la rend sous X11) et la touche Menu sur le plateau
+// réduisent tout le programme : le plateau et le menu principal resté dessous, pas le plateau seul.
+// Sans manche finie, elles ne demandent pas non plus la suivante.
+TEST_F(Fiche, LaToucheWindowsReduitToutLeProgramme) {
+    QWidget menu;
+    menu.resize(1024, 768);
+    TFiche f;
+    PartieADeux(f, Jaune);
+    FinirAnnonce(f);
+    for (const Qt::Key touche : {Qt::Key_Super_L, Qt::Key_Super_R, Qt::Key_Meta, Qt::Key_Menu}) {
+        SCOPED_TRACE(touche);
+        menu.showNormal();
+        f.showNormal();
+        ASSERT_FALSE(menu.isMinimized());
+        Match.FinDeManche = Vrai;
+        QTest::keyClick(&f.DXDraw(), touche);
+        EXPECT_TRUE(f.isMinimized());
+        EXPECT_TRUE(menu.isMinimized());
+        EXPECT_TRUE(Match.FinDeManche);
+    }
     f.close();
 }

@@ -385,21 +385,24 @@ TEST_F(Scenario, ReseauTCP) {
     }
 
     // La discussion, la manche finie : l'hôte écrit (à gauche chez les deux), l'invité répond
-    // (à droite). Écrire ne lance pas la manche suivante.
+    // (à droite). Le clic de l'hôte sur sa ligne de saisie agit comme sur la fenêtre : la manche
+    // suivante commence, vide, des deux côtés ; écrire n'y joue rien.
     const QImage avantHote = m.Hote.Capture(), avantInvite = m.Invite.Capture();
     const QRect gaucheInvite = PanneauGauche.translated(m.Invite.Plateau.Cadre.topLeft());
     const QRect droitHote = PanneauDroit.translated(m.Hote.Plateau.Cadre.topLeft());
     const int rougeAvant = CompterProche(avantInvite, gaucheInvite, TexteRouge);
     const int jauneAvant = CompterProche(avantHote, droitHote, TexteJaune);
-    m.Hote.Ecran->Cliquer(m.Hote.Plateau.Cadre.topLeft() +
-                          QPoint(PanneauGauche.left() + 2 + 76, HautSaisie + 9));
+    const QPoint saisieHote = m.Hote.Plateau.Cadre.topLeft() + QPoint(PanneauGauche.left() + 2 + 76, HautSaisie + 9);
+    m.Hote.Ecran->Cliquer(saisieHote);
+    ASSERT_TRUE(Attendre([&] { return m.Hote.Pions() == 0 && m.Invite.Pions() == 0; }, 10s) ||
+                m.Echec("le clic sur la ligne de saisie ne lance pas la manche suivante", __LINE__));
     m.Hote.Ecran->Taper(QStringLiteral("merci"));
     Pause(300ms);
-    EXPECT_EQ(m.Hote.Pions(), 7) << "des lettres tapées dans la discussion";
+    EXPECT_EQ(m.Hote.Pions(), 0) << "des lettres tapées dans la discussion";
     // Une majuscule : la touche Maj seule ne doit pas non plus aller au plateau.
     m.Hote.Ecran->Taper(QStringLiteral(", Une autre ?"));
     Pause(300ms);
-    EXPECT_EQ(m.Hote.Pions(), 7) << "une majuscule tapée dans la discussion";
+    EXPECT_EQ(m.Hote.Pions(), 0) << "une majuscule tapée dans la discussion";
     m.Hote.Ecran->Touche("Return");
     ASSERT_TRUE(
         Attendre(
@@ -423,13 +426,17 @@ TEST_F(Scenario, ReseauTCP) {
                       TexteJaune),
         CompterProche(avantInvite, PanneauDroit.translated(m.Invite.Plateau.Cadre.topLeft()), TexteJaune) +
             30);
-    EXPECT_EQ(m.Hote.Pions(), 7);
-    EXPECT_EQ(m.Invite.Pions(), 7);
+    EXPECT_EQ(m.Hote.Pions(), 0);
+    EXPECT_EQ(m.Invite.Pions(), 0);
 
-    // Un clic de l'hôte sur le plateau : la manche suivante, vide, des deux côtés ; trois pions.
-    m.Hote.CliquerColonne(4);
-    ASSERT_TRUE(Attendre([&] { return m.Hote.Pions() == 0 && m.Invite.Pions() == 0; }, 10s) ||
-                m.Echec("la manche suivante ne commence pas des deux côtés", __LINE__));
+    // Le clic droit sur la ligne de saisie ouvre le menu du jeu, comme sur la fenêtre ;
+    // « Reprendre » y revient. Puis trois pions de la nouvelle manche.
+    m.Hote.Ecran->Cliquer(saisieHote, 3);
+    const auto parchemin = m.Hote.Fenetre(EstParchemin);
+    ASSERT_TRUE(parchemin.has_value() || m.Echec("le clic droit sur la ligne n'ouvre pas le menu", __LINE__));
+    ASSERT_TRUE(CliquerSur(*m.Hote.Ecran, *parchemin, Ligne::Reprendre) || m.Echec("« Reprendre »", __LINE__));
+    ASSERT_TRUE(Attendre([&] { return !m.Hote.Ecran->AttendreFenetre(EstParchemin, 0ms).has_value(); }, 10s) ||
+                m.Echec("le menu du jeu reste ouvert", __LINE__));
     m.Coups.clear();
     ASSERT_TRUE(m.Jouer(4, 5, 3));
     const TGrille enCours = m.Hote.Grille();
