@@ -4,6 +4,13 @@
 // - Pour chaque joueur de la table, le joueur chargé est fait neuf (InitialiserPersonnage)
 //   ou formé comme à la création (FormerNouveauJoueur) avec ses compteurs ; le hasard est
 //   semé par joueur, le résultat ne dépend de rien d'autre.
+// - Un joueur formé garde exactement le nombre de positions apprises de la table : notre
+//   hasard n'est pas celui qui a formé les joueurs d'origine, et le même entraînement en
+//   apprend davantage (Anne 12 511 au lieu de 8 597). Les positions en trop sont prises parmi
+//   celles restées à la valeur neutre 500, qui se lisent exactement comme une position
+//   inconnue, au choix du coup comme à l'apprentissage : le joueur joue et apprend de même.
+// - La clé des tables de la mémoire est fixée : l'ordre d'Etats.kv, donc l'archive, est le
+//   même d'une fabrication à l'autre.
 // - Joueur.kv et Etats.kv sont écrits par EnregistrerPersonnage, le visage est composé
 //   comme les fenêtres des joueurs le font, depuis la bande VISAGES.
 // - Les trois fichiers, datés d'une date fixe, sont rangés dans Nom.kvj.
@@ -13,9 +20,11 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,22 +42,65 @@ namespace {
 struct TJoueurFourni {
     const char* Nom;
     bool Feminin;
-    int32_t Plafond, NiveauDepart, Concentration, Style, Fantaisie, CE, CA, NbFormation, NbRenforcement;
+    int32_t Plafond, NiveauDepart, Concentration, Style, Fantaisie, CE, CA, NbFormation, NbRenforcement,
+        Positions;
 };
 
 // La table des joueurs fournis ; le visage de chacun est celui de même rang dans VISAGES.
 const TJoueurFourni Joueurs[] = {
-    {"Alex", false, 4, 1, 3, 2, 7, 7, 8, 0, 0},        {"Anne", true, 7, 3, 8, -4, 2, 5, 5, 502, 0},
-    {"Bernard", false, 8, 5, 7, 3, 3, 7, 8, 0, 0},     {"Charles", false, 7, 4, 6, 4, 4, 5, 5, 511, 0},
-    {"Claire", true, 9, 6, 9, -2, 2, 7, 8, 0, 0},      {"David", false, 5, 2, 5, 5, 6, 7, 8, 0, 0},
-    {"Emma", true, 6, 2, 6, 1, 5, 7, 8, 0, 0},         {"Henri", false, 8, 6, 6, -5, 1, 7, 8, 0, 0},
-    {"Julie", true, 3, 1, 2, 0, 9, 7, 8, 0, 0},        {"Karim", false, 6, 3, 4, 4, 8, 7, 8, 0, 0},
-    {"Laura", true, 7, 4, 7, -1, 4, 7, 8, 0, 0},       {"Marc", false, 9, 7, 8, 2, 2, 7, 8, 0, 0},
-    {"Nadia", true, 8, 4, 8, 0, 5, 7, 8, 0, 0},        {"Paul", false, 5, 4, 3, -3, 3, 7, 8, 0, 0},
-    {"Rose", true, 6, 5, 5, -4, 2, 7, 8, 0, 0},        {"Simon", false, 10, 5, 7, 5, 3, 7, 8, 0, 0},
-    {"Suzanne", true, 10, 6, 9, 0, 1, 5, 5, 3056, 1000}, {"Tom", false, 10, 7, 10, -1, 0, 7, 8, 0, 0},
-    {"Victor", false, 7, 5, 9, -3, 2, 7, 8, 0, 0},     {"Zoé", true, 4, 2, 4, 3, 6, 7, 8, 0, 0},
+    {"Alex", false, 4, 1, 3, 2, 7, 7, 8, 0, 0, 0},
+    {"Anne", true, 7, 3, 8, -4, 2, 5, 5, 502, 0, 8597},
+    {"Bernard", false, 8, 5, 7, 3, 3, 7, 8, 0, 0, 0},
+    {"Charles", false, 7, 4, 6, 4, 4, 5, 5, 511, 0, 8442},
+    {"Claire", true, 9, 6, 9, -2, 2, 7, 8, 0, 0, 0},
+    {"David", false, 5, 2, 5, 5, 6, 7, 8, 0, 0, 0},
+    {"Emma", true, 6, 2, 6, 1, 5, 7, 8, 0, 0, 0},
+    {"Henri", false, 8, 6, 6, -5, 1, 7, 8, 0, 0, 0},
+    {"Julie", true, 3, 1, 2, 0, 9, 7, 8, 0, 0, 0},
+    {"Karim", false, 6, 3, 4, 4, 8, 7, 8, 0, 0, 0},
+    {"Laura", true, 7, 4, 7, -1, 4, 7, 8, 0, 0, 0},
+    {"Marc", false, 9, 7, 8, 2, 2, 7, 8, 0, 0, 0},
+    {"Nadia", true, 8, 4, 8, 0, 5, 7, 8, 0, 0, 0},
+    {"Paul", false, 5, 4, 3, -3, 3, 7, 8, 0, 0, 0},
+    {"Rose", true, 6, 5, 5, -4, 2, 7, 8, 0, 0, 0},
+    {"Simon", false, 10, 5, 7, 5, 3, 7, 8, 0, 0, 0},
+    {"Suzanne", true, 10, 6, 9, 0, 1, 5, 5, 3056, 1000, 41440},
+    {"Tom", false, 10, 7, 10, -1, 0, 7, 8, 0, 0, 0},
+    {"Victor", false, 7, 5, 9, -3, 2, 7, 8, 0, 0, 0},
+    {"Zoé", true, 4, 2, 4, 3, 6, 7, 8, 0, 0, 0},
 };
+
+// La valeur d'une position jamais tirée d'un côté ni de l'autre : celle d'une position inconnue.
+constexpr int32_t ValeurNeutre = 500;
+
+// Ramène la mémoire du joueur chargé à cible positions en retirant des positions neutres, les
+// plus profondes d'abord (une partie les retrouve le moins), à profondeur égale dans l'ordre
+// des clés. Faux quand l'entraînement en a appris trop peu ou a trop peu de neutres.
+bool GarderPositions(int32_t cible, int32_t& neutres) {
+    std::vector<std::string> candidates;
+    for (const auto& table : Personnage.Hash)
+        for (const auto& [cle, valeur] : table)
+            if (valeur == ValeurNeutre) candidates.emplace_back(cle);
+    neutres = static_cast<int32_t>(candidates.size());
+    const int32_t surplus = NombreEtats() - cible;
+    if (surplus < 0 || surplus > neutres) return false;
+    std::sort(candidates.begin(), candidates.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
+    candidates.resize(static_cast<size_t>(surplus));
+    std::sort(candidates.begin(), candidates.end());
+    // Chaque table est refaite sans ses positions retirées, dans son ordre de parcours.
+    for (auto& table : Personnage.Hash) {
+        std::vector<std::pair<std::string, int32_t>> gardees;
+        for (const auto& [cle, valeur] : table)
+            if (!std::binary_search(candidates.begin(), candidates.end(), cle))
+                gardees.emplace_back(std::string(cle), valeur);
+        table.clear();
+        for (const auto& [cle, valeur] : gardees)
+            table.Ecrire(cle, valeur);
+    }
+    return NombreEtats() == cible;
+}
 
 // Visage composé : fond de la couleur du pixel (1, 1), portrait centré, ovale inscrit
 // dans (1, 1)–(144, 179) cerné de noir, rouge pur tout autour (transparent à l'affichage).
@@ -106,8 +158,10 @@ bool EcrireZip(const std::string& cible, const std::vector<std::pair<std::string
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 2) {
-        std::fprintf(stderr, "Usage : alvane-joueurs DOSSIER_RESSOURCES\n");
+    const bool verifier = argc == 3 && std::string(argv[2]) == "verifier";
+    if (argc < 2 || (argc > 2 && !verifier)) {
+        std::fprintf(stderr, "Usage : alvane-joueurs DOSSIER_RESSOURCES [verifier]\n"
+                             "(verifier : refait les joueurs à part et les compare à DOSSIER/joueurs/Joueurs.zip)\n");
         return 1;
     }
     const fs::path ressources = argv[1];
@@ -116,8 +170,23 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "bande des visages introuvable\n");
         return 1;
     }
-    const fs::path travail = fs::temp_directory_path() / "alvane-joueurs-fournis";
-    fs::remove_all(travail);
+    // Une clé fixe pour les tables : leur ordre de parcours, celui d'Etats.kv, ne change plus.
+    DefinirGraineMemoire(0x416c76616e65ull, 0x4a6f7565757273ull);
+    // Un dossier de travail à soi : deux fabrications peuvent tourner ensemble.
+    std::string modele = (fs::temp_directory_path() / "alvane-joueurs-XXXXXX").string();
+    if (!mkdtemp(modele.data())) {
+        std::fprintf(stderr, "dossier de travail impossible à créer\n");
+        return 1;
+    }
+    // Effacé à la sortie, erreur ou non.
+    const struct TDossierTravail {
+        fs::path Chemin;
+        ~TDossierTravail() {
+            std::error_code e;
+            fs::remove_all(Chemin, e);
+        }
+    } dossierTravail{modele};
+    const fs::path& travail = dossierTravail.Chemin;
     fs::create_directories(travail / "kvj");
     const std::string joueurKv = (travail / NomFichierJoueur).string(), etatsKv = (travail / NomFichierEtats).string(),
                       visageBmp = (travail / NomFichierVisage).string();
@@ -144,6 +213,14 @@ int main(int argc, char* argv[]) {
         } else {
             InitialiserPersonnage(j.Nom, IdJoueur(rang), j.CE, j.CA, 0, 0, caractere);
         }
+        // Les positions apprises de la table, ni plus ni moins.
+        const int32_t apprises = NombreEtats();
+        int32_t neutres = 0;
+        if (!GarderPositions(j.Positions, neutres)) {
+            std::fprintf(stderr, "%s : %d positions apprises dont %d neutres, %d attendues\n", j.Nom, apprises,
+                         neutres, j.Positions);
+            return 1;
+        }
         // Joueur.kv et Etats.kv par le jeu lui-même.
         if (!EnregistrerPersonnage(joueurKv, etatsKv)) {
             std::fprintf(stderr, "%s : écriture impossible\n", j.Nom);
@@ -153,8 +230,6 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "%s : visage impossible à écrire\n", j.Nom);
             return 1;
         }
-        size_t positions = 0;
-        for (const auto& table : Personnage.Hash) positions += table.size();
         // Les trois fichiers datés d'une date fixe, rangés dans Nom.kvj.
         for (const std::string& f : {joueurKv, etatsKv, visageBmp}) FixerDateFichier(f, dateMembres);
         const std::string kvj = (travail / "kvj" / (std::string(j.Nom) + ExtensionJoueur)).string();
@@ -167,17 +242,29 @@ int main(int argc, char* argv[]) {
         if (!octets) return 1;
         archives.emplace_back(std::string(j.Nom) + ExtensionJoueur, *octets);
         double secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-        std::printf("%-8s %6d positions apprises  (%.1f s)\n", j.Nom, static_cast<int>(positions), secondes);
+        std::printf("%-8s %6d positions apprises, %6d gardées  (%.1f s)\n", j.Nom, apprises, NombreEtats(),
+                    secondes);
         ViderMemoire();
     }
-    // Les archives des joueurs vont dans le ZIP des ressources.
-    fs::create_directories(ressources / "joueurs");
-    const std::string zip = (ressources / "joueurs" / "Joueurs.zip").string();
+    // Les archives des joueurs vont dans le ZIP des ressources (à part pour une vérification).
+    const std::string porte = (ressources / "joueurs" / "Joueurs.zip").string();
+    const std::string zip = verifier ? (travail / "Joueurs.zip").string() : porte;
+    if (!verifier) fs::create_directories(ressources / "joueurs");
     if (!EcrireZip(zip, archives)) {
         std::fprintf(stderr, "écriture de %s impossible\n", zip.c_str());
         return 1;
     }
-    fs::remove_all(travail);
+    if (verifier) {
+        const auto refait = LireFichierEntier(zip, size_t{64} << 20);
+        const auto actuel = LireFichierEntier(porte, size_t{64} << 20);
+        if (!refait || !actuel || *refait != *actuel) {
+            std::fprintf(stderr, "%s n'est pas ce que le générateur fabrique (cible regenerer_joueurs)\n",
+                         porte.c_str());
+            return 1;
+        }
+        std::printf("%s : identique\n", porte.c_str());
+        return 0;
+    }
     std::printf("%zu joueurs dans %s\n", archives.size(), zip.c_str());
     return 0;
 }
