@@ -221,7 +221,8 @@ TEST(Manette, EtatsDesAxesEtDesBoutons) {
 
 TEST(Clavier, EtatPhysiqueDesTouchesEtApplicationInactive) {
     QWidget cible;
-    TEtatTouches::Instance();
+    // Les tests d'avant, dans le même programme, ont pu laisser des touches enfoncées.
+    TEtatTouches::Instance().Oublier();
     TDXInput entrees;
     entrees.Joystick.Interroger = [](uint32_t) { return std::optional<TPositionManette>(); };
     bool active = true;
