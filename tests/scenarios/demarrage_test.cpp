@@ -87,6 +87,22 @@ TEST_F(Scenario, SecondeInstancePendantUnMatchReduit) {
     ASSERT_FALSE(HasFailure());
     const TFenetreX plateau = LancerContreOrdinateur(menu);
     ASSERT_FALSE(HasFailure());
+    // Un pion de la personne dans la colonne 4 : le clic est repris tant que le plateau ne le
+    // prend pas (pendant l'annonce de la manche, ou le plateau pas encore à l'écran, il est perdu).
+    const auto jouerEn4 = [&] {
+        const int avant = HauteurColonneVue(LireGrille(Ecran().Capture(), plateau), 4);
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < fin) {
+            CliquerColonne(plateau, 4);
+            if (Attendre([&] { return HauteurColonneVue(LireGrille(Ecran().Capture(), plateau), 4) > avant; },
+                         std::chrono::seconds(2)))
+                return true;
+        }
+        return false;
+    };
+    VERIFIER(jouerEn4());
+    // La réponse de la machine posée : à la personne de jouer.
+    GrilleStable(plateau);
 
     VERIFIER(Reduire(Ecran(), plateau.Id));
     const auto plateauMontre = [&] {
@@ -98,8 +114,6 @@ TEST_F(Scenario, SecondeInstancePendantUnMatchReduit) {
     const pid_t seconde = alvane.Lancer();
     EXPECT_EQ(alvane.AttendreFin(seconde), 0);
     VERIFIER(Attendre(plateauMontre, std::chrono::seconds(10)));
-    // Le plateau répond : un pion tombe dans la colonne cliquée.
-    CliquerColonne(plateau, 4);
-    VERIFIER(Attendre([&] { return CompterPions(LireGrille(Ecran().Capture(), plateau)) >= 1; },
-                      std::chrono::seconds(10)));
+    // Le plateau répond de nouveau à la souris.
+    VERIFIER(jouerEn4());
 }

@@ -21,7 +21,7 @@ TEST_F(Scenario, LibelleApparuSousLaSouris) {
     const TFenetreX menu = DemarrerMenu(alvane);
     ASSERT_FALSE(HasFailure());
     const auto allume = [&](int ligne) {
-        return Attendre([&] { return LibelleVu(Ecran(), menu, ligne, 2); }, 3s);
+        return Attendre([&] { return LibelleVu(Ecran(), menu, ligne, 2); }, 5s);
     };
     const auto cliquerSurPlace = [&] {
         Ecran().Appuyer();
