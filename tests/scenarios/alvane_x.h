@@ -41,7 +41,8 @@ public:
     int AttendreFin(pid_t pid, std::chrono::milliseconds delai = std::chrono::seconds(20));
     bool Vivant(pid_t pid) const;
     // La fenêtre 1024×768 peinte la plus haute (menu ou plateau).
-    std::optional<TFenetreX> AttendreGrandeFenetre(std::chrono::milliseconds delai = std::chrono::seconds(30)) const;
+    // (Un premier démarrage sous les sanitiseurs, machine chargée, peut dépasser la demi-minute.)
+    std::optional<TFenetreX> AttendreGrandeFenetre(std::chrono::milliseconds delai = std::chrono::seconds(60)) const;
     // Capture sauvée dans le dossier du programme, sous un nom qui dit l'étape.
     QString Sauver(const QString& etape) const;
     // La sortie d'erreur de toutes les instances lancées.
