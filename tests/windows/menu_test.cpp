@@ -699,6 +699,14 @@ TEST_F(Menus, RetourDuProgrammeReduitSansRouvrirLesFenetres) {
 TEST_F(Menus, SecondeInstancePendantUnMatchReduit) {
     Creer();
     menu->AfficherPage(PageOrdinateur);
+    // La question de l'enregistrement ne vient que si la machine a déjà joué : « Non » si elle
+    // vient. La sonde meurt avec le test, sans attendre une question qui ne viendra pas.
+    QTimer question;
+    QObject::connect(&question, &QTimer::timeout, [] {
+        auto* i = dynamic_cast<TInformations*>(QApplication::activeModalWidget());
+        if (i && i->isVisible()) Cliquer(i, LigneCommande(PageInformations, CmdNon));
+    });
+    question.start(5);
     bool ramene = false;
     SurModal<TFiche>([&](TFiche& f) {
         // Le plateau réduit (le menu aussi) ; une seconde instance demande à voir le programme.
@@ -708,8 +716,6 @@ TEST_F(Menus, SecondeInstancePendantUnMatchReduit) {
         ramene = !f.isMinimized() && !menu->isMinimized() && QTest::qWaitForWindowActive(&f);
         SurModal<TMenuParchemin>(
             [](TMenuParchemin& p) { Cliquer(&p, LigneCommande(PageParchemin, CmdRetourMenu)); });
-        SurModal<TInformations>(
-            [](TInformations& i) { Cliquer(&i, LigneCommande(PageInformations, CmdNon)); });
         QTest::keyClick(&f.DXDraw(), Qt::Key_Escape);
     });
     Cliquer(menu, 36); // « Jouer »
