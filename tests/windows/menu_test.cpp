@@ -33,9 +33,12 @@
 
 namespace {
 
-// Agit sur la prochaine fenêtre modale de ce type, dès qu'elle est montrée.
+// Agit sur la prochaine fenêtre modale de ce type, dès qu'elle est montrée. Une sonde qui n'a
+// rien trouvé meurt avec son test (Menus::TearDown) : restée en vie, elle répondrait à la
+// fenêtre d'un test suivant.
 template <typename T> void SurModal(std::function<void(T&)> action) {
-    auto* sonde = new QTimer;
+    auto* sonde = new QTimer(qApp);
+    sonde->setObjectName(QStringLiteral("SurModal"));
     sonde->setInterval(5);
     QObject::connect(sonde, &QTimer::timeout, [sonde, action] {
         auto* w = dynamic_cast<T*>(QApplication::activeModalWidget());
@@ -96,6 +99,7 @@ protected:
     }
 
     void TearDown() override {
+        qDeleteAll(qApp->findChildren<QTimer*>(QStringLiteral("SurModal"), Qt::FindDirectChildrenOnly));
         if (fiche) fiche->close();
         programme.reset();
         SonCoupe = 0;
