@@ -33,12 +33,9 @@
 
 namespace {
 
-// Agit sur la prochaine fenêtre modale de ce type, dès qu'elle est montrée. Une sonde qui n'a
-// rien trouvé meurt avec son test (Menus::TearDown) : restée en vie, elle répondrait à la
-// fenêtre d'un test suivant.
+// Agit sur la prochaine fenêtre modale de ce type, dès qu'elle est montrée.
 template <typename T> void SurModal(std::function<void(T&)> action) {
-    auto* sonde = new QTimer(qApp);
-    sonde->setObjectName(QStringLiteral("SurModal"));
+    auto* sonde = new QTimer;
     sonde->setInterval(5);
     QObject::connect(sonde, &QTimer::timeout, [sonde, action] {
         auto* w = dynamic_cast<T*>(QApplication::activeModalWidget());
@@ -99,7 +96,6 @@ protected:
     }
 
     void TearDown() override {
-        qDeleteAll(qApp->findChildren<QTimer*>(QStringLiteral("SurModal"), Qt::FindDirectChildrenOnly));
         if (fiche) fiche->close();
         programme.reset();
         SonCoupe = 0;
