@@ -73,9 +73,10 @@ const TJoueurFourni Joueurs[] = {
 // La valeur d'une position jamais tirée d'un côté ni de l'autre : celle d'une position inconnue.
 constexpr int32_t ValeurNeutre = 500;
 
-// Ramène la mémoire du joueur chargé à cible positions en retirant des positions neutres, les
-// plus profondes d'abord (une partie les retrouve le moins), à profondeur égale dans l'ordre
-// des clés. Faux quand l'entraînement en a appris trop peu ou a trop peu de neutres.
+// Ramène la mémoire du joueur chargé à cible positions en retirant des positions neutres, celles
+// des clés les plus longues d'abord (des pions plus haut sur le plateau : une partie les retrouve
+// le moins), puis dans l'ordre des clés. Faux quand l'entraînement en a appris trop peu ou a trop
+// peu de neutres.
 bool GarderPositions(int32_t cible, int32_t& neutres) {
     std::vector<std::string> candidates;
     for (const auto& table : Personnage.Hash)
