@@ -18,6 +18,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <string_view>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -32,6 +33,13 @@ const QByteArray DemandeMontrer = "MONTRER\n";
 constexpr int AttenteConnexion = 1000; // ms : l'autre instance répond depuis sa boucle d'événements
 
 } // namespace
+
+bool PairDuMemeUtilisateur(qintptr descripteur) {
+    ucred pair{};
+    socklen_t taille = sizeof pair;
+    if (getsockopt(static_cast<int>(descripteur), SOL_SOCKET, SO_PEERCRED, &pair, &taille) != 0) return false;
+    return pair.uid == getuid();
+}
 
 QString NomServeurInstance(const std::string& dossierProgramme) {
     // Le chemin entier ferait un nom trop long pour un socket : son empreinte suffit.
@@ -77,6 +85,13 @@ bool TInstanceUnique::Prendre() {
     if (FServeur->listen(NomServeurInstance(FDossier))) {
         QObject::connect(FServeur.get(), &QLocalServer::newConnection, FServeur.get(), [this] {
             while (QLocalSocket* s = FServeur->nextPendingConnection()) {
+                // Un nom abstrait n'a pas les droits d'un fichier : tout compte de la machine peut
+                // s'y connecter ; seul le même utilisateur est écouté.
+                if (!PairDuMemeUtilisateur(s->socketDescriptor())) {
+                    s->abort();
+                    s->deleteLater();
+                    continue;
+                }
                 QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
                 QObject::connect(s, &QLocalSocket::readyRead, s, [this, s] {
                     // Une seule demande existe : se montrer ; le reste est ignoré.

@@ -14,7 +14,9 @@ TEST_F(Scenario, Demarrage) {
     const TFenetreX menu = DemarrerMenu(alvane);
     ASSERT_FALSE(HasFailure());
 
-    // Premier démarrage : les joueurs fournis et l'aide sont posés à côté du programme.
+    // Premier démarrage : les joueurs fournis et l'aide sont posés à côté du programme (l'aide
+    // après la première image, les réglages en dernier : eux parus, tout est écrit).
+    VERIFIER(Attendre([&] { return QFileInfo::exists(alvane.Chemin(QStringLiteral("Alvane.ini"))); }, std::chrono::seconds(20)));
     EXPECT_EQ(QDir(alvane.Chemin(QStringLiteral("Joueurs"))).entryList({QStringLiteral("*.kvj")}).size(), 20);
     EXPECT_TRUE(QFileInfo::exists(alvane.Chemin(QStringLiteral("Alvane.chm"))));
 

@@ -14,6 +14,11 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include "attente.h"
@@ -185,6 +190,46 @@ TEST(Demarrage, LaSecondeInstanceAppelleLaPremiereMemeDansUnDossierTemporairePro
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", ancien);
+}
+
+namespace {
+
+// Un processus à part, sous ce compte, demande à l'instance de se montrer par son nom abstrait.
+void DemanderDepuisLeCompte(const QString& nom, uid_t compte) {
+    const QByteArray octets = nom.toLocal8Bit();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (compte != getuid() && setuid(compte) != 0) _exit(2);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un adresse{};
+        adresse.sun_family = AF_UNIX;
+        std::memcpy(adresse.sun_path + 1, octets.constData(), static_cast<size_t>(octets.size()));
+        const auto taille = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + octets.size());
+        if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&adresse), taille) != 0) _exit(3);
+        const char demande[] = "MONTRER\n";
+        _exit(write(fd, demande, sizeof demande - 1) == sizeof demande - 1 ? 0 : 4);
+    }
+    int statut = 0;
+    waitpid(pid, &statut, 0);
+    EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << "compte " << compte;
+}
+
+} // namespace
+
+TEST(Demarrage, SeulLeMemeUtilisateurFaitMontrerLInstance) {
+    QTemporaryDir racine;
+    const std::string dossier = racine.path().toStdString() + "/";
+    TInstanceUnique instance(dossier);
+    ASSERT_TRUE(instance.Prendre());
+    int appels = 0;
+    instance.OnMontrer = [&] { ++appels; };
+    DemanderDepuisLeCompte(NomServeurInstance(dossier), getuid());
+    EXPECT_TRUE(Attendre([&] { return appels == 1; }, 5000));
+    // Un autre compte de la machine (nobody) est refusé.
+    if (getuid() != 0) GTEST_SKIP() << "changer de compte demande root";
+    DemanderDepuisLeCompte(NomServeurInstance(dossier), 65534);
+    Attendre([&] { return appels > 1; }, 500);
+    EXPECT_EQ(appels, 1);
 }
 
 TEST(Demarrage, PremierDemarrageSecondeInstanceEtArretParSignal) {
