@@ -195,7 +195,9 @@ void TPanneauxChat::LeMessageChange() {
 
 bool TPanneauxChat::eventFilter(QObject* objet, QEvent* evenement) {
     if (objet == &FFiche) {
-        if (evenement->type() == QEvent::Hide) Cacher();
+        // Le plateau réduit reçoit aussi un « Hide », venu du système : la discussion reste,
+        // et revient avec lui.
+        if (evenement->type() == QEvent::Hide && !evenement->spontaneous()) Cacher();
         return false;
     }
     if (objet == FMessage && (evenement->type() == QEvent::MouseButtonPress ||

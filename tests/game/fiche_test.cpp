@@ -534,6 +534,23 @@ TEST_F(Fiche, LesClicsSurLaLigneDeLaDiscussionAgissentCommeSurLaFenetre) {
     f.close();
 }
 
+// Réduit puis rendu pendant un match en réseau, le plateau garde sa discussion ; refermé, il l'emporte.
+TEST_F(Fiche, LaDiscussionRevientAvecLePlateauReduit) {
+    TFiche f;
+    auto* chat = new TPanneauxChat(f);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    PartieADeux(f, Jaune);
+    Match.Reseau = PosteHote;
+    chat->Demarrer(PosteHote, Jaune);
+    ASSERT_TRUE(chat->LeMessage().isVisible());
+    f.showMinimized();
+    f.showNormal();
+    EXPECT_TRUE(chat->LeMessage().isVisible());
+    f.hide();
+    EXPECT_TRUE(chat->LeMessage().isHidden());
+}
+
 // La touche Windows (Super, ou Meta comme Qt la rend sous X11) et la touche Menu sur le plateau
 // réduisent tout le programme : le plateau et le menu principal resté dessous, pas le plateau seul.
 // Sans manche finie, elles ne demandent pas non plus la suivante.
