@@ -136,6 +136,8 @@ TChoixVisage::TChoixVisage(QWidget* parent) : QDialog(parent) {
 
 void TChoixVisage::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    // Rendue après avoir été réduite, la fenêtre reste où elle était et garde son focus.
+    if (e->spontaneous()) return;
     // Centrée sur la zone de travail de l'écran de la fenêtre active.
     const QWidget* active = QApplication::activeWindow() ? QApplication::activeWindow() : parentWidget();
     QScreen* ecran = active ? active->screen() : QGuiApplication::primaryScreen();

@@ -489,6 +489,17 @@ TEST_F(FenetresJoueurs, CompositionDuVisage) {
               ComposerVisage(&portrait));
 }
 
+TEST_F(FenetresJoueurs, ChoixDuVisageRenduApresReductionResteEnPlace) {
+    TChoixVisage choix;
+    choix.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&choix));
+    choix.move(10, 10);
+    const QPoint place = choix.pos();
+    choix.showMinimized();
+    choix.showNormal();
+    EXPECT_EQ(choix.pos(), place);
+}
+
 TEST_F(FenetresJoueurs, ChoixDuVisage) {
     TChoixVisage choix;
     ASSERT_EQ(choix.Visages.size(), 20u);
