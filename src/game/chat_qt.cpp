@@ -11,6 +11,7 @@
 #include "game/fiche_qt.h"
 #include "game/partie.h"
 #include "kit/controles.h"
+#include "kit/entrees.h"
 #include "kit/police.h"
 #include "kit/selection_champ.h"
 #include "kit/son.h"
@@ -218,14 +219,14 @@ bool TPanneauxChat::eventFilter(QObject* objet, QEvent* evenement) {
             return true;
         case Qt::Key_Escape:
         case Qt::Key_F1:
-        case Qt::Key_Super_L:
-        case Qt::Key_Super_R:
-        case Qt::Key_Meta:
-        case Qt::Key_Menu:
-            // Le menu du jeu, l'aide, le bureau : les touches du plateau.
+            // Le menu du jeu, l'aide : les touches du plateau.
             QCoreApplication::sendEvent(&FFiche, e);
             return true;
         default:
+            if (ToucheSysteme(e->key())) {
+                QCoreApplication::sendEvent(&FFiche, e);
+                return true;
+            }
             // Les autres touches écrivent : elles ne lancent pas la manche suivante.
             return false;
         }

@@ -623,16 +623,13 @@ void TFiche::paintEvent(QPaintEvent*) {
 
 void TFiche::TraiterTouche(QKeyEvent* e) {
     Reveiller();
-    switch (e->key()) {
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Meta:
-    case Qt::Key_Menu:
-        // Sous X11, Qt rend la touche Windows comme Meta quand le clavier n'a pas de Meta à lui (le cas
-        // ordinaire). Le bureau traite lui-même sa touche système ; un Échap envoyé ici ouvrirait notre menu.
+    if (ToucheSysteme(e->key())) {
+        // Le bureau traite lui-même sa touche système ; un Échap envoyé ici ouvrirait notre menu.
         // Tout le programme se réduit : le menu principal, figé sous le plateau, ne reste pas seul.
         ReduireApplication();
-        break;
+        return;
+    }
+    switch (e->key()) {
     case Qt::Key_F1:
         if (OnAide) OnAide();
         break;

@@ -135,6 +135,11 @@ bool TEtatTouches::eventFilter(QObject* objet, QEvent* evenement) {
     return QObject::eventFilter(objet, evenement);
 }
 
+bool ToucheSysteme(int touche) {
+    return touche == Qt::Key_Super_L || touche == Qt::Key_Super_R || touche == Qt::Key_Meta ||
+           touche == Qt::Key_Menu;
+}
+
 void ReduireApplication() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->isWindow()) w->showMinimized();

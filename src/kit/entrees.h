@@ -60,6 +60,9 @@ private:
 
 // Réduit tout le programme : chacune de ses fenêtres montrées (la touche Windows ou Menu).
 void ReduireApplication();
+// La touche Windows ou Menu. Sous X11, Qt rend la touche Windows comme Meta quand le clavier n'a pas
+// de Meta à lui (le cas ordinaire).
+bool ToucheSysteme(int touche);
 
 class TDXKeyboard {
 public:

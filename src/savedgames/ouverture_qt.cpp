@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include "kit/boxlist.h"
+#include "kit/entrees.h"
 #include "kit/controles.h"
 #include "kit/fenetres_formees.h"
 #include "kit/police.h"
@@ -427,19 +428,18 @@ bool TOuverture::ToucheNom(QKeyEvent* e) {
 }
 
 void TOuverture::keyPressEvent(QKeyEvent* e) {
+    if (ToucheSysteme(e->key())) {
+        // Comme Échap, puis tout le programme se réduit.
+        done(ResultatOuvertureAnnuler);
+        ToucheCommune(e);
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_Escape:
         done(ResultatOuvertureAnnuler);
         return;
     case Qt::Key_F1:
         Aide();
-        return;
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Menu:
-        // Comme Échap, puis tout le programme se réduit.
-        done(ResultatOuvertureAnnuler);
-        ToucheCommune(e);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -462,8 +462,7 @@ void TOuverture::keyPressEvent(QKeyEvent* e) {
 bool TOuverture::eventFilter(QObject* objet, QEvent* evenement) {
     if (objet == FNom && evenement->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(evenement);
-        if (e->key() == Qt::Key_F1 || e->key() == Qt::Key_Super_L || e->key() == Qt::Key_Super_R ||
-            e->key() == Qt::Key_Menu) {
+        if (e->key() == Qt::Key_F1 || ToucheSysteme(e->key())) {
             keyPressEvent(e);
             return true;
         }

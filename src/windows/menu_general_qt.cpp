@@ -17,6 +17,7 @@
 #include "game/menu_jeu.h"
 #include "game/partie.h"
 #include "kit/controles.h"
+#include "kit/entrees.h"
 #include "kit/fenetres_formees.h"
 #include "kit/police.h"
 #include "kit/ressources.h"
@@ -751,13 +752,10 @@ bool TMenuGeneral::TraiterTouche(QKeyEvent* e) {
         }
         return true;
     }
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Menu:
-        showMinimized();
-        return true;
     default:
-        return false;
+        if (!ToucheSysteme(e->key())) return false;
+        ReduireApplication();
+        return true;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "game/partie.h"
 #include "kit/controles.h"
+#include "kit/entrees.h"
 #include "kit/fenetres_formees.h"
 #include "kit/police.h"
 #include "kit/ressources.h"
@@ -65,17 +66,10 @@ void TFenetreImage::Former() {
 }
 
 bool TFenetreImage::ToucheCommune(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Menu:
-        // La touche système réduit tout le programme.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->isWindow()) w->showMinimized();
-        return true;
-    default:
-        return false;
-    }
+    // La touche système réduit tout le programme.
+    if (!ToucheSysteme(e->key())) return false;
+    ReduireApplication();
+    return true;
 }
 
 // ---- Fenêtre d'informations ----

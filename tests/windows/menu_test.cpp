@@ -663,6 +663,32 @@ TEST_F(Menus, LibelleParuSousLaSourisImmobile) {
     EXPECT_TRUE(livretVu);
 }
 
+// La touche Windows (Meta, comme Qt la rend sous X11) ou Menu réduit tout le programme, depuis le
+// menu principal comme depuis une petite fenêtre ouverte devant lui.
+TEST_F(Menus, LaToucheSystemeReduitToutLeProgramme) {
+    Creer();
+    QWidget autre;
+    autre.show();
+    for (const Qt::Key touche : {Qt::Key_Meta, Qt::Key_Super_L, Qt::Key_Menu}) {
+        SCOPED_TRACE(touche);
+        menu->showNormal();
+        autre.showNormal();
+        QTest::keyClick(menu, touche);
+        EXPECT_TRUE(menu->isMinimized());
+        EXPECT_TRUE(autre.isMinimized());
+    }
+    menu->showNormal();
+    autre.showNormal();
+    bool reduits = false;
+    SurModal<TInformations>([&](TInformations& f) {
+        QTest::keyClick(&f, Qt::Key_Meta);
+        reduits = f.isMinimized() && menu->isMinimized();
+        f.done(0);
+    });
+    informations->Montrer(ModeInfoMessage);
+    EXPECT_TRUE(reduits);
+}
+
 TEST_F(Menus, RetourDuProgrammeReduitSansRouvrirLesFenetres) {
     Creer();
     // Les cinq secondes du livret continuent, sans repartir de zéro.
