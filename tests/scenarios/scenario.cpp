@@ -148,10 +148,15 @@ TFenetreX Scenario::AttendrePlateau(const TFenetreX& menu) {
                 [&](const TFenetreX& f) { return f.Cadre.size() == QSize(1024, 768) && f.Id != menu.Id; },
                 std::chrono::milliseconds(0));
             if (!plateau) return false;
-            // Le plateau s'est peint quand son cadre bleu (bord gauche de la surface, en
-            // (172, 145) et au-dessous) se voit là où le menu n'a que son fond brun.
-            const QRgb p = FEcran->Capture().pixel(plateau->Cadre.topLeft() + QPoint(182, 400));
-            return qBlue(p) > 150 && qRed(p) < 110;
+            // Le plateau s'est peint quand son bleu se voit entre les trous, en (650, 250) et en
+            // (558, 640), là où le menu n'a que son fond brun (son plateau décoratif, bleu lui aussi,
+            // s'arrête avant x = 540).
+            const QImage capture = FEcran->Capture();
+            const auto bleu = [&](QPoint p) {
+                const QRgb c = capture.pixel(plateau->Cadre.topLeft() + p);
+                return qBlue(c) > 150 && qRed(c) < 110;
+            };
+            return bleu({650, 250}) && bleu({558, 640});
         },
         std::chrono::seconds(30));
     if (!plateau) {
