@@ -645,6 +645,8 @@ TEST_F(PagesReseau, MatchParTCPAvecMessagesEtDeconnexions) {
         EXPECT_TRUE(chat.LeMessage().isVisible());
         EXPECT_EQ(chat.LeMessage().x(), 9);
         EXPECT_EQ(chat.ChatGauche().palette().color(QPalette::Text), QColor(216, 60, 2));
+        // Le plateau de l'invité ouvert : un message arrivé avant serait laissé de côté.
+        ASSERT_TRUE(Attendre([&] { return invite.Trouver("partie") >= 0; }, 5000)) << invite.Tout();
         chat.LeMessage().setText("Salut\tà 100%");
         QTest::keyClick(&chat.LeMessage(), Qt::Key_Return);
         EXPECT_TRUE(Attendre([&] { return invite.Trouver("message Salut\\tà 100%") >= 0; }, 5000)) << invite.Tout();
