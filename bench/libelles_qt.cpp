@@ -1,4 +1,4 @@
-// Coût des libellés des menus à l'ouverture : les 113 lignes de la table rendues en
+// Coût des libellés des menus à l'ouverture : toutes les lignes de la table rendues en
 // images (une ou trois chacune), puis la création des contrôles sur leurs fenêtres.
 #include <benchmark/benchmark.h>
 

@@ -81,6 +81,9 @@ void TControleurPartie::Initialiser(bool partieEnregistree) {
     Match.FinDeManche = Faux;
     if (MachineDoitJouer()) Match.Reflexion = 1;
     Match.Plateau = {};
+    // Une manche neuve, ou reprise d'un fichier, n'a encore aucun coup repris.
+    Match.MancheSansApprentissage = Faux;
+    FAvisSansLecon = false;
     Modifie();
     if (partieEnregistree) return;
     if (Match.ContreMachine && Match.ModeSeul == SeulContreVirtuel && OnMancheVirtuelle) OnMancheVirtuelle();
@@ -171,6 +174,11 @@ void TControleurPartie::Jouer() {
         return;
     }
     if (Match.Reflexion != 0 || !FHorloge.Actif() || FHorloge.Tag != 0) return;
+    if (FAvisSansLecon) {
+        FAvisSansLecon = false;
+        FAffichage.MessageVisible = false;
+        Modifie();
+    }
     FVue.JouerSon(SonsDescente[Random(3)]);
     if (Match.Reseau != HorsReseau && Match.Trait == CouleurLocale() && EnvoyerCoup) EnvoyerCoup(pion.Colonne);
     FDXTimer.DefinirIntervalle(IntervalleImageRapide);
@@ -210,10 +218,15 @@ void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
     if (OnPionPose) OnPionPose(colonne, Match.Trait);
     const bool contreVirtuel = Match.ContreMachine && Match.ModeSeul == SeulContreVirtuel;
     if (contreVirtuel && OnPionPoseVirtuel) OnPionPoseVirtuel(colonne);
+    // Une manche où un coup a été repris n'instruit pas le joueur virtuel et ne compte pas pour lui.
+    const bool apprend = contreVirtuel && !Match.MancheSansApprentissage;
+    if (CoupGagnant(colonne, Match.Plateau) || Match.NumeroPion >= NbPions)
+        for (int32_t c : {Jaune, Rouge})
+            FPointsAvantFin[static_cast<size_t>(c)] = Match.Joueurs[c].Points;
 
     if (CoupGagnant(colonne, Match.Plateau)) {
         // Gain.
-        if (contreVirtuel) {
+        if (apprend) {
             if (OnFinMancheVirtuelle) OnFinMancheVirtuelle(Match.Trait);
             Match.JoueurVirtuelModifie = Vrai;
         }
@@ -237,7 +250,7 @@ void TControleurPartie::Atterrir(int32_t colonne, int32_t ligne) {
         FDXTimer.DefinirIntervalle(IntervalleImage);
         if (Match.ContreMachine) Match.TourMachine = Match.TourMachine ? Faux : Vrai;
         Match.Trait = AutreCouleur(Match.Trait);
-        if (contreVirtuel) {
+        if (apprend) {
             if (OnFinMancheVirtuelle) OnFinMancheVirtuelle(0);
             Match.JoueurVirtuelModifie = Vrai;
         }
@@ -450,4 +463,113 @@ void TControleurPartie::ToucheNouvellePartie() {
 void TControleurPartie::DemanderMenu() {
     if (Match.Reflexion == 2) Match.DemandeMenu = Vrai;
     else FVue.OuvrirMenuParchemin();
+}
+
+int32_t TControleurPartie::PionsPoses() const {
+    const int32_t attendus = std::clamp(Match.FinDeManche ? Match.NumeroPion : Match.NumeroPion - 1, 0, NbPions);
+    // Seuls les pions arrivés sur le plateau se reprennent : un état du match qui en annonce plus
+    // qu'il n'en a posé n'en fait pas retirer d'autres.
+    int32_t poses = 0;
+    while (poses < attendus && DansJeu(Match.Pions[poses + 1].Colonne, Match.Pions[poses + 1].Ligne)) ++poses;
+    return poses;
+}
+
+int32_t TControleurPartie::PionsAAnnuler() const {
+    const int32_t poses = PionsPoses();
+    if (poses <= 0) return 0;
+    if (!Match.ContreMachine) return 1;
+    // Contre la machine, la personne (case gauche) retrouve la main : son dernier pion part, et la
+    // réponse de la machine posée après lui. Le seul premier pion de la machine ne se reprend pas.
+    if (CouleurPion(poses) == FAffichage.CouleurGauche) return 1;
+    return poses >= 2 ? 2 : 0;
+}
+
+TAnnulationCoup TControleurPartie::EtatAnnulation() const {
+    if (Match.Reseau != HorsReseau) return TAnnulationCoup::EnReseau;
+    // Le compteur d'une chute reste au-dessus de 0 une fois la manche finie, horloge arrêtée.
+    if (FHorloge.Tag > 0 && FHorloge.Actif()) return TAnnulationCoup::PendantChute;
+    if (Match.Reflexion == 2) return TAnnulationCoup::PendantCalcul;
+    if (PionsAAnnuler() == 0) return TAnnulationCoup::AucunCoup;
+    // Ce qu'a appris un joueur virtuel de la manche finie ne se défait pas.
+    const bool contreVirtuel = Match.ContreMachine && Match.ModeSeul == SeulContreVirtuel;
+    if (Match.FinDeManche && contreVirtuel && !Match.MancheSansApprentissage)
+        return TAnnulationCoup::MancheApprise;
+    return TAnnulationCoup::Possible;
+}
+
+bool TControleurPartie::AnnulerCoup() {
+    if (EtatAnnulation() != TAnnulationCoup::Possible) return false;
+    const int32_t poses = PionsPoses();
+    const int32_t reste = poses - PionsAAnnuler();
+    assert(reste >= 0 && reste < poses);
+    const bool finAnnulee = Match.FinDeManche != 0;
+    // Le clavier et la manette reprennent au-dessus de la colonne du pion repris de ce joueur.
+    const int32_t colonneReprise = Match.Pions[reste + 1].Colonne;
+
+    // Étape 1 : les pions repris quittent le plateau ; ceux qui restent perdent les marques d'un gain.
+    for (int32_t n = reste + 1; n <= poses; ++n) {
+        const TPion& pion = Match.Pions[n];
+        if (DansJeu(pion.Colonne, pion.Ligne)) Match.Plateau[pion.Colonne][pion.Ligne] = 0;
+    }
+    for (int32_t n = 1; n <= NbPions; ++n) {
+        TPion& pion = Match.Pions[n];
+        if (n > reste) pion = TPion{};
+        pion.Tag = 0;
+        pion.Image = CouleurPion(n);
+    }
+
+    // Étape 2 : la fin de manche défaite rend les points d'avant et arrête le clignotement.
+    if (finAnnulee) {
+        for (int32_t c : {Jaune, Rouge})
+            Match.Joueurs[c].Points = FPointsAvantFin[static_cast<size_t>(c)];
+        FDXTimer.Tag = 0;
+        FVue.ArreterSon(SonGagne);
+        Match.FinDeManche = Faux;
+        if (OnFinMancheAnnulee) OnFinMancheAnnulee();
+    }
+
+    // Étape 3 : le trait, la main de la personne, la machine qui n'a plus rien à jouer.
+    Match.NumeroPion = reste + 1;
+    Match.Trait = CouleurPion(Match.NumeroPion);
+    Match.TourMachine = (Match.ContreMachine && Match.Trait == FAffichage.CouleurDroite) ? Vrai : Faux;
+    Match.Reflexion = 0;
+    Match.DemandeMenu = Faux;
+    Match.InterruptionMachine = Faux;
+    Match.ColonneMachine = 0;
+    FHorlogeSimulation.DefinirActif(false);
+    Match.PartieModifiee = Vrai;
+
+    // Étape 4 : contre un joueur virtuel, ses positions de la manche refaites pion par pion (sa
+    // lecture d'un coup prend le haut de la colonne), et l'avis, une fois dans la manche.
+    if (Match.ContreMachine && Match.ModeSeul == SeulContreVirtuel) {
+        const TTableau plateau = Match.Plateau;
+        Match.Plateau = {};
+        if (OnMancheVirtuelle) OnMancheVirtuelle();
+        for (int32_t n = 1; n <= reste; ++n) {
+            const TPion& pion = Match.Pions[n];
+            Match.Plateau[pion.Colonne][pion.Ligne] = plateau[pion.Colonne][pion.Ligne];
+            if (OnPionPoseVirtuel) OnPionPoseVirtuel(pion.Colonne);
+        }
+        if (!Match.MancheSansApprentissage) {
+            Match.MancheSansApprentissage = Vrai;
+            FAffichage.Message = TexteMancheSansLecon + Match.Joueurs[FAffichage.CouleurDroite].Nom + ". ";
+            FAffichage.CouleurMessage = FAffichage.CouleurDroite;
+            FAffichage.MessageVisible = true;
+            FAvisSansLecon = true;
+        }
+    }
+
+    // Étape 5 : la personne qui a la main choisit de nouveau sa colonne.
+    FHorloge.DefinirIntervalle(IntervalleChoix);
+    FHorloge.Tag = 0;
+    FHorloge.DefinirActif(true);
+    FHorlogeTouches.Tag = 0;
+    FDXTimer.DefinirIntervalle(IntervalleImage);
+    FDXTimer.DefinirActif(true);
+    const bool souris = Match.Joueurs[Match.Trait].Device == DeviceSouris;
+    FVue.MontrerCurseur(souris);
+    Match.Pions[Match.NumeroPion].Visible = true;
+    PlacerPion(souris || colonneReprise == 0 ? FVue.ColonneSouris() : colonneReprise);
+    MettreAJourScores();
+    return true;
 }

@@ -8,6 +8,7 @@
 //   TControleurPartie c(vue, horloge, simulation, dxtimer, touches);
 //   c.NouveauJeu(false); c.Initialiser(false);
 //   ... c.HorlogeTimer() à chaque tic de l'horloge ...
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -75,6 +76,18 @@ inline const std::string TexteJaunesPrennent = " Les JAUNES prennent la main. ";
 inline const std::string TexteRougesPrennent = " Les ROUGES prennent la main. ";
 inline const std::string TexteRepriseJaunes = " Reprise : les JAUNES ont la main. ";
 inline const std::string TexteRepriseRouges = " Reprise : les ROUGES ont la main. ";
+// Dit une fois par manche, au premier coup repris contre un joueur virtuel (suivi de son nom).
+inline const std::string TexteMancheSansLecon = " Coup repris : cette manche n'apprendra rien à ";
+
+// Ce qui empêche de reprendre un coup (Possible quand rien ne l'empêche).
+enum class TAnnulationCoup {
+    Possible,
+    EnReseau,      // l'adversaire a vu le coup : il ne se reprend pas
+    PendantChute,  // un pion tombe
+    PendantCalcul, // la machine calcule son coup
+    AucunCoup,     // aucun pion de la personne dans la manche
+    MancheApprise, // la manche finie a déjà instruit le joueur virtuel
+};
 
 // Position d'un pion sur la surface du plateau.
 constexpr int32_t XPion(int32_t colonne) { return 91 * colonne - 61; }
@@ -99,6 +112,12 @@ public:
     void Jouer();
     void JouerCoupDistant(int32_t colonne);
     void MettreAJourScores();
+    // Reprendre un coup : contre la machine, sa réponse et le coup de la personne (la personne
+    // retrouve la main) ; à deux, le dernier pion. Jamais au-delà du début de la manche. Le
+    // plateau, les points de la manche, le trait et la main de la machine redeviennent ce qu'ils
+    // étaient ; une manche finie par ce coup reprend. Vrai quand des pions ont été retirés.
+    TAnnulationCoup EtatAnnulation() const;
+    bool AnnulerCoup();
     // Cache l'annonce du joueur qui a la main (une partie enregistrée reprend sans elle).
     void CacherAnnonce() {
         FAffichage.MessageVisible = false;
@@ -136,6 +155,8 @@ public:
     // Tout pion posé (couleur 1, 2) et toute fin de manche (gagnant, 0 plateau plein), quel que soit le mode.
     std::function<void(int32_t colonne, int32_t couleur)> OnPionPose;
     std::function<void(int32_t gagnant)> OnFinManche;
+    // Un coup repris a défait la fin de la manche annoncée par OnFinManche.
+    std::function<void()> OnFinMancheAnnulee;
     // Réseau.
     std::function<void(int32_t colonne)> EnvoyerCoup;
     std::function<void()> ProposerNouvellePartie;
@@ -153,6 +174,13 @@ private:
     void ArreterDescente();
     bool MachineDoitJouer() const { return Match.ContreMachine && Match.TourMachine; }
     void Modifie() { FVue.AffichageModifie(); }
+    // Pions posés dans la manche (le dernier d'une manche finie compris), chacun arrivé à sa ligne.
+    int32_t PionsPoses() const;
+    // Couleur du pion numéro n de la manche.
+    int32_t CouleurPion(int32_t n) const {
+        return n % 2 == 1 ? Match.CouleurDepart : AutreCouleur(Match.CouleurDepart);
+    }
+    int32_t PionsAAnnuler() const;
 
     IVueFiche& FVue;
     IMinuterie& FHorloge;
@@ -160,4 +188,8 @@ private:
     IMinuterie& FDXTimer;
     IMinuterie& FHorlogeTouches;
     TAffichageFiche FAffichage;
+    // Les points d'avant le dernier pion d'une manche finie, que sa reprise rend.
+    std::array<int32_t, 3> FPointsAvantFin{};
+    // Le message du plateau dit qu'une manche n'apprendra rien ; le prochain pion lâché l'efface.
+    bool FAvisSansLecon = false;
 };

@@ -636,6 +636,18 @@ void TFiche::TraiterTouche(QKeyEvent* e) {
     case Qt::Key_Escape:
         FControleur->DemanderMenu();
         break;
+    case Qt::Key_Backspace:
+        FControleur->AnnulerCoup();
+        break;
+    case Qt::Key_Control:
+        // Ctrl seule n'est que le début de Ctrl+Z : elle ne lance pas la manche suivante.
+        break;
+    case Qt::Key_Z:
+        if (e->modifiers() & Qt::ControlModifier) {
+            FControleur->AnnulerCoup();
+            break;
+        }
+        [[fallthrough]];
     default:
         // La touche qui lance la manche suivante y est dépensée : Entrée ou Espace encore enfoncée
         // à la première image ne lâche pas le premier pion.

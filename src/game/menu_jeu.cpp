@@ -104,6 +104,10 @@ void MenuLocal(TControleurPartie& c, IFenetresMenuJeu& f) {
         f.DesactiverHorloges(true);
         f.TerminerProgramme();
         break;
+    case CmdAnnulerCoup:
+        c.AnnulerCoup();
+        f.RestaurerCurseur();
+        break;
     default: // « Reprendre » et Échap
         if (Match.DemandeMenu) {
             // Le menu a coupé le calcul de la machine (la demande est restée levée) : elle recommence.

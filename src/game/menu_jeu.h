@@ -1,7 +1,7 @@
 #pragma once
 // Les actions du menu du jeu : ce que fait la fenêtre du plateau du choix fait dans le
 // parchemin (reprendre, manche suivante, enregistrer, ouvrir, retour au menu, quitter,
-// déconnexion), avec les deux questions posées avant de quitter un match. En local, le
+// déconnexion, annuler le coup), avec les deux questions posées avant de quitter un match. En local, le
 // match est gelé pendant que le menu est ouvert et reprend exactement où il en était.
 //
 //   TFenetresMenuJeu& f = ...;   // la fenêtre du plateau et les petites fenêtres

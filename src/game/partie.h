@@ -72,6 +72,8 @@ struct TMatch {
     int32_t CoupDistantEnAttente = 0;
     // Un match contre un joueur virtuel est en cours : son apprentissage devra être enregistré.
     int32_t MatchVirtuelEnCours = Faux;
+    // Un coup a été repris dans cette manche contre un joueur virtuel : elle ne lui apprend rien.
+    int32_t MancheSansApprentissage = Faux;
 };
 extern TMatch Match;
 

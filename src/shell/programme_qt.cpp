@@ -15,6 +15,8 @@
 #include "windows/menu_general_qt.h"
 #include "windows/pages_reseau_qt.h"
 #include "windows/petites_fenetres_qt.h"
+#include "windows/statistiques_qt.h"
+#include "network/identite_qt.h"
 
 TProgramme::TProgramme(const TOptionsProgramme& options) : FOptions(options) {
     CreerMenu(options);
@@ -44,6 +46,7 @@ TProgramme::~TProgramme() {
     // Les pages du réseau partent d'abord, pointeur remis à zéro avant leur destruction : elles
     // vident encore la file d'appels, et les crochets qui passent par FPagesReseau se taisent.
     FGerer.reset();
+    FFenetreStatistiques.reset();
     FPagesReseau.reset();
     FParties.reset();
 }
@@ -74,6 +77,9 @@ void TProgramme::Brancher(const TOptionsProgramme& options) {
     FFiche->OnAide = [this] { FMenu->Aide(); };
     FFiche->OnRafraichirCurseur = [this] { FMenu->AppliquerCurseur(); };
     FFiche->OnSonBascule = [this] { FMenu->SonBasculeSurPlateau(); };
+    FParchemin->AnnulationPossible = [this] {
+        return FFiche->Controleur().EtatAnnulation() == TAnnulationCoup::Possible;
+    };
     // La fenêtre d'informations parle du joueur virtuel choisi sur la page du menu.
     FInformations->JoueurCourant = [] { return JoueurVirtuelChoisi(); };
 
@@ -132,6 +138,28 @@ void TProgramme::Brancher(const TOptionsProgramme& options) {
         FGerer->exec();
     };
     FMenu->GestionVisible = [this] { return FGerer && FGerer->isVisible(); };
+
+    // Les statistiques : chaque manche finie est comptée, une fin de manche défaite par un coup
+    // repris est décomptée ; un fichier abîmé mis de côté est dit par un message.
+    FStatistiques = std::make_unique<TStatistiques>(CheminStatistiques(), DateDuJour);
+    FStatistiques->OnAbime = [this](const TFichierAbime& abime) {
+        FMenu->AfficherMessageDiffere(QString::fromStdString(MessageStatistiquesAbimees(abime)));
+    };
+    controleur.OnFinManche = [this, &controleur](int32_t gagnant) {
+        FAvantCompte = FStatistiques->Compter(IssuesManche(Match, gagnant, controleur.Affichage().CouleurGauche,
+                                                           controleur.CouleurLocale(), controleur.Difficulte,
+                                                           NomJoueurLocal()));
+    };
+    controleur.OnFinMancheAnnulee = [this] {
+        if (FAvantCompte) FStatistiques->Retablir(*FAvantCompte);
+        FAvantCompte.reset();
+    };
+    FMenu->OnStatistiques = [this] {
+        if (!FFenetreStatistiques) FFenetreStatistiques = std::make_unique<TFenetreStatistiques>(*FStatistiques, FMenu.get());
+        FFenetreStatistiques->exec();
+    };
+    // Un fichier abîmé se voit dès le démarrage plutôt qu'à la fin de la première manche.
+    FStatistiques->Lignes();
 }
 
 void TProgramme::RelierInstance(TInstanceUnique& instance) {

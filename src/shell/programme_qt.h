@@ -22,8 +22,11 @@
 // Chaque fenêtre appartient à TProgramme ; aucune ne détruit une autre. Toutes les connexions
 // entre fenêtres sont posées dans Brancher (programme_qt.cpp).
 #include <QImage>
+
+#include "game/statistiques.h"
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,7 @@ class TPartiesEcran;
 class TPagesReseau;
 class TGerer;
 class TInstanceUnique;
+class TFenetreStatistiques;
 
 // Ce que les tests et les outils changent au programme ; par défaut, le programme du joueur.
 struct TOptionsProgramme {
@@ -79,6 +83,7 @@ public:
     TLivret& Livret() { return (Completer(), *FLivret); }
     TPartiesEcran& Parties() { return (Completer(), *FParties); }
     TPagesReseau& PagesReseau() { return (Completer(), *FPagesReseau); }
+    TStatistiques& Statistiques() { return (Completer(), *FStatistiques); }
 
 private:
     // Premier temps : ce que la première image du menu montre (réglages, joueurs, le menu).
@@ -104,4 +109,9 @@ private:
     std::unique_ptr<TPagesReseau> FPagesReseau;
     // La gestion des joueurs virtuels, créée au premier usage et gardée.
     std::unique_ptr<TGerer> FGerer;
+    // Les statistiques : le fichier, ce que la dernière manche comptée a remplacé (qu'un coup
+    // repris rétablit), et leur fenêtre, créée au premier usage.
+    std::unique_ptr<TStatistiques> FStatistiques;
+    std::optional<TStatistiques::TAvant> FAvantCompte;
+    std::unique_ptr<TFenetreStatistiques> FFenetreStatistiques;
 };

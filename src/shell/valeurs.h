@@ -61,6 +61,8 @@ constexpr int32_t CmdAnnuler = -15;         // « Annuler » des questions de la
 constexpr int32_t CmdDeconnexion = -19;     // « Déconnexion » du menu du jeu
 constexpr int32_t CmdJoueursVirtuels = -20; // « Joueurs virtuels » de l'accueil
 constexpr int32_t CmdLienWeb = -24;         // l'adresse du site de l'auteur, sur l'accueil
+constexpr int32_t CmdAnnulerCoup = -26;     // « Annuler le coup » du menu du jeu
+constexpr int32_t CmdStatistiques = -27;    // « Statistiques » de l'accueil
 // Pages réseau.
 constexpr int32_t CmdStopperServeur = -17;          // « Stopper le serveur » (réseau local)
 constexpr int32_t CmdContacterServeur = -18;        // « Contacter le serveur » (réseau local)

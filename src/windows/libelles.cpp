@@ -104,21 +104,23 @@ const std::array<TListeLabel, NombreLibelles> ListeLibelles = {{
     {"Nouvelle partie", 8, 30, {0xFFFF00, 0xFFFF00, 0xFFFF00}, -1, 80, false, 0, StyleAucun, ""}, // 96
     {"Contre l'ordinateur", 8, 25, {0xFFFF00, 0xFFFF00, 0xFFFF00}, -1, 150, false, 0, StyleAucun, ""}, // 97
     {"Niveau de jeu", 8, 20, {0x00FFFF, 0x00FFFF, 0x00FFFF}, -2, 250, false, 0, StyleSouligne, ""}, // 98
-    {"Reprendre", 10, 18, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -1, 115, true, -4, StyleAucun, ""}, // 99
-    {"Nouvelle partie", 10, 18, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -1, 115, true, -6, StyleAucun, ""}, // 100
-    {"Déconnexion", 10, 18, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -1, 255, true, -19, StyleAucun, ""}, // 101
-    {"Ouvrir", 10, 18, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -1, 185, true, -3, StyleAucun, ""}, // 102
-    {"Enregistrer", 10, 18, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -1, 255, true, -5, StyleAucun, ""}, // 103
-    {"Retour au menu", 10, 18, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -1, 325, true, -2, StyleAucun, ""}, // 104
-    {"Quitter", 10, 18, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -1, 395, true, -1, StyleAucun, ""}, // 105
-    {"Jouer", 11, 12, {0xA8FFA8, 0x00FF00, 0xFFFFFF}, 80, 245, true, -13, StyleAucun, ""}, // 106
-    {"Sauver", 11, 12, {0xA8FFA8, 0x00FF00, 0xFFFFFF}, 80, 245, true, -5, StyleAucun, ""}, // 107
-    {"Annuler", 11, 12, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, 156, 245, true, -4, StyleAucun, ""}, // 108
-    {"Annuler", 12, 12, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, 230, 115, true, -4, StyleAucun, ""}, // 109
-    {"Oui", 12, 12, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, 60, 125, true, -8, StyleAucun, ""}, // 110
-    {"Non", 12, 12, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, 135, 125, true, -14, StyleAucun, ""}, // 111
-    {"OK", 12, 12, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, 150, 125, true, -9, StyleAucun, ""}, // 112
-    {"Annuler", 12, 12, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, 210, 125, true, -15, StyleAucun, ""}, // 113
+    {"Statistiques", 0, 22, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -2, 615, true, -27, StyleAucun, ""}, // 99
+    {"Reprendre", 10, 18, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -1, 115, true, -4, StyleAucun, ""}, // 100
+    {"Nouvelle partie", 10, 18, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -1, 115, true, -6, StyleAucun, ""}, // 101
+    {"Déconnexion", 10, 18, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -1, 255, true, -19, StyleAucun, ""}, // 102
+    {"Ouvrir", 10, 18, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -1, 185, true, -3, StyleAucun, ""}, // 103
+    {"Enregistrer", 10, 18, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -1, 255, true, -5, StyleAucun, ""}, // 104
+    {"Retour au menu", 10, 18, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -1, 325, true, -2, StyleAucun, ""}, // 105
+    {"Quitter", 10, 18, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -1, 395, true, -1, StyleAucun, ""}, // 106
+    {"Annuler le coup", 10, 18, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, -1, 465, true, -26, StyleAucun, ""}, // 107
+    {"Jouer", 11, 12, {0xA8FFA8, 0x00FF00, 0xFFFFFF}, 80, 245, true, -13, StyleAucun, ""}, // 108
+    {"Sauver", 11, 12, {0xA8FFA8, 0x00FF00, 0xFFFFFF}, 80, 245, true, -5, StyleAucun, ""}, // 109
+    {"Annuler", 11, 12, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, 156, 245, true, -4, StyleAucun, ""}, // 110
+    {"Annuler", 12, 12, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, 230, 115, true, -4, StyleAucun, ""}, // 111
+    {"Oui", 12, 12, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, 60, 125, true, -8, StyleAucun, ""}, // 112
+    {"Non", 12, 12, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, 135, 125, true, -14, StyleAucun, ""}, // 113
+    {"OK", 12, 12, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, 150, 125, true, -9, StyleAucun, ""}, // 114
+    {"Annuler", 12, 12, {0xFFFFAA, 0xFFFF00, 0xFFFFFF}, 210, 125, true, -15, StyleAucun, ""}, // 115
 }};
 // clang-format on
 
@@ -138,13 +140,13 @@ TProprietaireLibelle ProprietaireLibelle(int32_t page) {
 TPlageLibelles PlageLibelles(TProprietaireLibelle proprietaire) {
     switch (proprietaire) {
     case TProprietaireLibelle::MenuGeneral:
-        return {1, 98};
+        return {1, 99};
     case TProprietaireLibelle::MenuParchemin:
-        return {99, 105};
+        return {100, 107};
     case TProprietaireLibelle::Ouverture:
-        return {106, 108};
+        return {108, 110};
     case TProprietaireLibelle::Informations:
-        return {109, 113};
+        return {111, 115};
     }
     return {1, 0};
 }

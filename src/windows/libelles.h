@@ -35,7 +35,7 @@ struct TListeLabel {
     const char* Role;
 };
 
-constexpr int32_t NombreLibelles = 113;
+constexpr int32_t NombreLibelles = 115;
 // ListeLibelles[n − 1] est la ligne numéro n.
 extern const std::array<TListeLabel, NombreLibelles> ListeLibelles;
 

@@ -568,6 +568,9 @@ void TMenuGeneral::Commande(int32_t commande) {
         update();
         break;
     }
+    case CmdStatistiques:
+        if (OnStatistiques) OnStatistiques();
+        break;
     case CmdLienWeb: {
         const QUrl adresse(QString::fromLatin1(AdresseSiteAuteur));
         // Sans navigateur, le clic ne ferait rien : on dit pourquoi et où aller.

@@ -78,6 +78,8 @@ public:
     std::function<int32_t(int32_t mode)> OnOuverture;
     std::function<bool()> OnChargerPartieChoisie;
     std::function<void()> OnGestionJoueurs;
+    // « Statistiques » de l'accueil : la fenêtre des statistiques.
+    std::function<void()> OnStatistiques;
     std::function<void()> OnFermerCanal;
     std::function<void(int32_t page)> OnPageReseau;
     std::function<void(int32_t commande)> OnCommandeReseau;

@@ -247,9 +247,11 @@ int32_t TMenuParchemin::Montrer() {
 }
 
 void TMenuParchemin::Preparer() {
-    const auto libelles = LibellesParchemin(Match.FinDeManche != 0, Match.Reseau != HorsReseau);
-    for (size_t i = 0; i < libelles.size(); ++i)
-        PlacerLigne(this, 99 + static_cast<int32_t>(i), std::nullopt, libelles[i].Haut, libelles[i].Visible);
+    for (const TLibelleParchemin& l : LibellesParchemin(Match.FinDeManche != 0, Match.Reseau != HorsReseau))
+        PlacerLigne(this, LigneCommande(PageParchemin, l.Action), std::nullopt, l.Haut, l.Visible);
+    // « Annuler le coup » n'est offert que quand un coup peut être repris (jamais en réseau).
+    const bool annulation = Match.Reseau == HorsReseau && AnnulationPossible && AnnulationPossible();
+    PlacerLigne(this, LigneCommande(PageParchemin, CmdAnnulerCoup), std::nullopt, std::nullopt, annulation);
     QuitterLibelleSurvole();
 }
 

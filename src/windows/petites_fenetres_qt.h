@@ -98,6 +98,8 @@ public:
     int32_t Montrer();
     // Les libellés de l'état du match, sans montrer la fenêtre.
     void Preparer();
+    // Un coup peut être repris dans le match en cours (« Annuler le coup » se montre).
+    std::function<bool()> AnnulationPossible;
     void ActiverLibelle(TLabels& libelle) override;
 
 protected:

@@ -19,7 +19,6 @@ using namespace std::chrono_literals;
 namespace {
 
 // Lignes de la table des libellés propres à ces scénarios.
-constexpr int AnnulerChargement = 109;
 
 // Un joueur tel que son archive le garde.
 struct TJoueurFichier {
@@ -190,7 +189,7 @@ TEST_F(Scenario, ContreJoueurVirtuel) {
     VERIFIER(chargement.has_value());
     EXPECT_TRUE(menu.Cadre.contains(chargement->Cadre));
     VERIFIER(Attendre([&] { return HauteurTitre(Ecran().Capture(), *chargement) > 8; }, 5s));
-    EXPECT_TRUE(LibelleVu(Ecran(), *chargement, AnnulerChargement));
+    EXPECT_TRUE(LibelleVu(Ecran(), *chargement, Ligne::AnnulerChargement));
     const QRect animation(chargement->Cadre.topLeft() + QPoint(130, 80), QSize(100, 100));
     const QImage image = Ecran().Capture().copy(animation);
     VERIFIER(ZonePeinte(image, image.rect()));

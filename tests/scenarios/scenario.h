@@ -19,10 +19,11 @@ constexpr int CreerLocal = 11, RejoindreLocal = 12, CreerInternet = 13, Rejoindr
 constexpr int LancerServeur = 16, JouerServeur = 18, Contacter = 20;
 constexpr int CreerLaPartie = 22, JouerInternet = 24, RejoindreLaPartie = 26;
 constexpr int JouerDeuxJoueurs = 29, JouerVirtuel = 31, Facile = 35, JouerOrdinateur = 36, PrecedentOrdinateur = 37;
-constexpr int Reprendre = 99, NouvellePartieParchemin = 100, Deconnexion = 101, Ouvrir = 102,
-              Enregistrer = 103, RetourMenu = 104, QuitterParchemin = 105;
-constexpr int JouerOuverture = 106, SauverOuverture = 107, AnnulerOuverture = 108;
-constexpr int Oui = 110, Non = 111, OK = 112;
+constexpr int Statistiques = 99;
+constexpr int Reprendre = 100, NouvellePartieParchemin = 101, Deconnexion = 102, Ouvrir = 103,
+              Enregistrer = 104, RetourMenu = 105, QuitterParchemin = 106, AnnulerCoup = 107;
+constexpr int JouerOuverture = 108, SauverOuverture = 109, AnnulerOuverture = 110;
+constexpr int AnnulerChargement = 111, Oui = 112, Non = 113, OK = 114;
 } // namespace Ligne
 
 // Pixels remplis d'une barre de progression (le bleu de sélection) dans la zone.

@@ -83,7 +83,8 @@ protected:
 
 TEST_F(Libelles, CreationDesImagesSuperposees) {
     int32_t attendues = 0;
-    for (int32_t n = 1; n <= 98; ++n)
+    const TPlageLibelles menu = PlageLibelles(TProprietaireLibelle::MenuGeneral);
+    for (int32_t n = menu.Premier; n <= menu.Dernier; ++n)
         attendues += NombreImages(ListeLibelles[static_cast<size_t>(n - 1)]);
     int32_t creees = 0;
     for (TLabels* l : ListeLabels)

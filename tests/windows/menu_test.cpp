@@ -406,17 +406,17 @@ TEST_F(Menus, ModesDeLaFenetreDInformations) {
     informations->PartieChoisie = [] { return QStringLiteral("3. Revanche"); };
     informations->DefinirTitre(QStringLiteral("Partie enregistrée."));
     const TCas cas[] = {
-        {ModeInfoEnregistrerPartie, {{110, 60}, {111, 135}, {113, 210}}, "Enregistrer la partie ?"},
-        {ModeInfoMemoireJoueur, {{110, 60}, {111, 135}, {113, 210}}, "Sauvegarder la mémoire"},
-        {ModeInfoMessage, {{112, 150}}, "Partie enregistrée."},
-        {ModeInfoSuppressionPartie, {{110, 118}, {111, 201}}, "Supprimer la partie\n\"3. Revanche\" ?"},
+        {ModeInfoEnregistrerPartie, {{112, 60}, {113, 135}, {115, 210}}, "Enregistrer la partie ?"},
+        {ModeInfoMemoireJoueur, {{112, 60}, {113, 135}, {115, 210}}, "Sauvegarder la mémoire"},
+        {ModeInfoMessage, {{114, 150}}, "Partie enregistrée."},
+        {ModeInfoSuppressionPartie, {{112, 118}, {113, 201}}, "Supprimer la partie\n\"3. Revanche\" ?"},
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Mode);
         std::vector<std::pair<int32_t, int>> lignes;
         QString titre;
         SurModal<TInformations>([&](TInformations& f) {
-            lignes = LignesVisibles(&f, 109, 113);
+            lignes = LignesVisibles(&f, 111, 115);
             titre = f.Titre().text();
             QTest::keyClick(&f, Qt::Key_Escape);
         });
@@ -459,7 +459,7 @@ TEST_F(Menus, ChargementDUnJoueurVirtuel) {
     Match.MatchVirtuelEnCours = Vrai;
     std::vector<std::pair<int32_t, int>> lignes{{0, 0}};
     SurModal<TInformations>([&](TInformations& f) {
-        lignes = LignesVisibles(&f, 109, 113);
+        lignes = LignesVisibles(&f, 111, 115);
         QTest::keyClick(&f, Qt::Key_Escape);
     });
     EXPECT_EQ(informations->Montrer(ModeInfoChargement), CmdJouer);
@@ -475,9 +475,9 @@ TEST_F(Menus, MenuDuJeuSelonLEtatDuMatch) {
         std::vector<int32_t> Lignes; // lignes visibles de haut en bas
     };
     const TCas cas[] = {
-        {false, 0, {99, 102, 103, 104, 105}},
-        {true, 0, {100, 102, 103, 104, 105}},
-        {false, 1, {99, 103, 101, 105}},
+        {false, 0, {100, 103, 104, 105, 106}},
+        {true, 0, {101, 103, 104, 105, 106}},
+        {false, 1, {100, 104, 102, 106}},
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Lignes.front());
@@ -485,7 +485,7 @@ TEST_F(Menus, MenuDuJeuSelonLEtatDuMatch) {
         Match.Reseau = c.Reseau;
         std::vector<std::pair<int, int32_t>> parHaut;
         SurModal<TMenuParchemin>([&](TMenuParchemin& f) {
-            for (int32_t ligne = 99; ligne <= 105; ++ligne) {
+            for (int32_t ligne = 100; ligne <= 107; ++ligne) {
                 const auto images = ImagesLigne(&f, ligne);
                 if (images.front()->isVisibleTo(&f)) parHaut.emplace_back(images.front()->y(), ligne);
             }
