@@ -24,21 +24,25 @@ double Lisse(double a, double b, double x) {
 // `cadre` : le filet d'encre tracé sur la feuille, hors des zones où le programme écrit.
 QImage Feuille(int largeur, int hauteur, bool rouleauxVerticaux, int epaisseurRouleau, const QRectF& cadre,
                std::uint32_t graine) {
-    QImage dessin(largeur, hauteur, QImage::Format_ARGB32);
+    QImage dessin = ImageALEchelle(largeur, hauteur, QImage::Format_ARGB32);
     dessin.fill(Qt::transparent);
+    const int e = Echelle();
     // Le dessin se fait dans le repère « rouleaux en haut et en bas », puis on tourne.
     int L = rouleauxVerticaux ? largeur : hauteur;
     int H = rouleauxVerticaux ? hauteur : largeur;
     double marge = 10, haut = epaisseurRouleau * 0.55;
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < L; ++x) {
+    for (int py = 0; py < H * e; ++py) {
+        const double y = Logique(py);
+        for (int px = 0; px < L * e; ++px) {
+            const double x = Logique(px);
             // Bords latéraux irréguliers : usure lente + petites entailles.
             double usureG = 7 * Bruit(y / 37.0, 1.5, graine) + 5 * Bruit(y / 9.0, 3.5, graine + 1);
             double usureD = 7 * Bruit(y / 37.0, 7.5, graine) + 5 * Bruit(y / 9.0, 9.5, graine + 1);
             double dBord = std::min(x - (marge + usureG), (L - 1 - marge - usureD) - x);
             double dHaut = std::min(y - haut, H - 1 - haut - y);
-            if (dHaut < 0 || dBord < -1) continue;
-            double couverture = Lisse(-1, 1, dBord);
+            // Le bord déchiré se lisse sur un pixel de l'image de part et d'autre, à chaque échelle.
+            if (dHaut < 0 || dBord * e < -1) continue;
+            double couverture = Lisse(-1, 1, dBord * e);
             double tache = BruitFractal(x / 60.0, y / 60.0, 64, 4, graine + 7);
             double fibre = Bruit(x / 1.7, y / 23.0, graine + 9) - 0.5;
             // Plus clair au milieu, comme une feuille que la lumière touche.
@@ -58,9 +62,8 @@ QImage Feuille(int largeur, int hauteur, bool rouleauxVerticaux, int epaisseurRo
             // Ombre des rouleaux sur la feuille.
             c = Assombrir(c, 0.45 * (1 - Lisse(0, 14, dHaut)));
             int a = qRound(255 * couverture);
-            int px = rouleauxVerticaux ? x : y;
-            int py = rouleauxVerticaux ? y : x;
-            dessin.setPixel(px, py, qRgba(c.red(), c.green(), c.blue(), a));
+            dessin.setPixel(rouleauxVerticaux ? px : py, rouleauxVerticaux ? py : px,
+                            qRgba(c.red(), c.green(), c.blue(), a));
         }
     }
     QImage premul = dessin.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -274,12 +277,12 @@ QImage Patienter() {
 }
 
 QImage ListeFond() {
-    QImage image(160, 136, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            double v = BruitFractal(x / 24.0, y / 24.0, 16, 3, 41);
+    QImage image = ImageALEchelle(160, 136, QImage::Format_RGB32);
+    for (int py = 0; py < image.height(); ++py)
+        for (int px = 0; px < image.width(); ++px) {
+            double v = BruitFractal(Logique(px) / 24.0, Logique(py) / 24.0, 16, 3, 41);
             QColor c = Melange(QColor(40, 25, 15), QColor(66, 42, 24), v);
-            image.setPixel(x, y, c.rgb());
+            image.setPixel(px, py, c.rgb());
         }
     QPainter p(&image);
     Antialiase(p);

@@ -96,8 +96,28 @@ QColor Assombrir(const QColor& c, double p) {
     return Melange(c, b, p);
 }
 
+namespace {
+int g_echelle = 1;
+} // namespace
+
+int Echelle() { return g_echelle; }
+void DefinirEchelle(int echelle) { g_echelle = echelle; }
+
+QImage ImageALEchelle(int largeur, int hauteur, QImage::Format format) {
+    QImage image(largeur * g_echelle, hauteur * g_echelle, format);
+    image.setDevicePixelRatio(g_echelle);
+    return image;
+}
+
+QImage CopieLogique(const QImage& image, int x, int y, int largeur, int hauteur) {
+    const int e = qRound(image.devicePixelRatio());
+    QImage morceau = image.copy(x * e, y * e, largeur * e, hauteur * e);
+    morceau.setDevicePixelRatio(e);
+    return morceau;
+}
+
 QImage NouvelleImage(int largeur, int hauteur) {
-    QImage image(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
+    QImage image = ImageALEchelle(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
@@ -111,6 +131,7 @@ void Antialiase(QPainter& p) {
 QImage AvecCle(const QImage& dessin, QRgb cle, const QColor& fondDeBord, int seuilAlpha) {
     QImage source = dessin.convertToFormat(QImage::Format_ARGB32);
     QImage resultat(source.size(), QImage::Format_RGB32);
+    resultat.setDevicePixelRatio(dessin.devicePixelRatio());
     for (int y = 0; y < source.height(); ++y) {
         const QRgb* ligne = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         QRgb* sortie = reinterpret_cast<QRgb*>(resultat.scanLine(y));
@@ -134,8 +155,9 @@ QImage AvecCle(const QImage& dessin, QRgb cle, const QColor& fondDeBord, int seu
     return resultat;
 }
 
-void TSortie::Image(const QString& nom, const QImage& image) {
+void TSortie::Image(const QString& nomImage, const QImage& image) {
     QDir().mkpath(Dossier + "/images");
+    const QString nom = image.devicePixelRatio() == 2 ? nomImage + "@2x" : nomImage;
     QString chemin = Dossier + "/images/" + nom + ".png";
     if (!image.save(chemin, "PNG", 9)) std::fprintf(stderr, "écriture impossible : %s\n", qPrintable(chemin));
     Ecrits << nom;
@@ -146,6 +168,14 @@ void TSortie::Icone(const QString& nom, const QImage& image) {
     const QString chemin = Dossier + "/icones/" + nom + ".png";
     if (!image.save(chemin, "PNG", 9)) std::fprintf(stderr, "écriture impossible : %s\n", qPrintable(chemin));
     Ecrits << "icones/" + nom;
+}
+
+void TSortie::IconeSvg(const QString& nom, const QByteArray& svg) {
+    QDir().mkpath(Dossier + "/icones");
+    QFile f(Dossier + "/icones/" + nom + ".svg");
+    if (!f.open(QIODevice::WriteOnly) || f.write(svg) != svg.size())
+        std::fprintf(stderr, "écriture impossible : %s\n", qPrintable(f.fileName()));
+    Ecrits << "icones/" + nom + ".svg";
 }
 
 void TSortie::Son(const QString& nom, const std::vector<float>& echantillons, int frequence) {
@@ -235,15 +265,19 @@ int Verifier(const QString& reference) {
     QTemporaryDir temporaire;
     if (!temporaire.isValid()) return 1;
     TSortie sortie{temporaire.path(), {}};
-    GenererPlateau(sortie);
-    GenererFenetres(sortie);
-    GenererIcones(sortie);
-    GenererVisages(sortie);
+    GenererImages(sortie);
     GenererSons(sortie);
-    GenererIconeApplication(sortie);
     const int tolerance = 2;
     int fautes = 0;
     for (const QString& nom : sortie.Ecrits) {
+        // Un SVG est du texte : il doit être le même, octet pour octet.
+        if (nom.endsWith(".svg")) {
+            if (Lire(sortie.Dossier + "/" + nom) != Lire(reference + "/" + nom)) {
+                std::printf("%s : diffère du générateur\n", qPrintable(nom));
+                ++fautes;
+            }
+            continue;
+        }
         QString image = (nom.startsWith("icones/") ? "/" : "/images/") + nom + ".png", son = "/sons/" + nom + ".wav";
         int ecart = QFile::exists(sortie.Dossier + image)
                         ? EcartImages(QImage(sortie.Dossier + image), QImage(reference + image))
@@ -255,7 +289,8 @@ int Verifier(const QString& reference) {
     }
     for (const QString sousDossier : {"images", "sons", "icones"})
         for (const QString& fichier : QDir(reference + "/" + sousDossier).entryList(QDir::Files))
-            if (!sortie.Ecrits.contains((sousDossier == "icones" ? "icones/" : "") + QFileInfo(fichier).completeBaseName())) {
+            if (!sortie.Ecrits.contains((sousDossier == "icones" ? "icones/" : "") +
+                                        (fichier.endsWith(".svg") ? fichier : QFileInfo(fichier).completeBaseName()))) {
                 std::printf("%s/%s : ne vient pas du générateur\n", qPrintable(sousDossier), qPrintable(fichier));
                 ++fautes;
             }
@@ -264,6 +299,20 @@ int Verifier(const QString& reference) {
 }
 
 } // namespace
+
+void GenererImages(TSortie& sortie) {
+    // Chaque image deux fois : à sa taille, puis deux fois plus fine pour les écrans denses.
+    for (int echelle : {1, 2}) {
+        DefinirEchelle(echelle);
+        GenererPlateau(sortie);
+        GenererFenetres(sortie);
+        GenererIcones(sortie);
+        GenererVisages(sortie);
+    }
+    DefinirEchelle(1);
+    // L'icône du bureau a ses propres tailles.
+    GenererIconeApplication(sortie);
+}
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -280,13 +329,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (partie == "verifier") return Verifier(sortie.Dossier);
-    if (partie.isEmpty() || partie == "images") {
-        GenererPlateau(sortie);
-        GenererFenetres(sortie);
-        GenererIcones(sortie);
-        GenererVisages(sortie);
-        GenererIconeApplication(sortie);
-    }
+    if (partie.isEmpty() || partie == "images") GenererImages(sortie);
     if (partie.isEmpty() || partie == "sons") GenererSons(sortie);
     std::printf("%lld fichiers écrits dans %s\n", static_cast<long long>(sortie.Ecrits.size()),
                 qPrintable(sortie.Dossier));

@@ -43,6 +43,22 @@ QColor Melange(const QColor& a, const QColor& b, double p);
 QColor Eclaircir(const QColor& c, double p);
 QColor Assombrir(const QColor& c, double p);
 
+// Échelle du dessin en cours : 1 pour les images du programme, 2 pour leur version des écrans
+// denses (NOM@2x.png, deux fois plus grande dans chaque sens). Les dessins se font en pixels
+// logiques : un QPainter sur une image de l'échelle (rapport de pixels e) travaille dans les
+// mêmes coordonnées à 1 et à 2 ; seules les boucles pixel par pixel passent par Logique.
+int Echelle();
+void DefinirEchelle(int echelle);
+// Image de largeur × hauteur pixels logiques à l'échelle en cours, non remplie.
+QImage ImageALEchelle(int largeur, int hauteur, QImage::Format format);
+// Le pixel i d'une image à l'échelle, en pixels logiques : son centre moins un demi-pixel,
+// soit i lui-même à l'échelle 1 (les calculs d'origine y sont retrouvés à l'identique).
+inline double Logique(int i) { return (i + 0.5) / Echelle() - 0.5; }
+// Le centre du pixel i, en coordonnées logiques continues (i + 0,5 à l'échelle 1).
+inline double CentreLogique(int i) { return (i + 0.5) / Echelle(); }
+// Un morceau d'une image à l'échelle, donné en pixels logiques ; il garde le rapport de pixels.
+QImage CopieLogique(const QImage& image, int x, int y, int largeur, int hauteur);
+// Image transparente de largeur × hauteur pixels logiques, à l'échelle en cours.
 QImage NouvelleImage(int largeur, int hauteur);
 void Antialiase(QPainter& p);
 
@@ -55,10 +71,13 @@ QImage AvecCle(const QImage& dessin, QRgb cle, const QColor& fondDeBord, int seu
 struct TSortie {
     QString Dossier;
     QStringList Ecrits;
+    // DOSSIER/images/NOM.png, ou NOM@2x.png pour une image de rapport de pixels 2.
     void Image(const QString& nom, const QImage& image);
     void Son(const QString& nom, const std::vector<float>& echantillons, int frequence);
     // Icône du bureau : DOSSIER/icones/NOM.png, tracée dans Ecrits comme "icones/NOM".
     void Icone(const QString& nom, const QImage& image);
+    // Icône vectorielle : DOSSIER/icones/NOM.svg, tracée comme "icones/NOM.svg".
+    void IconeSvg(const QString& nom, const QByteArray& svg);
 };
 
 // Police du programme, chargée depuis src/resources/police ; vide si absente.
@@ -72,6 +91,8 @@ void GenererIcones(TSortie& sortie);
 void GenererVisages(TSortie& sortie);
 void GenererSons(TSortie& sortie);
 void GenererIconeApplication(TSortie& sortie);
+// Toutes les images : celles du programme aux échelles 1 et 2, puis l'icône du bureau.
+void GenererImages(TSortie& sortie);
 void GenererScenes(const QString& dossier, const QString& cible);
 
 // Pions brillants partagés par le plateau, les fenêtres et les icônes.

@@ -186,11 +186,13 @@ double Lisse(double a, double b, double t) {
 // clair au centre où se tient le plateau, assombri vers les bords ; un filet gaufré à
 // froid suit le bord de la fenêtre. Pas de clou ni de motif sous les libellés.
 QImage Fond() {
-    QImage image(LargeurFond, HauteurFond, QImage::Format_RGB32);
+    QImage image = ImageALEchelle(LargeurFond, HauteurFond, QImage::Format_RGB32);
     const QColor sombre(30, 15, 10), moyen(86, 44, 26), clair(132, 78, 44);
-    for (int y = 0; y < HauteurFond; ++y) {
-        QRgb* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < LargeurFond; ++x) {
+    for (int py = 0; py < image.height(); ++py) {
+        const double y = Logique(py);
+        QRgb* ligne = reinterpret_cast<QRgb*>(image.scanLine(py));
+        for (int px = 0; px < image.width(); ++px) {
+            const double x = Logique(px);
             // Cellules de 128 px : 8 × 6 sur la fenêtre, tuile exacte.
             // Deux couches décalées d'une demi-cellule : les alignements du bruit s'effacent.
             const double marbre = 0.5 * (BruitTore(x / 128.0, y / 128.0, 8, 6, 4, 11) +
@@ -207,7 +209,7 @@ QImage Fond() {
             QColor c = f < 0.5 ? Melange(sombre, moyen, f / 0.5) : Melange(moyen, clair, (f - 0.5) / 0.5);
             // Les parties claires tirent vers le fauve, les sombres vers le bordeaux.
             c = Melange(c, QColor(96, 30, 24), 0.18 * (1 - marbre));
-            ligne[x] = c.rgb();
+            ligne[px] = c.rgb();
         }
     }
     // Filet gaufré à froid : un sillon sombre et son bord éclairé.
@@ -259,21 +261,24 @@ constexpr double RayonCadre = 14;
 const QRectF BordFacade(21, 8, 637, 588);
 
 QImage CadreSeul() {
-    QImage image(CadreL, CadreH, QImage::Format_ARGB32_Premultiplied);
+    QImage image = ImageALEchelle(CadreL, CadreH, QImage::Format_ARGB32_Premultiplied);
     // Lumière venue du haut à gauche, un peu de face.
     const double lx = -0.45, ly = -0.6, lz = 0.66;
-    for (int y = 0; y < CadreH; ++y) {
-        QRgb* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < CadreL; ++x) {
+    for (int py = 0; py < image.height(); ++py) {
+        const double y = CentreLogique(py);
+        QRgb* ligne = reinterpret_cast<QRgb*>(image.scanLine(py));
+        for (int px = 0; px < image.width(); ++px) {
+            const double x = CentreLogique(px);
             double nx, ny;
-            const double d = DistanceRectangle(x + 0.5, y + 0.5, BordCadre, RayonCadre, &nx, &ny);
-            const double couverture = std::clamp(0.5 - d, 0.0, 1.0);
+            const double d = DistanceRectangle(x, y, BordCadre, RayonCadre, &nx, &ny);
+            // Le bord se lisse sur un pixel de l'image, à chaque échelle.
+            const double couverture = std::clamp(0.5 - d * Echelle(), 0.0, 1.0);
             if (couverture <= 0) {
-                ligne[x] = 0;
+                ligne[px] = 0;
                 continue;
             }
             // Profil du jonc : demi-rond du bord du cadre au bord de la façade.
-            const double versFacade = std::max(0.0, DistanceRectangle(x + 0.5, y + 0.5, BordFacade, 1.0));
+            const double versFacade = std::max(0.0, DistanceRectangle(x, y, BordFacade, 1.0));
             const double t = std::clamp(-d / std::max(1e-6, -d + versFacade), 0.0, 1.0);
             const double pente = t < 1 ? std::cos(M_PI * t) * 1.25 : 0.0;
             double sx = nx * pente, sy = ny * pente, sz = 1.0;
@@ -289,7 +294,7 @@ QImage CadreSeul() {
             // Sillon où le jonc rejoint la façade.
             c = Melange(c, BleuSombre, 0.6 * Lisse(0.78, 1.0, t));
             const double a = couverture;
-            ligne[x] = qRgba(qRound(c.red() * a), qRound(c.green() * a), qRound(c.blue() * a), qRound(255 * a));
+            ligne[px] = qRgba(qRound(c.red() * a), qRound(c.green() * a), qRound(c.blue() * a), qRound(255 * a));
         }
     }
     return image;
@@ -299,17 +304,20 @@ QImage CadreSeul() {
 // fenêtre à sa place, avec son ombre portée vers le bas à droite. Ils se raccordent
 // donc au pixel près, entre eux et avec le fond qui les entoure.
 QImage CadreSurFond(const QImage& fond) {
-    QImage image = fond.copy(CadreX, CadreY, CadreL, CadreH).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage image =
+        CopieLogique(fond, CadreX, CadreY, CadreL, CadreH).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
-    QImage ombre(CadreL, CadreH, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < CadreH; ++y) {
-        QRgb* ligne = reinterpret_cast<QRgb*>(ombre.scanLine(y));
-        for (int x = 0; x < CadreL; ++x) {
-            const double d = DistanceRectangle(x + 0.5 - 2.5, y + 0.5 - 2.0, BordCadre, RayonCadre);
+    QImage ombre = ImageALEchelle(CadreL, CadreH, QImage::Format_ARGB32_Premultiplied);
+    for (int py = 0; py < ombre.height(); ++py) {
+        const double y = Logique(py);
+        QRgb* ligne = reinterpret_cast<QRgb*>(ombre.scanLine(py));
+        for (int px = 0; px < ombre.width(); ++px) {
+            const double x = Logique(px);
+            const double d = DistanceRectangle(CentreLogique(px) - 2.5, CentreLogique(py) - 2.0, BordCadre, RayonCadre);
             // Nulle au bord des montants : le fond de la fenêtre reprend sans marche.
             const double bord = Lisse(0.5, 3.5, CadreL - 0.5 - x) * Lisse(0.5, 2.5, CadreH - 0.5 - y);
             const double a = 0.62 * std::pow(1.0 - Lisse(-1.5, 4.0, d), 1.6) * bord;
-            ligne[x] = qRgba(0, 0, 0, qRound(255 * a));
+            ligne[px] = qRgba(0, 0, 0, qRound(255 * a));
         }
     }
     p.drawImage(0, 0, ombre);
@@ -323,8 +331,7 @@ QImage CadreSurFond(const QImage& fond) {
 QImage Tableau() {
     const int largeur = 520, hauteur = 476;
     // Le plateau entier à la taille du jeu, dans le repère des montants.
-    QImage plateau(CadreL, CadreH, QImage::Format_ARGB32_Premultiplied);
-    plateau.fill(Qt::transparent);
+    QImage plateau = NouvelleImage(CadreL, CadreH);
     {
         QPainter p(&plateau);
         Antialiase(p);
@@ -361,10 +368,10 @@ QImage Tableau() {
 // Aperçu d'une partie enregistrée : pions de 25 en x = 27c − 15, y = 181 − 29r.
 QImage Apercu() {
     const int largeur = 211, hauteur = 190;
-    QImage image(largeur, hauteur, QImage::Format_RGB32);
+    QImage image = ImageALEchelle(largeur, hauteur, QImage::Format_RGB32);
     QPainter p(&image);
     Antialiase(p);
-    p.fillRect(image.rect(), QColor(88, 58, 32));
+    p.fillRect(QRect(0, 0, largeur, hauteur), QColor(88, 58, 32));
     QLinearGradient g(0, 0, largeur, hauteur);
     g.setColorAt(0, Eclaircir(Bleu, 0.1));
     g.setColorAt(1, Assombrir(Bleu, 0.25));
@@ -398,10 +405,10 @@ void GenererPlateau(TSortie& sortie) {
     sortie.Image("JEUROUGE2", PionAvecCle(76, CouleurRouge, TLook::Gagnant2, 0xFFFFFFFF, bordPion));
     const QImage fond = Fond();
     const QImage cadre = CadreSurFond(fond);
-    sortie.Image("JEUGAUCHE", cadre.copy(0, 0, 24, CadreH));
-    sortie.Image("JEUDROITE", cadre.copy(CadreL - 24, 0, 24, CadreH));
-    sortie.Image("JEUHAUT", cadre.copy(24, 0, CadreL - 48, 11));
-    sortie.Image("JEUBAS", cadre.copy(24, CadreH - 11, CadreL - 48, 11));
+    sortie.Image("JEUGAUCHE", CopieLogique(cadre, 0, 0, 24, CadreH));
+    sortie.Image("JEUDROITE", CopieLogique(cadre, CadreL - 24, 0, 24, CadreH));
+    sortie.Image("JEUHAUT", CopieLogique(cadre, 24, 0, CadreL - 48, 11));
+    sortie.Image("JEUBAS", CopieLogique(cadre, 24, CadreH - 11, CadreL - 48, 11));
     sortie.Image("FOND", fond);
     sortie.Image("TABLEAU", Tableau());
     sortie.Image("JAUNE", PionAvecCle(60, CouleurJaune, TLook::Normal, CleVerte, BleuSombre));

@@ -574,7 +574,7 @@ void Lunettes(QPainter& p, const TVisage& v) {
 }
 
 QImage Portrait(const TVisage& v) {
-    QImage image(145, 180, QImage::Format_ARGB32_Premultiplied);
+    QImage image = ImageALEchelle(145, 180, QImage::Format_ARGB32_Premultiplied);
     image.fill(v.Fond);
     QPainter p(&image);
     Antialiase(p);
@@ -668,7 +668,7 @@ std::vector<TVisage> Visages() {
 
 void GenererVisages(TSortie& sortie) {
     std::vector<TVisage> liste = Visages();
-    QImage bande(145 * static_cast<int>(liste.size()), 180, QImage::Format_RGB32);
+    QImage bande = ImageALEchelle(145 * static_cast<int>(liste.size()), 180, QImage::Format_RGB32);
     QPainter p(&bande);
     for (size_t i = 0; i < liste.size(); ++i) p.drawImage(145 * static_cast<int>(i), 0, Portrait(liste[i]));
     p.end();
