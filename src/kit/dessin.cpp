@@ -34,6 +34,10 @@ void TDXCanvas::Release() {
     FPeintre.reset();
 }
 
+int TDXCanvas::Densite() const {
+    return FProprietaire.Densite();
+}
+
 void TDXSurface::Fill(const QColor& couleur) {
     FCanvas.Release();
     FOwner.AjusterTampon();
@@ -62,8 +66,11 @@ void TDXSurface::Fill(const QColor& couleur, const QRect& zone) {
     peintre.setCompositionMode(QPainter::CompositionMode_Source);
     if (mosaique.isNull() || mosaique.size() != FOwner.FBuffer.size() || mosaique.format() != FOwner.FBuffer.format())
         peintre.fillRect(zone, couleur);
-    else
-        peintre.drawImage(zone.topLeft(), mosaique, zone);
+    else {
+        // La zone source en pixels de la mosaïque ; le peintre la pose en pixels logiques.
+        const int d = FOwner.FDensite;
+        peintre.drawImage(zone.topLeft(), mosaique, QRect(zone.topLeft() * d, zone.size() * d));
+    }
     peintre.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -100,6 +107,8 @@ void TDXDraw::Flip(const QRect& zone) {
 
 void TDXDraw::DefinirFond(const QImage* fond, int32_t x, int32_t y) {
     FFond = fond;
+    FFondDense = QImage();
+    FFondDenseCherche = false;
     FFondX = x;
     FFondY = y;
     PreparerMosaique();
@@ -114,10 +123,14 @@ void TDXDraw::DefinirFacteur(double facteur) {
 bool TDXDraw::AjusterTampon() {
     // Un contrôle caché ne reçoit son changement de taille qu'en se montrant : le tampon suit la
     // taille dès qu'une image s'y prépare, sans quoi la première se dessinerait à l'ancienne taille.
+    // Sur un écran dense, deux pixels du tampon par pixel logique : les bords restent fins.
+    const int densite = DensiteImages(devicePixelRatioF());
     const QSize taille = TailleTampon(size(), FFacteur);
-    if (FBuffer.size() == taille) return false;
+    if (FBuffer.size() == taille * densite && FDensite == densite) return false;
     FSurface.Canvas().Release();
-    FBuffer = QImage(taille, QImage::Format_RGB32);
+    FDensite = densite;
+    FBuffer = QImage(taille * densite, QImage::Format_RGB32);
+    FBuffer.setDevicePixelRatio(densite);
     PreparerMosaique();
     return true;
 }
@@ -134,16 +147,28 @@ void TDXDraw::PreparerMosaique() {
         return;
     }
     FMosaique = QImage(FBuffer.size(), FBuffer.format());
+    FMosaique.setDevicePixelRatio(FDensite);
     QPainter peintre(&FMosaique);
-    const QSize carreau = FFond->size();
+    if (FDensite >= 2 && !FFondDenseCherche) {
+        // Décodé seulement pour un écran dense : ailleurs, il ne ferait que retarder le démarrage.
+        FFondDenseCherche = true;
+        FFondDense = ImageRessourceEcran(NomRessourceImage(*FFond), FDensite);
+        if (FFondDense.devicePixelRatio() < 2) FFondDense = QImage();
+    }
+    // Les carreaux se posent en pixels logiques : le fond fin a la taille logique du fond.
+    const QImage& fond = FDensite >= 2 && !FFondDense.isNull() ? FFondDense : *FFond;
+    if (fond.devicePixelRatio() < FDensite) peintre.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSize carreau = FFond->deviceIndependentSize().toSize();
+    const QSize logique = FBuffer.size() / FDensite;
     const QPoint origine = OrigineMosaique(carreau, FFondX, FFondY);
-    for (int y = origine.y(); y < FMosaique.height(); y += carreau.height())
-        for (int x = origine.x(); x < FMosaique.width(); x += carreau.width())
-            peintre.drawImage(x, y, *FFond);
+    for (int y = origine.y(); y < logique.height(); y += carreau.height())
+        for (int x = origine.x(); x < logique.width(); x += carreau.width())
+            peintre.drawImage(x, y, fond);
 }
 
 void TDXDraw::Presenter(QPainter& peintre) {
-    if (FBuffer.size() == size()) {
+    // Un tampon à la taille logique du contrôle se copie pixel pour pixel, dense ou non.
+    if (FBuffer.size() == size() * FDensite) {
         peintre.drawImage(0, 0, FBuffer);
     } else {
         peintre.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -195,9 +220,41 @@ void TDXDraw::keyPressEvent(QKeyEvent* e) {
 
 // --- Images ---------------------------------------------------------------------------------
 
+namespace {
+
+// L'image en 32 bits par pixel telle qu'elle se dessine. Clé de couleur exacte : les pixels de
+// la couleur clé deviennent entièrement transparents, les autres restent opaques, donc copiés
+// tels quels.
+QImage AvecCleTransparente(const QImage& image, bool transparent, QColor couleurTransparente) {
+    const QImage opaque = image.convertToFormat(QImage::Format_RGB32);
+    if (!transparent || opaque.isNull()) return opaque;
+    QImage cle = opaque.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRgb cleRgb = couleurTransparente.rgb() & 0xFFFFFF;
+    for (int y = 0; y < cle.height(); ++y) {
+        auto* ligne = reinterpret_cast<QRgb*>(cle.scanLine(y));
+        for (int x = 0; x < cle.width(); ++x)
+            if ((ligne[x] & 0xFFFFFF) == cleRgb) ligne[x] = 0;
+    }
+    return cle;
+}
+
+} // namespace
+
 void TPictureCollectionItem::Draw(TDXCanvas& canvas, int32_t x, int32_t y) const {
-    if (FADessiner.isNull()) return;
-    canvas.Peintre().drawImage(x, y, FADessiner);
+    const QImage& image = ImageADessiner(canvas.Densite());
+    if (image.isNull()) return;
+    canvas.Peintre().drawImage(x, y, image);
+}
+
+const QImage& TPictureCollectionItem::ImageADessiner(int densite) const {
+    if (densite < 2 || FNomRessource.isEmpty()) return FADessiner;
+    if (!FDenseCherchee) {
+        FDenseCherchee = true;
+        const QImage dense = ImageRessourceEcran(FNomRessource, densite);
+        if (dense.devicePixelRatio() == 2)
+            FADessinerDense = AvecCleTransparente(dense, FTransparent, FTransparentColor);
+    }
+    return FADessinerDense.isNull() ? FADessiner : FADessinerDense;
 }
 
 TPictureCollectionItem& TPictureCollection::AjouterImage(const QString& nom, const QImage& image,
@@ -207,20 +264,7 @@ TPictureCollectionItem& TPictureCollection::AjouterImage(const QString& nom, con
     item->FPicture = image.convertToFormat(QImage::Format_RGB32);
     item->FTransparent = transparent;
     item->FTransparentColor = couleurTransparente;
-    if (transparent && !item->FPicture.isNull()) {
-        // Clé de couleur exacte : les pixels de la couleur clé deviennent entièrement transparents,
-        // les autres restent opaques, donc copiés tels quels.
-        QImage cle = item->FPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QRgb cleRgb = couleurTransparente.rgb() & 0xFFFFFF;
-        for (int y = 0; y < cle.height(); ++y) {
-            auto* ligne = reinterpret_cast<QRgb*>(cle.scanLine(y));
-            for (int x = 0; x < cle.width(); ++x)
-                if ((ligne[x] & 0xFFFFFF) == cleRgb) ligne[x] = 0;
-        }
-        item->FADessiner = std::move(cle);
-    } else {
-        item->FADessiner = item->FPicture;
-    }
+    item->FADessiner = AvecCleTransparente(item->FPicture, transparent, couleurTransparente);
     FItems.push_back(std::move(item));
     return *FItems.back();
 }
@@ -230,7 +274,9 @@ TPictureCollectionItem& TPictureCollection::AjouterRessource(const QString& nom,
     const QImage image = ImageRessource(nomRessource);
     if (image.isNull())
         throw EErreurRessource(QStringLiteral("Image « %1 » introuvable").arg(nomRessource).toStdString());
-    return AjouterImage(nom, image, transparent, couleurTransparente);
+    TPictureCollectionItem& item = AjouterImage(nom, image, transparent, couleurTransparente);
+    item.FNomRessource = nomRessource;
+    return item;
 }
 
 int32_t TPictureCollection::IndexOf(const QString& nom) const {

@@ -3,7 +3,9 @@
 // des images nommées chargées depuis les ressources (TPictureCollection) et des
 // lutins dessinés par profondeur (TSpriteEngine). Une image se construit en
 // remplissant le tampon, en y dessinant les lutins visibles, puis en le
-// présentant d'une seule copie : rien ne clignote.
+// présentant d'une seule copie : rien ne clignote. Sur un écran dense (deux pixels de l'écran
+// ou plus par pixel logique), le tampon a deux pixels par pixel logique et les images y sont
+// posées dans leur version deux fois plus fine : tout se place toujours en pixels logiques.
 //
 //   surface.Surface().Fill(Qt::black);
 //   moteur.Draw();
@@ -36,6 +38,8 @@ public:
     QPainter& Peintre();
     void Release();
     bool Actif() const { return FPeintre != nullptr; }
+    // Pixels du tampon par pixel logique : 1, ou 2 sur un écran dense.
+    int Densite() const;
 
 private:
     TDXDraw& FProprietaire;
@@ -71,7 +75,10 @@ public:
 
     double Facteur() const { return FFacteur; }
     void DefinirFacteur(double facteur);
+    // Le tampon ; sur un écran dense, de rapport de pixels 2 (Densite) et deux fois plus grand
+    // dans chaque sens que sa taille logique.
     QImage& Buffer() { return FBuffer; }
+    int Densite() const { return FDensite; }
     TDXSurface& Surface() { return FSurface; }
     const QImage* Fond() const { return FFond; }
     int32_t FondX() const { return FFondX; }
@@ -102,7 +109,12 @@ private:
     QImage FBuffer;
     TDXSurface FSurface;
     double FFacteur = 1.0;
+    int FDensite = 1;
     const QImage* FFond = nullptr;
+    // Le même fond dans sa version deux fois plus fine, cherchée au premier tampon dense (nulle
+    // sans elle : un fond qui ne vient pas des ressources s'agrandit tel quel).
+    QImage FFondDense;
+    bool FFondDenseCherche = false;
     int32_t FFondX = 0;
     int32_t FFondY = 0;
     // Le fond déjà posé en mosaïque à la taille du tampon : Fill n'est plus qu'une copie.
@@ -124,16 +136,23 @@ public:
     int32_t Height() const { return FPicture.height(); }
     // L'image telle qu'elle se dessine : la couleur clé déjà transparente.
     const QImage& ImageADessiner() const { return FADessiner; }
+    // La même pour un tampon de cette densité : à 2, la version deux fois plus fine de la
+    // ressource quand elle existe (décodée au premier besoin), de rapport de pixels 2.
+    const QImage& ImageADessiner(int densite) const;
     // Copie à sa taille ; transparente, les pixels exactement de la couleur clé sont laissés.
+    // Sur un tampon dense, la version deux fois plus fine, à la même place logique.
     void Draw(TDXCanvas& canvas, int32_t x, int32_t y) const;
 
 private:
     friend class TPictureCollection;
     QString FName;
+    QString FNomRessource; // vide pour une image ajoutée déjà décodée
     QImage FPicture;   // 32 bits par pixel
     QImage FADessiner; // la même, la couleur clé rendue transparente une fois pour toutes
     bool FTransparent = false;
     QColor FTransparentColor;
+    mutable QImage FADessinerDense;
+    mutable bool FDenseCherchee = false;
 };
 
 class TPictureCollection {

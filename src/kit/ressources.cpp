@@ -11,9 +11,14 @@ namespace {
 
 QString CheminRessource(const QString& nom) { return QStringLiteral(":/") + nom.toUpper(); }
 
+// La clé du texte de l'image qui garde son nom : Qt le recopie avec les conversions de format.
+const QString CleNomRessource = QStringLiteral("Ressource");
+const QString SuffixeDense = QStringLiteral("@2X");
+
 QImage DecoderRessource(const QString& nom) {
     QImage image;
     image.loadFromData(RessourceBrute(nom));
+    if (!image.isNull()) image.setText(CleNomRessource, nom.toUpper());
     return image;
 }
 
@@ -43,6 +48,21 @@ QImage ImageRessource(const QString& nom) {
     }
     return prechargee.valid() ? prechargee.get() : DecoderRessource(nom);
 }
+
+int DensiteImages(qreal rapportPixels) { return rapportPixels >= 2 ? 2 : 1; }
+
+QImage ImageRessourceEcran(const QString& nom, qreal rapportPixels) {
+    QImage ordinaire = ImageRessource(nom);
+    if (DensiteImages(rapportPixels) < 2 || ordinaire.isNull()) return ordinaire;
+    QImage dense = DecoderRessource(nom + SuffixeDense);
+    // Une version d'une autre taille décalerait tout ce qui se place d'après l'image ordinaire.
+    if (dense.size() != ordinaire.size() * 2) return ordinaire;
+    dense.setText(CleNomRessource, nom.toUpper());
+    dense.setDevicePixelRatio(2);
+    return dense;
+}
+
+QString NomRessourceImage(const QImage& image) { return image.text(CleNomRessource); }
 
 void PrechargerImages(const QStringList& noms) {
     std::lock_guard verrou(VerrouPrecharge);

@@ -2,9 +2,12 @@
 // à la taille attendue, avec ses couleurs transparentes là où il faut et nulle part ailleurs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -20,6 +23,7 @@
 #include <sstream>
 #include <vector>
 
+#include "kit/dessin.h"
 #include "kit/ressources.h"
 #include "players/archive.h"
 #include "players/joueur.h"
@@ -405,6 +409,196 @@ TEST(Ressources, LeCurseurAnimeALaPointeEnHautAGauche) {
     }
     EXPECT_NE(vues[0], vues[1]);
     EXPECT_NE(vues[1], vues[2]);
+}
+
+// Chaque image a sa version deux fois plus fine : le double exact de sa taille, la même sorte de
+// transparence et les mêmes couleurs clés, et le même dessin (ramenée à la taille ordinaire, elle
+// s'en écarte peu, hors des bords à clé).
+TEST(Ressources, ChaqueImageASaVersionDeuxFoisPlusFine) {
+    for (const TCasImage& cas : Images) {
+        SCOPED_TRACE(cas.Nom);
+        const QString nom = QString::fromLatin1(cas.Nom);
+        ASSERT_TRUE(RessourceExiste(nom + "@2X"));
+        const QImage ordinaire = ImageRessource(nom).convertToFormat(QImage::Format_ARGB32);
+        const QImage fine = ImageRessource(nom + "@2X").convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(fine.size(), ordinaire.size() * 2);
+        EXPECT_EQ(ImageRessource(nom + "@2X").hasAlphaChannel(), ImageRessource(nom).hasAlphaChannel());
+        const bool cle = cas.Transparence == TTransparence::Cle || cas.Transparence == TTransparence::Trou;
+        if (cle) {
+            const int xs[] = {0, fine.width() - 1}, ys[] = {0, fine.height() - 1};
+            for (int x : xs)
+                for (int y : ys) EXPECT_EQ(Rgb(fine, x, y) == cas.Cle, Rgb(ordinaire, x / 2, y / 2) == cas.Cle);
+            EXPECT_EQ(Rgb(fine, fine.width() / 2, fine.height() / 2) == cas.Cle,
+                      Rgb(ordinaire, ordinaire.width() / 2, ordinaire.height() / 2) == cas.Cle);
+        }
+        // Couleurs pondérées par l'opacité : celle d'un pixel presque transparent ne compte presque pas.
+        const auto canaux = [](QRgb p) {
+            const double a = qAlpha(p) / 255.0;
+            return std::array<double, 4>{qRed(p) * a, qGreen(p) * a, qBlue(p) * a, double(qAlpha(p))};
+        };
+        double ecart = 0;
+        int compares = 0;
+        for (int y = 0; y < ordinaire.height(); ++y)
+            for (int x = 0; x < ordinaire.width(); ++x) {
+                const QRgb o = ordinaire.pixel(x, y);
+                if (cle && (o & 0xFFFFFF) == cas.Cle) continue;
+                std::array<double, 4> moyenne{};
+                bool bord = false;
+                for (int k = 0; k < 4; ++k) {
+                    const QRgb f = fine.pixel(2 * x + k % 2, 2 * y + k / 2);
+                    bord = bord || (cle && (f & 0xFFFFFF) == cas.Cle);
+                    for (int c = 0; c < 4; ++c) moyenne[c] += canaux(f)[c] / 4;
+                }
+                if (bord) continue;
+                for (int c = 0; c < 4; ++c) ecart += std::abs(moyenne[c] - canaux(o)[c]);
+                ++compares;
+            }
+        ASSERT_GT(compares, 0);
+        // Les traits calés sur les pixels de chaque échelle (les touches du clavier, à 20) s'écartent
+        // le plus ; une image décalée ou d'un autre dessin s'en écarte bien davantage.
+        EXPECT_LT(ecart / compares, 24.0) << "écart moyen";
+    }
+}
+
+// Pour un écran dense, la version fine se place comme l'ordinaire : même taille logique, même nom
+// de ressource ; à moins de deux pixels de l'écran par pixel logique, l'image ordinaire.
+TEST(Ressources, LImageDeLEcranDenseALaTailleLogiqueDeLOrdinaire) {
+    const QImage ordinaire = ImageRessource("JEUMOTIF");
+    const QImage fine = ImageRessourceEcran("jeuMotif", 2);
+    EXPECT_EQ(fine.devicePixelRatio(), 2);
+    EXPECT_EQ(fine.size(), QSize(182, 196));
+    EXPECT_EQ(fine.deviceIndependentSize(), QSizeF(ordinaire.size()));
+    EXPECT_EQ(fine, ImageRessource("JEUMOTIF@2X"));
+    EXPECT_EQ(ImageRessourceEcran("JEUMOTIF", 3).devicePixelRatio(), 2);
+    for (const qreal rapport : {1.0, 1.5}) {
+        SCOPED_TRACE(rapport);
+        const QImage image = ImageRessourceEcran("JEUMOTIF", rapport);
+        EXPECT_EQ(image.devicePixelRatio(), 1);
+        EXPECT_EQ(image, ordinaire);
+    }
+    EXPECT_TRUE(ImageRessourceEcran("JEUVIOLET", 2).isNull());
+    // Le nom suit l'image à travers les conversions de format, et manque aux autres images.
+    EXPECT_EQ(NomRessourceImage(ImageRessource("fond").convertToFormat(QImage::Format_ARGB32)), "FOND");
+    EXPECT_EQ(NomRessourceImage(fine), "JEUMOTIF");
+    EXPECT_TRUE(NomRessourceImage(QImage(4, 4, QImage::Format_RGB32)).isEmpty());
+}
+
+// Sur un écran dense (les tests EcranDense.* se relancent sous QT_SCALE_FACTOR=2, voir
+// CMakeLists.txt), le plateau se dessine en deux pixels par pixel logique avec les images fines.
+class EcranDense : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qApp->devicePixelRatio() < 2) GTEST_SKIP() << "écran ordinaire : voir Ressources.EcranDense";
+    }
+};
+
+TEST_F(EcranDense, LePionSePoseEnImageFineALaMemePlaceLogique) {
+    TDXDraw surface;
+    surface.resize(100, 90);
+    TPictureCollection images;
+    const TPictureCollectionItem& jaune = images.AjouterRessource("Jaune", "JEUJAUNE", true, Qt::white);
+    EXPECT_EQ(jaune.Width(), 76); // les places se comptent toujours en pixels logiques
+    surface.Surface().Fill(Qt::black);
+    jaune.Draw(surface.Surface().Canvas(), 10, 7);
+    surface.Surface().Canvas().Release();
+    const QImage& tampon = surface.Buffer();
+    ASSERT_EQ(surface.Densite(), 2);
+    ASSERT_EQ(tampon.size(), QSize(200, 180));
+    const QImage fine = ImageRessource("JEUJAUNE@2X").convertToFormat(QImage::Format_RGB32);
+    int pion = 0;
+    for (int y = 0; y < fine.height(); ++y)
+        for (int x = 0; x < fine.width(); ++x) {
+            const QRgb attendu = (fine.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 0 : fine.pixel(x, y) & 0xFFFFFF;
+            ASSERT_EQ(tampon.pixel(20 + x, 14 + y) & 0xFFFFFF, attendu) << x << "," << y;
+            pion += attendu != 0;
+        }
+    EXPECT_GT(pion, 4000);
+}
+
+TEST_F(EcranDense, LeFondFinContinueLaMosaique) {
+    const QImage fond = ImageRessource("FOND").convertToFormat(QImage::Format_RGB32);
+    const QImage fin = ImageRessource("FOND@2X").convertToFormat(QImage::Format_RGB32);
+    TDXDraw surface;
+    surface.resize(300, 200);
+    surface.DefinirFond(&fond, 900, 60);
+    surface.Surface().Fill(Qt::black);
+    const QImage& tampon = surface.Buffer();
+    ASSERT_EQ(tampon.size(), QSize(600, 400));
+    // Le pixel fin (x, y) du tampon est celui du fond fin en (2 × 900 + x, 2 × 60 + y), modulo sa taille.
+    const auto attendu = [&](int x, int y) { return fin.pixel((1800 + x) % 2048, (120 + y) % 1536); };
+    for (const QPoint p : {QPoint(0, 0), QPoint(247, 3), QPoint(248, 3), QPoint(599, 399), QPoint(301, 150)})
+        EXPECT_EQ(tampon.pixel(p), attendu(p.x(), p.y())) << p.x() << "," << p.y();
+    // Une zone refaite seule reprend le même fond, pixel fin pour pixel fin.
+    surface.Surface().Canvas().Peintre().fillRect(QRect(0, 0, 300, 200), Qt::red);
+    surface.Surface().Canvas().Release();
+    surface.Surface().Fill(Qt::black, QRect(100, 50, 40, 30));
+    surface.Surface().Canvas().Release();
+    EXPECT_EQ(tampon.pixel(200, 100), attendu(200, 100));
+    EXPECT_EQ(tampon.pixel(279, 159), attendu(279, 159));
+    EXPECT_EQ(tampon.pixel(280, 160), QColor(Qt::red).rgb());
+    EXPECT_EQ(tampon.pixel(199, 99), QColor(Qt::red).rgb());
+}
+
+// L'icône du bureau : l'icône vectorielle, rendue par librsvg comme un bureau la rend, est le
+// dessin de l'icône de 128 pixels ; l'icône symbolique est une silhouette percée de ses trous.
+TEST(Ressources, LIconeVectorielleEstLeDessinDesIconesPng) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString icones = QStringLiteral(ALVANE_ICONES "/");
+    const auto rendre = [&](const QString& svg, int taille) {
+        const QString png = dossier.filePath(QString("%1-%2.png").arg(QFileInfo(svg).baseName()).arg(taille));
+        const int code = QProcess::execute(QStringLiteral(ALVANE_RSVG_CONVERT),
+                                           {"-w", QString::number(taille), "-h", QString::number(taille),
+                                            icones + svg, "-o", png});
+        EXPECT_EQ(code, 0) << svg.toStdString();
+        return QImage(png).convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage vectorielle = rendre("alvane.svg", 128);
+    const QImage png = QImage(icones + "alvane-128.png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(vectorielle.isNull());
+    ASSERT_EQ(png.size(), QSize(128, 128));
+    double ecart = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const QRgb a = vectorielle.pixel(x, y), b = png.pixel(x, y);
+            ecart += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
+                     std::abs(qAlpha(a) - qAlpha(b));
+        }
+    EXPECT_LT(ecart / (128 * 128), 6.0);
+
+    const QImage symbolique = rendre("alvane-symbolic.svg", 16);
+    ASSERT_EQ(symbolique.size(), QSize(16, 16));
+    // Le plateau plein entre les trous, les trous du haut vides, un disque au fond de ceux du bas.
+    EXPECT_EQ(qAlpha(symbolique.pixel(8, 8)), 255);
+    EXPECT_EQ(qAlpha(symbolique.pixel(4, 4)), 0);
+    EXPECT_EQ(qAlpha(symbolique.pixel(11, 4)), 0);
+    EXPECT_EQ(qAlpha(symbolique.pixel(4, 11)), 255);
+    EXPECT_EQ(qAlpha(symbolique.pixel(11, 11)), 255);
+    EXPECT_LT(qAlpha(symbolique.pixel(2, 11)), 128); // l'anneau vide autour du disque
+}
+
+// Aux petites tailles, l'icône reste un morceau de plateau bleu avec un pion jaune et un rouge.
+TEST(Ressources, LIconeSeLitAuxPetitesTailles) {
+    for (const int taille : {16, 22, 24, 32}) {
+        SCOPED_TRACE(taille);
+        const QImage icone = QImage(QString(ALVANE_ICONES "/alvane-%1.png").arg(taille)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(icone.size(), QSize(taille, taille));
+        int bleus = 0, jaunes = 0, rouges = 0;
+        for (int y = 0; y < taille; ++y)
+            for (int x = 0; x < taille; ++x) {
+                const QColor c = icone.pixelColor(x, y);
+                if (c.alpha() < 200) continue;
+                const int h = c.hsvHue(), sat = c.hsvSaturation(), v = c.value();
+                if (sat < 120 || v < 90) continue;
+                if (h >= 200 && h <= 240) ++bleus;
+                else if (h >= 40 && h <= 60) ++jaunes;
+                else if (h >= 5 && h <= 25) ++rouges;
+            }
+        // Le bleu domine, et chaque pion garde au moins un carré de 3 × 3 pixels de sa couleur.
+        EXPECT_GT(bleus, taille * taille / 4);
+        EXPECT_GE(jaunes, 9);
+        EXPECT_GE(rouges, 9);
+    }
 }
 
 namespace {
