@@ -7,7 +7,10 @@ if(NOT code EQUAL 0)
 endif()
 
 set(attendus lib/alvane/Alvane lib/alvane/Alvane.installation games/alvane
-    share/applications/${ID}.desktop share/metainfo/${ID}.metainfo.xml)
+    share/applications/${ID}.desktop share/metainfo/${ID}.metainfo.xml
+    share/icons/hicolor/scalable/apps/alvane.svg share/icons/hicolor/symbolic/apps/alvane-symbolic.svg
+    share/man/man6/alvane.6.gz share/man/fr/man6/alvane.6.gz
+    share/doc/alvane/copyright share/doc/alvane/changelog.gz)
 foreach(t ${TAILLES})
     list(APPEND attendus share/icons/hicolor/${t}x${t}/apps/alvane.png)
 endforeach()

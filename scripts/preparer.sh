@@ -8,7 +8,7 @@ PAQUETS="build-essential cmake ninja-build pkg-config git
  libgtest-dev libgmock-dev libbenchmark-dev
  php-cli php-mbstring xvfb xauth fp-utils fonts-texgyre
  libx11-dev libxtst-dev libxcursor-dev libxfixes-dev x11-utils weston xwayland qt6-wayland
- qt6-translations-l10n desktop-file-utils appstream dpkg-dev file"
+ qt6-translations-l10n desktop-file-utils appstream dpkg-dev file lintian librsvg2-bin"
 
 manquants=""
 for p in $PAQUETS; do

@@ -265,7 +265,7 @@ void ReglerApplication() {
     // lui (« Aide d'Alvane - … — Alvane »), et chaque fenêtre a déjà le titre qu'il lui faut.
     QApplication::setApplicationName(QStringLiteral("Alvane"));
     // L'entrée du bureau installée et l'icône : le bureau range les fenêtres du jeu sous elles.
-    QGuiApplication::setDesktopFileName(QStringLiteral("fr.brenmar.Alvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.brenmar.alvane"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICONE")));
     SemerHasardHorloge();
 }

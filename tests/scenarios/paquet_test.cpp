@@ -66,8 +66,8 @@ TEST_F(Scenario, PaquetInstalle) {
               0)
         << journal.toStdString();
     for (const char* f : {"/usr/games/alvane", "/usr/lib/alvane/Alvane", "/usr/lib/alvane/Alvane.installation",
-                          "/usr/share/applications/fr.brenmar.Alvane.desktop",
-                          "/usr/share/metainfo/fr.brenmar.Alvane.metainfo.xml",
+                          "/usr/share/applications/fr.brenmar.alvane.desktop",
+                          "/usr/share/metainfo/fr.brenmar.alvane.metainfo.xml",
                           "/usr/share/icons/hicolor/48x48/apps/alvane.png"})
         EXPECT_TRUE(QFileInfo::exists(QString::fromLatin1(f))) << f;
 
