@@ -271,6 +271,7 @@ void TThreadRelais::TraiterRequete(const TRequete& requete) {
         }
         FDepuis = 0;
         FEchecs = 0;
+        FLignesAcceptees = 0;
     }
     if (requete.Action == "quitter") return;
     const bool httpsSansLiaison =
@@ -301,13 +302,19 @@ void TThreadRelais::PosterEnvois() {
             if (prises > 0 && texte.size() + ligne.size() + 1 > TailleMaxEnvoi) break;
             texte += ligne + "\n";
         }
-        if (!Interroger("envoyer", {"code", FCode, "jeton", FJeton, "m", texte}).Reussi) {
+        // Chaque ligne a son numéro dans la partie : un envoi repris après une réponse perdue
+        // ne fait pas arriver deux fois ce que le relais avait déjà reçu. Un relais qui ne
+        // connaît pas « premier » l'ignore.
+        const std::string premier = std::to_string(FLignesAcceptees + 1);
+        if (!Interroger("envoyer", {"code", FCode, "jeton", FJeton, "m", texte, "premier", premier}).Reussi) {
             // Remises devant celles arrivées entre-temps : l'ordre d'envoi est gardé.
             std::lock_guard verrou(FVerrou);
             FEnvois.insert(FEnvois.begin(), lignes.begin(), lignes.end());
             FEnvoiRefuse = true;
             return;
         }
+        // Compté comme le relais compte : une ligne par LF.
+        FLignesAcceptees += std::count(texte.begin(), texte.end(), '\n');
         lignes.erase(lignes.begin(), lignes.begin() + static_cast<std::ptrdiff_t>(prises));
     }
     FEnvoiRefuse = false;

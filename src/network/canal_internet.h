@@ -141,6 +141,8 @@ private:
     int64_t FDepuis = 0;
     int32_t FEchecs = 0;
     bool FEnvoiRefuse = false;
+    // Lignes que le relais a acceptées dans cette partie : la suivante porte le numéro + 1.
+    int64_t FLignesAcceptees = 0;
 };
 
 class TCanalInternet : public TCanal {

@@ -98,9 +98,7 @@ TEST(BoutEnBout, MatchParLeRelais) {
     invite.Lancer(ALVANE_OUTILS, {"reseau", "rejoindre", relais.Adresse(), code, "bob"});
     JouerMatchEntier(hote, invite, chrono, false);
     // Les deux sont partis : la partie a quitté le relais.
-    std::error_code erreur;
-    EXPECT_TRUE(AttendreQue(
-        [&] { return !std::filesystem::exists(relais.Donnees() / (code + ".json"), erreur); }, 3000));
+    EXPECT_TRUE(AttendreQue([&] { return relais.CodesParties().empty(); }, 3000));
 }
 
 TEST(BoutEnBout, RelaisInjoignableOuCodeInconnu) {

@@ -2,6 +2,8 @@
 // essais, pannes et départ.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "relais_factice.h"
 
 namespace {
@@ -153,6 +155,71 @@ TEST_F(RelaisClient, EnvoisRefusesGardentLeurOrdreEtPassentParPaquets) {
     ASSERT_EQ(reste.substr(0, 8 + 1990), "MESSAGE\t" + std::string(1990, 'x'));
     EXPECT_EQ(reste.substr(reste.find('\n') + 1), "JOUE\t4\nBYE\n");
     EXPECT_LT(reste.find('\n'), TailleMaxEnvoi);
+}
+
+// Chaque envoi porte le numéro, dans la partie, de sa première ligne : le relais ne délivre pas
+// deux fois ce qu'il a déjà reçu quand le jeu reprend un envoi resté sans réponse.
+TEST_F(RelaisClient, LesEnvoisSontNumerotesEtReprisSousLeursNumeros) {
+    bool perdre = true; // du fil du relais seul
+    relais.Repondre = [&](const TChamps& c) {
+        const std::string action = c.at("action");
+        if (action == "creer") return Ok("OK\tQWER\tj\n");
+        // Le relais prend le premier envoi de C, mais sa réponse se perd.
+        if (action == "envoyer" && perdre && c.at("m").find('C') != std::string::npos) {
+            perdre = false;
+            return TReponseHttp{};
+        }
+        return Ok("OK\t0\n");
+    };
+    // Les envois vus par le relais ; le premier qui porte C est celui dont la réponse s'est perdue.
+    auto envois = [&] { return relais.Actions("envoyer"); };
+    auto perdu = [](const std::vector<TChamps>& liste, size_t n) {
+        for (size_t k = 0; k < liste.size(); ++k)
+            if (liste[k].at("m").find('C') != std::string::npos) return k == n;
+        return false;
+    };
+    auto recu = [&](char ligne) {
+        return relais.Pomper([&] {
+            const auto liste = envois();
+            for (size_t n = 0; n < liste.size(); ++n)
+                if (!perdu(liste, n) && liste[n].at("m").find(ligne) != std::string::npos) return true;
+            return false;
+        });
+    };
+    Ouvrir();
+    canal->Creer("Alice");
+    ASSERT_TRUE(relais.Pomper([&] { return !code.empty(); }));
+    canal->Envoyer("A", {});
+    canal->Envoyer("B", {});
+    ASSERT_TRUE(recu('B'));
+    canal->Envoyer("C", {});
+    canal->Envoyer("D", {});
+    ASSERT_TRUE(recu('D'));
+    canal->Envoyer("E", {});
+    ASSERT_TRUE(recu('E'));
+    canal.reset();
+    ASSERT_TRUE(AttendreFinFilsRelais(4s));
+
+    // Le numéro de chaque envoi suit les lignes acceptées avant lui ; l'envoi perdu est repris
+    // depuis le même numéro.
+    const auto liste = envois();
+    int64_t acceptees = 0;
+    std::string tout;
+    bool repris = false;
+    for (size_t n = 0; n < liste.size(); ++n) {
+        const std::string& m = liste[n].at("m");
+        SCOPED_TRACE(m);
+        ASSERT_TRUE(liste[n].count("premier"));
+        EXPECT_EQ(liste[n].at("premier"), std::to_string(acceptees + 1));
+        if (perdu(liste, n)) {
+            repris = true;
+            continue;
+        }
+        acceptees += std::count(m.begin(), m.end(), '\n');
+        tout += m;
+    }
+    EXPECT_TRUE(repris);
+    EXPECT_EQ(tout, "A\nB\nC\nD\nE\nBYE\n");
 }
 
 } // namespace

@@ -580,15 +580,14 @@ TEST_F(Scenario, ReseauRelais) {
         },
         5s));
 
-    // Le code de la partie, tel que le relais le liste aux joueurs, et montré sur la page.
+    // Le code de la partie, tel que le relais le garde (il ne le liste à personne), et montré
+    // sur la page.
     std::string code;
     ASSERT_TRUE(Attendre(
                     [&] {
-                        const TReponse r = relais.Poster({{"action", "liste"}});
-                        const size_t ligne = r.Corps.find('\n');
-                        if (r.Statut != 200 || ligne == std::string::npos || r.Corps.size() < ligne + 5)
-                            return false;
-                        code = r.Corps.substr(ligne + 1, 4);
+                        const auto codes = relais.CodesParties();
+                        if (codes.empty()) return false;
+                        code = codes.front();
                         return true;
                     },
                     15s) ||
@@ -638,12 +637,5 @@ TEST_F(Scenario, ReseauRelais) {
     // Chacun revient à son début de page ; les deux partis, le relais efface la partie.
     EXPECT_TRUE(m.Hote.Attendu(Ligne::CreerLaPartie, 5s));
     EXPECT_TRUE(m.Invite.Attendu(LigneReseau::GriseRejoindre, 5s));
-    EXPECT_TRUE(Attendre(
-        [&] {
-            return QDir(QString::fromStdString(relais.Donnees().string()))
-                .entryList({QStringLiteral("*.json")}, QDir::Files)
-                .isEmpty();
-        },
-        10s))
-        << "la partie reste sur le relais";
+    EXPECT_TRUE(Attendre([&] { return relais.CodesParties().empty(); }, 10s)) << "la partie reste sur le relais";
 }
