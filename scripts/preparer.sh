@@ -6,7 +6,7 @@ set -eu
 PAQUETS="build-essential cmake ninja-build pkg-config git
  zlib1g-dev qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libzip-dev libcurl4-openssl-dev libchm-dev
  libgtest-dev libgmock-dev libbenchmark-dev
- php-cli php-mbstring xvfb xauth fp-utils fonts-texgyre
+ php-cli php-mbstring php-sqlite3 php-pgsql postgresql apache2 libapache2-mod-php xvfb xauth fp-utils fonts-texgyre
  libx11-dev libxtst-dev libxcursor-dev libxfixes-dev x11-utils weston xwayland qt6-wayland
  qt6-translations-l10n desktop-file-utils appstream dpkg-dev file lintian librsvg2-bin"
 
