@@ -85,6 +85,9 @@ void TFenetreStatistiques::Actualiser() {
             element->setTextAlignment(c, Qt::AlignCenter);
         }
     }
+    // La liste se refait entière : sous X, vidée pendant qu'une boîte de message la couvrait, elle
+    // ne repeignait que ce que la boîte avait caché.
+    FListe->viewport()->update();
     FAucune->setVisible(FLignes.empty());
     FEffacerTout->setEnabled(!FLignes.empty());
     SelectionChangee();
