@@ -573,3 +573,32 @@ TEST_F(Fiche, LaToucheWindowsReduitToutLeProgramme) {
     }
     f.close();
 }
+
+// Ctrl+Z et Retour arrière reprennent un coup ; Ctrl seule, une fois la manche finie, ne lance
+// pas la suivante (Ctrl+Z doit pouvoir défaire le coup gagnant), une autre touche oui.
+TEST_F(Fiche, CtrlZEtRetourArriereReprennentLeCoup) {
+    TFiche f;
+    f.show();
+    PartieADeux(f, Jaune);
+    FinirAnnonce(f);
+    for (int32_t c : {1, 2, 1, 2, 1, 2})
+        Coup(f, c);
+    QTest::keyClick(&f.DXDraw(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ListeCoups(), "12121");
+    QTest::keyClick(&f, Qt::Key_Backspace);
+    EXPECT_EQ(ListeCoups(), "1212");
+    QTest::keyClick(&f, Qt::Key_Z); // Z seule n'est pas une reprise
+    EXPECT_EQ(ListeCoups(), "1212");
+
+    Coup(f, 1);
+    Coup(f, 2);
+    Coup(f, 1);
+    ASSERT_TRUE(Match.FinDeManche);
+    QTest::keyPress(&f, Qt::Key_Control);
+    EXPECT_TRUE(Match.FinDeManche);
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyRelease(&f, Qt::Key_Control);
+    EXPECT_FALSE(Match.FinDeManche);
+    EXPECT_EQ(ListeCoups(), "121212");
+    EXPECT_EQ(Match.Joueurs[Jaune].Points, 0);
+}

@@ -747,3 +747,41 @@ TEST_F(Menus, SecondeInstancePendantUnMatchReduit) {
     Cliquer(menu, 36); // « Jouer »
     EXPECT_TRUE(ramene);
 }
+
+// « Annuler le coup » (sous « Quitter ») ne paraît que quand un coup peut être repris : un pion posé
+// en local ; ni sans pion, ni en réseau. Choisi, il reprend le pion.
+TEST_F(Menus, AnnulerLeCoupSeulementQuandUnCoupSeReprend) {
+    Creer();
+    const int32_t ligne = LigneCommande(PageParchemin, CmdAnnulerCoup);
+    struct TCas {
+        const char* Nom;
+        int32_t Pions;
+        uint8_t Reseau;
+        bool Visible;
+    };
+    const TCas cas[] = {{"un pion posé", 1, HorsReseau, true},
+                        {"aucun pion", 0, HorsReseau, false},
+                        {"en réseau", 1, PosteHote, false}};
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Match.FinDeManche = Faux;
+        Match.Reseau = c.Reseau;
+        Match.NumeroPion = c.Pions + 1;
+        Match.Pions[1] = TPion{};
+        if (c.Pions > 0) {
+            Match.Pions[1].Colonne = 4;
+            Match.Pions[1].Ligne = 1;
+        }
+        bool visible = !c.Visible;
+        int haut = 0;
+        SurModal<TMenuParchemin>([&](TMenuParchemin& f) {
+            visible = ImagesLigne(&f, ligne).front()->isVisibleTo(&f);
+            haut = ImagesLigne(&f, ligne).front()->y();
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        EXPECT_EQ(parchemin->Montrer(), CmdReprendre);
+        EXPECT_EQ(visible, c.Visible);
+        if (c.Visible) EXPECT_EQ(haut, 465);
+    }
+    Match.Reseau = HorsReseau;
+}
