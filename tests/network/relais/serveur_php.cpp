@@ -487,6 +487,12 @@ std::string TPostgres::Sql(const std::string& base, const std::string& requete) 
     return Executer(psql, &sortie) == 0 ? sortie : std::string();
 }
 
+pid_t TPostgres::Pid() const {
+    if (!FPret) return 0;
+    const std::string texte = LireFichier(FDossier / "base" / "postmaster.pid");
+    return static_cast<pid_t>(std::atoi(texte.c_str()));
+}
+
 std::string TPostgres::NouvelleBase(const std::string& nom) {
     if (!FPret) return {};
     auto createdb = Commande("createdb");

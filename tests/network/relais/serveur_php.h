@@ -124,6 +124,8 @@ public:
     bool Pret() const { return FPret; }
     const std::string& Raison() const { return FRaison; }
     int Port() const { return FPort; }
+    // Le processus principal du serveur (0 s'il ne tourne pas).
+    pid_t Pid() const;
     // Crée une base vide ; son adresse PDO (vide en cas d'échec).
     std::string NouvelleBase(const std::string& nom);
     // Une requête SQL par psql ; sa sortie (valeurs seules, séparées par « | »).
