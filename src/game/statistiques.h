@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "game/partie.h"
+#include "shell/dossiers.h"
 
-inline const std::string NomFichierStatistiques = "Statistiques.txt";
 inline const std::string EnTeteStatistiques = "Alvane statistiques 1";
 // Au-delà, les couples joués il y a le plus longtemps partent.
 constexpr size_t LignesStatistiquesMaximales = 500;

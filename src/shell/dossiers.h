@@ -28,6 +28,9 @@ std::string DossierDonneesUtilisateur(const std::string& xdgDataHome, const std:
 std::string ChoisirDossierFichiers(const std::string& dossierProgramme, const std::string& xdgDataHome,
                                    const std::string& home);
 
+// Les scores de chaque personne contre chaque adversaire, à côté d'Alvane.ini.
+inline const std::string NomFichierStatistiques = "Statistiques.txt";
+
 std::string CheminJoueurs();    // DossierProgramme + "Joueurs/"
 std::string CheminTemporaire(); // DossierProgramme + "Temporaire/"
 std::string CheminParties();    // DossierProgramme + "Parties/"

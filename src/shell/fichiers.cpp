@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "shell/dossiers.h"
+
 namespace {
 
 bool EcrireTout(int fd, std::string_view octets) {
@@ -85,7 +87,7 @@ std::optional<std::string> LireFichierEntier(const std::string& chemin, size_t t
 namespace {
 
 // « .NOM.XXXXXX » : le modèle de EcrireFichierAtomique, six lettres ou chiffres de mkostemp,
-// pour un nom de fichier du jeu (paramètres, parties, fichiers et archives des joueurs).
+// pour un nom de fichier du jeu (paramètres, parties, fichiers et archives des joueurs, statistiques).
 bool NomProvisoire(const std::string& nom) {
     constexpr size_t suffixe = 7; // « .XXXXXX »
     if (nom.size() < 1 + 1 + suffixe || nom.front() != '.') return false;
@@ -96,6 +98,10 @@ bool NomProvisoire(const std::string& nom) {
     std::string cible = nom.substr(1, point - 1);
     for (char& c : cible)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string statistiques = NomFichierStatistiques;
+    for (char& c : statistiques)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (cible == statistiques) return true;
     for (const char* extension : {".kv", ".kvj", ".ini"}) {
         const std::string e = extension;
         if (cible.size() > e.size() && cible.compare(cible.size() - e.size(), e.size(), e) == 0) return true;

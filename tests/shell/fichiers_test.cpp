@@ -73,7 +73,8 @@ TEST_F(Fichiers, ProvisoiresAbandonnesEffaces) {
     const auto creer = [&](const std::string& nom) {
         std::ofstream(dossier / nom) << "x";
     };
-    for (const char* nom : {".Alvane1.kv.aB3xY9", ".Alvane.ini.000000", ".Robin des bois.kvj.Zz9Q1w"})
+    for (const char* nom :
+         {".Alvane1.kv.aB3xY9", ".Alvane.ini.000000", ".Robin des bois.kvj.Zz9Q1w", ".Statistiques.txt.q1W2e3"})
         creer(nom);
     const std::vector<std::string> gardes = {
         ".Alvane.verrou",       // le verrou d'instance
