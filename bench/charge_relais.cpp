@@ -542,7 +542,7 @@ void Lignes(benchmark::internal::Benchmark* b) {
 BENCHMARK_CAPTURE(Fichiers, disque, false)->Apply(Lignes)->Arg(50)->Arg(200)->Arg(400)->Arg(1000);
 BENCHMARK_CAPTURE(Fichiers, en_memoire, true)->Apply(Lignes)->Arg(200);
 BENCHMARK(Sqlite)->Apply(Lignes)->Arg(200);
-BENCHMARK(DeuxApachePostgres)->Apply(Lignes)->Arg(400);
+BENCHMARK(DeuxApachePostgres)->Apply(Lignes)->Arg(100)->Arg(400);
 
 } // namespace
 

@@ -51,8 +51,9 @@
 define('STOCKAGE', '');
 define('STOCKAGE_UTILISATEUR', '');
 define('STOCKAGE_MOT_DE_PASSE', '');
-// Chaque processus PHP garde sa connexion d'une requête à l'autre (PostgreSQL : il faut alors
-// autant de connexions permises que de processus PHP sur l'ensemble des serveurs).
+// PostgreSQL : chaque processus PHP garde sa connexion d'une requête à l'autre ; il faut alors
+// autant de connexions permises que de processus PHP sur l'ensemble des serveurs. SQLite garde
+// toujours la sienne.
 define('STOCKAGE_PERSISTANT', false);
 // Parties vivantes à la fois ; parties en attente d'un second joueur pour une même adresse.
 define('MAX_PARTIES', 200);
@@ -526,26 +527,36 @@ class StockageBase
 
     public function preparer()
     {
+        // SQLite : la dernière connexion qui se ferme recopie le journal dans la base et force
+        // son écriture sur le disque ; gardée ouverte, elle ne le fait qu'à l'occasion.
+        $this->sqlite = strncmp(STOCKAGE, 'sqlite:', 7) === 0;
         $this->base = new PDO(STOCKAGE, STOCKAGE_UTILISATEUR === '' ? null : STOCKAGE_UTILISATEUR,
             STOCKAGE_MOT_DE_PASSE === '' ? null : STOCKAGE_MOT_DE_PASSE, array(
                 PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION,
                 PDO::ATTR_TIMEOUT => 5,
-                PDO::ATTR_PERSISTENT => STOCKAGE_PERSISTANT,
+                PDO::ATTR_PERSISTENT => STOCKAGE_PERSISTANT || $this->sqlite,
+                // Les valeurs sont citées par PDO : une requête fait un aller-retour au lieu de trois.
+                PDO::ATTR_EMULATE_PREPARES => !$this->sqlite,
             ));
-        $this->sqlite = $this->base->getAttribute(PDO::ATTR_DRIVER_NAME) === 'sqlite';
         if ($this->sqlite) {
             // Avec le journal WAL, la perte possible se limite aux dernières transactions d'une
             // panne de la machine, jamais une base abîmée.
             $this->base->exec('PRAGMA synchronous = NORMAL');
         }
-        // La date du dernier ménage dit aussi si les tables existent.
+        $this->menage();
+    }
+
+    // Après une requête ratée : vrai quand c'est que les tables manquaient (premier appel), et
+    // qu'elles sont maintenant créées.
+    public function tables_creees()
+    {
         try {
-            $date = (int)$this->base->query('SELECT date FROM alvane_menage WHERE id = 1')->fetchColumn();
+            $this->base->query('SELECT date FROM alvane_menage WHERE id = 1');
+            return false;
         } catch (PDOException $e) {
             $this->creer_tables();
-            $date = 0;
+            return true;
         }
-        $this->menage($date);
     }
 
     private function creer_tables()
@@ -570,7 +581,6 @@ class StockageBase
                 // Deux premières requêtes en même temps : l'autre a pu créer la table d'abord.
             }
         }
-        $this->base->query('SELECT date FROM alvane_menage WHERE id = 1');
     }
 
     private function executer($sql, $valeurs = array())
@@ -581,15 +591,22 @@ class StockageBase
     }
 
     // Au plus une fois par minute sur l'ensemble des serveurs : le premier qui change la date
-    // fait le ménage.
-    private function menage($date)
+    // fait le ménage. Une marque locale évite de demander cette date à chaque requête.
+    private function menage()
     {
+        $marque = sys_get_temp_dir() . '/alvane-relais-' . md5(STOCKAGE) . '.menage';
         $maintenant = time();
-        if ($maintenant - $date < 60) {
+        $vue = @filemtime($marque);
+        if ($vue !== false && $maintenant - $vue < 60) {
+            return;
+        }
+        @touch($marque);
+        $date = $this->base->query('SELECT date FROM alvane_menage WHERE id = 1')->fetchColumn();
+        if ($date === false || $maintenant - (int)$date < 60) {
             return;
         }
         $pris = $this->executer('UPDATE alvane_menage SET date = ? WHERE id = 1 AND date = ?',
-            array($maintenant, $date))->rowCount();
+            array($maintenant, (int)$date))->rowCount();
         if ($pris !== 1) {
             return;
         }
@@ -636,29 +653,31 @@ class StockageBase
     public function creer($adresse, $fabriquer)
     {
         // Compter puis créer dans une transaction exclusive : aucune création ne passe la limite.
-        if ($this->sqlite) {
-            $this->base->exec('BEGIN IMMEDIATE');
-        } else {
-            $this->base->beginTransaction();
-            $this->base->query('SELECT pg_advisory_xact_lock(4881)');
-        }
+        $this->commencer_exclusif();
         try {
             $resultat = $this->creer_en_transaction($adresse, $fabriquer);
-            if ($this->sqlite) {
-                $this->base->exec($resultat ? 'COMMIT' : 'ROLLBACK');
-            } elseif ($resultat) {
-                $this->base->commit();
-            } else {
-                $this->base->rollBack();
-            }
-            return $resultat;
         } catch (Exception $e) {
-            if ($this->sqlite) {
-                $this->base->exec('ROLLBACK');
-            } else {
-                $this->base->rollBack();
-            }
+            $this->base->rollBack();
             throw $e;
+        }
+        if ($resultat) {
+            $this->base->commit();
+        } else {
+            $this->base->rollBack();
+        }
+        return $resultat;
+    }
+
+    // Une transaction que personne d'autre ne peut tenir en même temps. PDO la connaît : sur une
+    // connexion gardée, une requête interrompue ne la laisse pas ouverte à la suivante.
+    private function commencer_exclusif()
+    {
+        $this->base->beginTransaction();
+        if ($this->sqlite) {
+            // Une écriture, même sans ligne touchée, prend le verrou d'écriture de la base.
+            $this->base->exec('UPDATE alvane_menage SET date = date WHERE id = 0');
+        } else {
+            $this->base->query('SELECT pg_advisory_xact_lock(4881)');
         }
     }
 
@@ -704,17 +723,17 @@ class StockageBase
         if (!$this->sqlite) {
             return (int)$this->executer($sql . ' RETURNING nombre', $valeurs)->fetchColumn();
         }
-        $this->base->exec('BEGIN IMMEDIATE');
+        $this->commencer_exclusif();
         try {
             $this->executer($sql, $valeurs);
             $nombre = (int)$this->executer('SELECT nombre FROM alvane_essais WHERE adresse = ?', array($adresse))
                 ->fetchColumn();
-            $this->base->exec('COMMIT');
-            return $nombre;
         } catch (Exception $e) {
-            $this->base->exec('ROLLBACK');
+            $this->base->rollBack();
             throw $e;
         }
+        $this->base->commit();
+        return $nombre;
     }
 }
 
@@ -968,28 +987,39 @@ function action_joueur($stockage, $action)
     repondre($reponse);
 }
 
-$stockage = STOCKAGE === '' ? new StockageFichiers() : new StockageBase();
-$stockage->preparer();
-
-$action = param('action');
-switch ($action) {
-    case 'version':
-        repondre("OK\tAlvane-relais\t1");
-        break;
-    case 'creer':
-        action_creer($stockage);
-        break;
-    case 'liste':
-        // Le code est le seul droit d'entrer dans une partie : il ne se liste pas.
-        repondre('OK');
-        break;
-    case 'rejoindre':
-        action_rejoindre($stockage);
-        break;
-    case 'envoyer':
-    case 'recevoir':
-    case 'quitter':
-        action_joueur($stockage, $action);
-        break;
+function traiter($stockage, $action)
+{
+    switch ($action) {
+        case 'version':
+            repondre("OK\tAlvane-relais\t1");
+            break;
+        case 'creer':
+            action_creer($stockage);
+            break;
+        case 'liste':
+            // Le code est le seul droit d'entrer dans une partie : il ne se liste pas.
+            repondre('OK');
+            break;
+        case 'rejoindre':
+            action_rejoindre($stockage);
+            break;
+        case 'envoyer':
+        case 'recevoir':
+        case 'quitter':
+            action_joueur($stockage, $action);
+            break;
+    }
+    erreur('Action inconnue.');
 }
-erreur('Action inconnue.');
+
+$stockage = STOCKAGE === '' ? new StockageFichiers() : new StockageBase();
+try {
+    $stockage->preparer();
+    traiter($stockage, param('action'));
+} catch (PDOException $e) {
+    // Au tout premier appel d'une base, ses tables n'existent pas encore : créées, on recommence.
+    if (!($stockage instanceof StockageBase) || !$stockage->tables_creees()) {
+        throw $e;
+    }
+    traiter($stockage, param('action'));
+}

@@ -88,6 +88,11 @@ switch ($commande) {
     case 'menage':
         if ($base) {
             $base->prepare('UPDATE alvane_menage SET date = date - ?')->execute(array((int)$argv[3]));
+            // La marque locale qui évite au relais de demander cette date à chaque requête.
+            $marque = sys_get_temp_dir() . '/alvane-relais-' . md5($lieu) . '.menage';
+            if (file_exists($marque)) {
+                touch($marque, filemtime($marque) - (int)$argv[3]);
+            }
         } else {
             touch($lieu . '/.menage', filemtime($lieu . '/.menage') - (int)$argv[3]);
         }
