@@ -63,3 +63,19 @@ void AppliquerEntrees(TControleurPartie& controleur, IMinuterie& horloge, IMinut
                                   Contient(etat.Clavier, TDXInputState::isRight));
     if (!tenue) touches.DefinirActif(false);
 }
+
+bool ToucheJoueurSouris(TControleurPartie& controleur, const IMinuterie& horloge, TToucheSouris touche,
+                        bool repetee) {
+    const bool seul = Match.ContreMachine != 0 || Match.Reseau != HorsReseau;
+    if (!seul || Match.Joueurs[Match.Trait].Device != DeviceSouris || Match.FinDeManche) return false;
+    if (touche == TToucheSouris::Lacher) {
+        if (!repetee) controleur.ClicGauchePlateau();
+        return true;
+    }
+    // Comme la souris : rien pendant l'annonce ni pendant la chute.
+    if (horloge.Tag != 0) return true;
+    const int32_t colonne = Match.Pions[Match.NumeroPion].Colonne;
+    if (const int32_t cible = ColonneLibreVers(colonne, touche == TToucheSouris::Droite ? 1 : -1))
+        controleur.ChangerColonne(cible);
+    return true;
+}

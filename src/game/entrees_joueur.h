@@ -22,3 +22,13 @@ void AppliquerEntrees(TControleurPartie& controleur, IMinuterie& horloge, IMinut
 
 // Colonne 1..7 sous une abscisse de la surface du plateau.
 int32_t ColonneSousX(int32_t x);
+
+// Une personne seule devant l'écran (contre l'ordinateur, contre un joueur virtuel, en réseau)
+// joue à la souris ; les flèches et Entrée ou Espace jouent aussi pour elle, touche par touche :
+// une flèche bouge le pion d'une colonne libre, Entrée ou Espace le lâche comme un clic, une
+// touche tenue ne lâche pas le pion suivant. À deux devant l'écran, chacun garde son appareil.
+enum class TToucheSouris { Gauche, Droite, Lacher };
+// Vrai quand la touche est prise pour le pion (même sans effet, pendant une chute) ; faux quand
+// elle garde son sens ordinaire (manche finie, deux personnes, joueur au clavier ou à la manette).
+bool ToucheJoueurSouris(TControleurPartie& controleur, const IMinuterie& horloge, TToucheSouris touche,
+                        bool repetee);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <optional>
 
 #include "game/entrees_joueur.h"
 #include "game/partie.h"
@@ -38,6 +39,22 @@ const QColor CouleurNiveau(255, 128, 0);
 const QColor RougeTexte(234, 65, 2);
 const QColor Blanc(255, 255, 255);
 const QString BulleSon = QStringLiteral("Couper / remettre le son");
+
+// Les touches qui jouent aussi pour une personne seule à la souris.
+std::optional<TToucheSouris> ToucheSouris(int touche) {
+    switch (touche) {
+    case Qt::Key_Left:
+        return TToucheSouris::Gauche;
+    case Qt::Key_Right:
+        return TToucheSouris::Droite;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return TToucheSouris::Lacher;
+    default:
+        return std::nullopt;
+    }
+}
 
 struct TImagePlateau {
     const char* Nom;
@@ -629,6 +646,9 @@ void TFiche::TraiterTouche(QKeyEvent* e) {
         ReduireApplication();
         return;
     }
+    if (const auto touche = ToucheSouris(e->key());
+        touche && ToucheJoueurSouris(*FControleur, Horloge(), *touche, e->isAutoRepeat()))
+        return;
     switch (e->key()) {
     case Qt::Key_F1:
         if (OnAide) OnAide();
