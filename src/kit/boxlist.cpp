@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/accessibilite.h"
+
 TCustomBoxList::TCustomBoxList(QWidget* parent) : QWidget(parent) {
+    InstallerAccessibiliteKit();
     setAttribute(Qt::WA_OpaquePaintEvent);
     QFont police = font();
     police.setBold(true);

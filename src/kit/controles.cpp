@@ -1,5 +1,6 @@
 #include "kit/controles.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -14,6 +15,7 @@
 #include <cmath>
 
 #include "game/plateau.h"
+#include "kit/accessibilite.h"
 #include "kit/ressources.h"
 #include "kit/son.h"
 #include "shell/hasard.h"
@@ -33,6 +35,7 @@ void Son(const char* nom) {
 // --- TCurseurDifficulte -----------------------------------------------------------------
 
 TCurseurDifficulte::TCurseurDifficulte(QWidget* parent) : QWidget(parent) {
+    InstallerAccessibiliteKit();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     Color = QColor(0xF0, 0xF0, 0xF0); // la face des boutons, comme tout contrôle neuf
@@ -56,6 +59,8 @@ void TCurseurDifficulte::DefinirValue(int32_t v) {
     if (v == FValeur) return;
     FValeur = v;
     update();
+    QAccessibleValueChangeEvent lu(this, FValeur);
+    QAccessible::updateAccessibility(&lu);
     if (OnChange) OnChange();
 }
 
@@ -162,7 +167,17 @@ bool MettreALaCorbeille(const QString& chemin) {
 }
 
 TImageMouse::TImageMouse(QWidget* parent, int16_t style) : QLabel(parent), Style(style) {
+    InstallerAccessibiliteKit();
     setAttribute(Qt::WA_Hover);
+}
+
+void TImageMouse::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    if (Style != 3 || !EstSurvole) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void TImageMouse::MontrerImage(int32_t index) {

@@ -83,6 +83,8 @@ protected:
     void leaveEvent(QEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    // Un pion de couleur (style 3) n'a pas d'image survolée : allumé au clavier, un anneau l'entoure.
+    void paintEvent(QPaintEvent*) override;
 
 private:
     void MontrerImage(int32_t index);

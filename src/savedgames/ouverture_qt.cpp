@@ -1,5 +1,6 @@
 #include "savedgames/ouverture_qt.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHelpEvent>
@@ -164,6 +165,8 @@ TOuverture::TOuverture(const QImage& parchemin, QWidget* parent)
     setObjectName(QStringLiteral("TOuverture"));
     CreerControles();
     CreerLibelles(TProprietaireLibelle::Ouverture, this);
+    // Tab et les flèches horizontales parmi les commandes ; les verticales restent à la liste.
+    new TClavierLibelles(this, false);
     Former();
 }
 
@@ -182,6 +185,7 @@ void TOuverture::CreerControles() {
     FApercu->setObjectName(QStringLiteral("Apercu"));
     FApercu->setGeometry(QRect(PlaceApercu, FImageApercu.isNull() ? QSize(211, 190) : FImageApercu.size()));
     FApercu->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FApercu->setAccessibleName(QStringLiteral("Aperçu du plateau"));
 
     FLegendeNom = new QLabel(Texte(LegendeNomPartie), this);
     FLegendeNom->setObjectName(QStringLiteral("LegendeNom"));
@@ -190,6 +194,7 @@ void TOuverture::CreerControles() {
     FLegendeNom->adjustSize();
     FNom = new TTransEdit(this);
     FNom->setObjectName(QStringLiteral("Nom"));
+    FNom->setAccessibleName(QStringLiteral("Nom de la partie"));
     FNom->setFont(PoliceFenetre(TaillePoliceListe));
     FNom->setFrame(false);
     FNom->setMaxLength(static_cast<int>(LongueurNomPartie));
@@ -206,6 +211,9 @@ void TOuverture::CreerControles() {
 
     FListe = new TBoxList(this);
     FListe->setObjectName(QStringLiteral("Liste"));
+    FListe->setAccessibleName(QStringLiteral("Parties enregistrées"));
+    // Atteinte par Tab pour choisir au clavier ; un clic la laisse sans focus (le nom tapé le garde).
+    FListe->setFocusPolicy(Qt::TabFocus);
     FListe->setGeometry(PlaceListe);
     // Huit lignes de 17 pixels remplissent la liste : une police calligraphique plus haute
     // que prévu perd un pixel de taille jusqu'à tenir, l'espacement comble le reste.
@@ -238,6 +246,7 @@ void TOuverture::CreerControles() {
         FCorbeilles.push_back(QPixmap::fromImage(ImageRessource(QString::fromLatin1(nom))));
     FCorbeille = new TImageMouse(this, 4);
     FCorbeille->setObjectName(QStringLiteral("Corbeille"));
+    FCorbeille->setAccessibleName(QStringLiteral("Supprimer la partie"));
     FCorbeille->Images = &FCorbeilles;
     FCorbeille->setGeometry(PlaceCorbeille);
     FCorbeille->Actualiser();
@@ -280,7 +289,8 @@ void TOuverture::showEvent(QShowEvent* e) {
         FNom->setFocus();
         FNom->selectAll();
     } else {
-        setFocus();
+        // La liste a le focus : le lecteur d'écran lit la partie choisie.
+        FListe->setFocus();
     }
 }
 
@@ -292,6 +302,7 @@ void TOuverture::MettreAJour() {
     LireParties();
     const bool sauver = Tag == ModeOuvertureSauver;
     FTitre->setText(Texte(sauver ? TitreOuvertureSauver : TitreOuvertureCharger));
+    setAccessibleName(FTitre->text());
     FLegendeNom->setVisible(sauver);
     FNom->setVisible(sauver);
     MontrerCommandes(ResultatOuvertureCharger, !sauver);
@@ -346,6 +357,14 @@ void TOuverture::ListeChange() {
     }
     // L'aperçu du plateau de l'emplacement.
     DessinerApercu(FParties.Apercu(n));
+    // Ce que dit la carte, pour le lecteur d'écran : la date, le mode et les points.
+    QStringList carte;
+    for (const std::string& ligne : FParties.Description(n))
+        if (!ligne.empty()) carte << Texte(ligne);
+    FListe->setAccessibleDescription(carte.join(QStringLiteral(", ")));
+    // Le nom lu de la liste dit l'élément choisi : il vient de changer.
+    QAccessibleEvent lu(FListe, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&lu);
     // Les commandes offertes selon le mode de la fenêtre et l'emplacement choisi.
     if (Tag == ModeOuvertureCharger)
         MontrerCommandes(ResultatOuvertureCharger, PartieChargeable(FChoix));

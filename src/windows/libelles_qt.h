@@ -2,14 +2,17 @@
 // Les libellés images des menus : chaque ligne de la table devient une, ou trois images
 // superposées (normale, survolée, enfoncée) d'un texte rendu une fois dans la police
 // calligraphique avec son ombre colorée, sur fond transparent. La fenêtre qui les porte
-// répond à leurs clics.
+// répond à leurs clics, à la souris comme au clavier, et les lecteurs d'écran les lisent.
 //
 //   class TMenuParchemin : public QDialog, public IProprietaireLibelles { … };
 //   CreerLibelles(TProprietaireLibelle::MenuParchemin, this);
+//   new TClavierLibelles(this);   // Tab, flèches, Entrée et Espace parmi ses libellés
 //   void TMenuParchemin::ActiverLibelle(TLabels& l) { done(l.ActionPage); }
 #include <QColor>
 #include <QImage>
 #include <QLabel>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -50,6 +53,8 @@ public:
     // Étapes du survol, appelables aussi par la fenêtre (souris sur son fond).
     void Entrer();
     void Quitter();
+    // Entrée ou Espace sur le libellé allumé : ce que fait un clic, sons compris.
+    void ActiverParClavier();
 
 protected:
     void enterEvent(QEnterEvent*) override;
@@ -98,3 +103,41 @@ void AfficherLibellesPage(QWidget* fenetre, int32_t page);
 void QuitterLibelleSurvole();
 // Les images d'une ligne de la table (numéro 1..113) créées sur cette fenêtre, ou vide.
 std::vector<TLabels*> ImagesLigne(QWidget* fenetre, int32_t numeroLigne);
+// Le nom que les lecteurs d'écran donnent à une page : son titre et ses intertitres (libellés
+// non cliquables, sans rôle, de 20 points ou plus), de haut en bas, après « Alvane ».
+QString TitrePage(QWidget* fenetre, int32_t page);
+
+// Le clavier parmi ce qui se clique dans une fenêtre : libellés, images cliquables et champs,
+// dans l'ordre de lecture (de haut en bas, puis de gauche à droite sur une même ligne).
+// - Tab et Maj+Tab, et les flèches hors d'un champ, allument l'élément suivant ou précédent
+//   (en boucle) comme le survol de la souris l'allume ; un champ reçoit le focus.
+// - Entrée ou Espace active l'élément allumé, comme un clic.
+// - Jamais caché ni grisé, jamais deux allumés : la souris et le clavier se mêlent, le
+//   dernier servi se voit, et le clavier repart de l'élément allumé en dernier.
+// Un champ garde ses touches (lettres, flèches, Entrée) ; seul Tab le quitte. Échap reste
+// à la fenêtre. Une fenêtre sans flèches verticales les laisse à elle (la liste des parties).
+class TClavierLibelles : public QObject {
+public:
+    explicit TClavierLibelles(QWidget* fenetre, bool flechesVerticales = true);
+    ~TClavierLibelles() override;
+
+    // Les éléments du tour, visibles et actifs, dans l'ordre de lecture.
+    std::vector<QWidget*> Elements() const;
+    // L'élément allumé (libellé ou image survolé) de la fenêtre, ou nul.
+    QWidget* Allume() const;
+    // Allume l'élément à pas (+1 suivant, −1 précédent) de celui d'où part le clavier.
+    void Avancer(int pas);
+    // Entrée ou Espace : vrai quand un élément allumé a été activé.
+    bool Activer();
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void Allumer(QWidget* element);
+    void EteindreImages(const QWidget* sauf);
+    bool Traiter(QKeyEvent* e);
+    QWidget* FFenetre;
+    bool FVerticales;
+    QPointer<QWidget> FDernier; // le dernier élément où le clavier est passé
+};

@@ -175,6 +175,7 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
     FTableau = new QLabel(this);
     FTableau->setObjectName(QStringLiteral("Tableau"));
     FTableau->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FTableau->setAccessibleName(QStringLiteral("Plateau"));
     DessinerPartieIntro();
 
     // Libellés, curseur de difficulté, champs, images.
@@ -200,6 +201,8 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
 
     // F1 partout, et le retour du programme au premier plan.
     qApp->installEventFilter(this);
+    // Tab, flèches, Entrée et Espace parmi les libellés, images et champs de la page.
+    new TClavierLibelles(this);
 
     // Le son d'ouverture attend la première image (ApresPremiereImage) : ouvrir la sortie audio
     // retarderait le menu.
@@ -259,6 +262,8 @@ void TMenuGeneral::CreerControles() {
     };
     FDifficulte->OnMouseMove = [](QMouseEvent*) { QuitterLibelleSurvole(); };
     FDifficulte->installEventFilter(this);
+    FDifficulte->setAccessibleName(QStringLiteral("Niveau de jeu"));
+    FDifficulte->setAccessibleDescription(QStringLiteral("1 : facile, 2 : intermédiaire, 3 : difficile"));
 
     // Les noms des deux joueurs (PageDeuxJoueurs), chacun dans son ellipse.
     const QFont policeNom = PoliceReglages(TaillePolice(14), true);
@@ -266,6 +271,7 @@ void TMenuGeneral::CreerControles() {
         auto* ellipse = new TEllipse(this);
         auto* champ = new QLineEdit(this);
         champ->setObjectName(i == 0 ? QStringLiteral("NomJoueur1") : QStringLiteral("NomJoueur2"));
+        champ->setAccessibleName(i == 0 ? QStringLiteral("Premier joueur") : QStringLiteral("Second joueur"));
         champ->setFont(policeNom);
         champ->setAlignment(Qt::AlignCenter);
         champ->setFrame(false);
@@ -309,11 +315,17 @@ void TMenuGeneral::CreerControles() {
             image(i == 0 ? "Device1" : "Device2", 1, PageDeuxJoueurs,
                   QRect(ellipse.left() - 60, ellipse.top() + 3, 36, 36), &ImageListe(), devices[i]);
         FDevice[static_cast<size_t>(i)]->OnClic = [this](TImageMouse& m) { DeviceClique(&m); };
+        FDevice[static_cast<size_t>(i)]->setAccessibleName(
+            i == 0 ? QStringLiteral("Appareil de jeu du premier joueur")
+                   : QStringLiteral("Appareil de jeu du second joueur"));
         const int32_t couleur = i == 0 ? couleur1 : AutreCouleur(couleur1);
         FCouleur[static_cast<size_t>(i)] =
             image(i == 0 ? "Couleur1" : "Couleur2", 3, PageDeuxJoueurs,
                   QRect(ellipse.right() + 1 + 22, ellipse.top() + 10, 22, 22), &ImagePions(), couleur - 1);
         FCouleur[static_cast<size_t>(i)]->OnClic = [this](TImageMouse& m) { CouleurCliquee(&m); };
+        FCouleur[static_cast<size_t>(i)]->setAccessibleName(i == 0
+                                                                ? QStringLiteral("Couleur du premier joueur")
+                                                                : QStringLiteral("Couleur du second joueur"));
     }
     ColorerChamps();
 
@@ -327,10 +339,15 @@ void TMenuGeneral::CreerControles() {
     FPrecedent->OnClic = [this](TImageMouse&) { Fleche(-1); };
     FSuivant = image("Suivant", 5, PageVirtuel, QRect(885, 460, 22, 22), &ImagePions(), 5);
     FSuivant->OnClic = [this](TImageMouse&) { Fleche(1); };
+    for (TImageMouse* couleur : {FCouleurOrdinateur, FCouleurVirtuel})
+        couleur->setAccessibleName(QStringLiteral("Votre couleur"));
+    FPrecedent->setAccessibleName(QStringLiteral("Joueur virtuel précédent"));
+    FSuivant->setAccessibleName(QStringLiteral("Joueur virtuel suivant"));
     // L'interrupteur du son n'a pas de page : il reste sur toutes.
     FSon = image("Son", 2, -1, QRect(978, 722, 44, 44), nullptr, 0);
     FSon->setToolTip(QStringLiteral("Couper / remettre le son"));
     FSon->OnClic = [this](TImageMouse&) { BasculerSon(); };
+    FSon->setAccessibleName(QStringLiteral("Son"));
 
     // Le joueur virtuel choisi (page du choix de l'adversaire, PageVirtuel) : son nom et son visage.
     const QFont policeVisage = PoliceReglages(27, true);
@@ -342,6 +359,7 @@ void TMenuGeneral::CreerControles() {
     FVisage = new QLabel(this);
     FVisage->setObjectName(QStringLiteral("Visage"));
     FVisage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FVisage->setAccessibleName(QStringLiteral("Visage du joueur virtuel"));
     FVisage->move(CentreColonne, HautVisage);
     Marquer(FVisage, PageVirtuel);
 }
@@ -383,6 +401,9 @@ void TMenuGeneral::AfficherPage(int32_t nb) {
     // Le libellé survolé est quitté avant que la page change, pas après : celui de la nouvelle
     // page qui paraît sous la souris reçoit alors son entrée et s'allume aussitôt.
     QuitterLibelleSurvole();
+    // Le lecteur d'écran annonce la page par le nom de la fenêtre, nommée avant que le focus ne
+    // quitte un libellé de l'ancienne page pour elle.
+    setAccessibleName(TitrePage(this, nb));
     // Chaque contrôle porteur d'une page se montre exactement sur la sienne.
     AfficherLibellesPage(this, nb);
     for (QWidget* w : FControlesPages) {

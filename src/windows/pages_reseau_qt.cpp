@@ -338,6 +338,7 @@ void TPagesReseau::CreerControles() {
     FCouleurHote->setGeometry(870, HautCouleurHoteLocal, 22, 22);
     FCouleurHote->Actualiser();
     FCouleurHote->OnClic = [this](TImageMouse&) { FReseau->ChangerCouleur(); };
+    FCouleurHote->setAccessibleName(QStringLiteral("Votre couleur"));
     FCouleurClient = new TImageMouse(m, 3);
     FCouleurClient->setObjectName(QStringLiteral("CouleurClient"));
     FCouleurClient->Images = &ImagesPions();
@@ -346,6 +347,7 @@ void TPagesReseau::CreerControles() {
     FCouleurClient->Actualiser();
     // Le pion de l'invité se montre seulement : l'hôte choisit les couleurs.
     FCouleurClient->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FCouleurClient->setAccessibleName(QStringLiteral("Votre couleur"));
 
     FEllipseNoIP = new TEllipse(m);
     FNoIP = new QLineEdit(m);
@@ -363,6 +365,7 @@ void TPagesReseau::CreerControles() {
     FEllipseAdresse->setObjectName(QStringLiteral("EllipseAdresseServeur"));
     FAdresseServeur = new TChampAdresse(m);
     FAdresseServeur->setObjectName(QStringLiteral("AdresseServeur"));
+    FAdresseServeur->setAccessibleName(QStringLiteral("Adresse du serveur Internet"));
     FAdresseServeur->setFont(PoliceReglages(TaillePolice(11), true));
     FAdresseServeur->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     FAdresseServeur->setFrame(false);
@@ -418,6 +421,8 @@ void TPagesReseau::ChangementPage(int32_t page) {
                            static_cast<QWidget*>(FNomServeur), static_cast<QWidget*>(FCouleurClient)})
             FMenu.MarquerControle(w, page);
         const bool code = page == PageRejointInternet;
+        FNoIP->setAccessibleName(code ? QStringLiteral("Code de la partie")
+                                      : QStringLiteral("Adresse IP du serveur"));
         FNoIP->blockSignals(true);
         FNoIP->clear();
         FNoIP->blockSignals(false);

@@ -51,6 +51,7 @@ TFenetreImage::TFenetreImage(const QImage& image, const QColor& cle, QWidget* pa
     setWindowTitle(QStringLiteral("Alvane"));
     FImageControle = new QLabel(this);
     FImageControle->setObjectName(QStringLiteral("Image"));
+    FImageControle->setAccessibleName(QStringLiteral("Parchemin"));
     FImageControle->setPixmap(QPixmap::fromImage(FImage));
     FImageControle->setGeometry(0, 0, width(), height());
 }
@@ -95,6 +96,8 @@ TInformations::TInformations(QWidget* parent)
     FZone.setInterval(100);
 
     CreerLibelles(TProprietaireLibelle::Informations, this);
+    new TClavierLibelles(this);
+    FImageGIF->setAccessibleName(QStringLiteral("Patientez"));
     Former();
 }
 
@@ -130,6 +133,8 @@ void TInformations::Ouvrir() {
         TitreInformations(mode, FTitreDonne.toStdString(), nomJoueur, partie.toStdString())));
     const int hauteur = FTitre->heightForWidth(LargeurTitre);
     FTitre->setGeometry(GaucheTitre, m.HautTitre, LargeurTitre, std::max(hauteur, 20));
+    // La fenêtre se lit par sa question ou son message.
+    setAccessibleName(FTitre->text().simplified());
 
     FImageGIF->setVisible(m.Animation);
     if (m.Animation) {
@@ -236,6 +241,8 @@ TMenuParchemin::TMenuParchemin(const QImage& image, QWidget* parent)
     : TFenetreImage(image, CleParchemin, parent) {
     FZone.setInterval(100);
     CreerLibelles(TProprietaireLibelle::MenuParchemin, this);
+    new TClavierLibelles(this);
+    setAccessibleName(QStringLiteral("Menu de la partie"));
     Former();
 }
 
@@ -272,6 +279,8 @@ void TMenuParchemin::keyPressEvent(QKeyEvent* e) {
 
 TLivret::TLivret(QWidget* parent)
     : TFenetreImage(ImageRessource(QStringLiteral("LIVRET")), CleLivret, parent) {
+    if (auto* image = findChild<QLabel*>(QStringLiteral("Image")))
+        image->setAccessibleName(QStringLiteral("Livret"));
     FHorloge.setInterval(DureeLivret);
     FHorloge.setSingleShot(true);
     QObject::connect(&FHorloge, &QTimer::timeout, this, [this] { done(0); });
