@@ -30,6 +30,7 @@
 #include "shell/hasard.h"
 #include "shell/programme_qt.h"
 #include "windows/menu_general_qt.h"
+#include "windows/pages_reseau_qt.h"
 #include "windows/petites_fenetres_qt.h"
 
 namespace {
@@ -335,6 +336,39 @@ TEST_F(Clavier, UnChampGardeSesTouchesTabLeQuitte) {
     const int32_t appareil = menu->ImageDevice(2).NoImage;
     Touche(menu, Qt::Key_Space);
     EXPECT_EQ(menu->ImageDevice(2).NoImage, (appareil + 2) % 6);
+}
+
+TEST_F(Clavier, LesPagesDuReseauGardentLeursChamps) {
+    Creer();
+    TPagesReseau& reseau = programme->PagesReseau();
+    Page(PageReseau);
+    // « Rejoindre une partie » sur Internet : le quatrième choix de la page.
+    for (int i = 0; i < 4; ++i)
+        Touche(menu, Qt::Key_Down);
+    ASSERT_TRUE(LibelleSurvole.Actif);
+    EXPECT_EQ(LibelleSurvole.Image->ActionPage, PageRejointInternet);
+    Touche(menu, Qt::Key_Return);
+    ASSERT_EQ(EcranEnCours, PageRejointInternet);
+    // L'adresse du relais a le focus et garde ses flèches ; Tab passe au code, qui se tape.
+    QLineEdit& relais = reseau.AdresseServeur();
+    ASSERT_EQ(menu->focusWidget(), &relais);
+    relais.setCursorPosition(0);
+    Touche(menu, Qt::Key_Right);
+    EXPECT_EQ(relais.cursorPosition(), 1);
+    EXPECT_TRUE(Allumes(menu).isEmpty());
+    Touche(menu, Qt::Key_Tab);
+    ASSERT_EQ(menu->focusWidget(), &reseau.NoIP());
+    QTest::keyClicks(&reseau.NoIP(), "abcd");
+    EXPECT_EQ(reseau.NoIP().text(), QStringLiteral("ABCD"));
+    // Le code complet montre « Rejoindre la partie », qui entre dans le tour à sa place.
+    Touche(menu, Qt::Key_Tab);
+    EXPECT_EQ(Allume(menu), QStringLiteral("Rejoindre la partie"));
+    Touche(menu, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(menu->focusWidget(), &reseau.NoIP());
+    EXPECT_EQ(reseau.NoIP().text(), QStringLiteral("ABCD"));
+    // Échap, depuis le champ comme ailleurs : la page d'avant.
+    Touche(menu, Qt::Key_Escape);
+    EXPECT_EQ(EcranEnCours, PageReseau);
 }
 
 TEST_F(Clavier, MenuDuJeuEtQuestions) {
