@@ -781,7 +781,9 @@ TEST_F(Menus, AnnulerLeCoupSeulementQuandUnCoupSeReprend) {
         });
         EXPECT_EQ(parchemin->Montrer(), CmdReprendre);
         EXPECT_EQ(visible, c.Visible);
-        if (c.Visible) EXPECT_EQ(haut, 465);
+        if (c.Visible) {
+            EXPECT_EQ(haut, 465);
+        }
     }
     Match.Reseau = HorsReseau;
 }
