@@ -129,7 +129,9 @@ TFiche::TFiche(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     FFond = ImageRessource(QStringLiteral("FOND")).convertToFormat(QImage::Format_RGB32);
-    FFondFenetre = QPixmap::fromImage(FFond);
+    // Sur un écran dense, le cuir autour du plateau prend le fond fin, comme le plateau lui-même :
+    // agrandi, il serait flou et ferait une couture au bord du plateau.
+    FFondFenetre = QPixmap::fromImage(ImageRessourceEcran(QStringLiteral("FOND"), devicePixelRatioF()));
     CreerControles();
     ChargerImages();
     ChargerSons();
@@ -433,7 +435,8 @@ void TFiche::AffichageModifie() {
     FPoints2->setText(QString::fromStdString(a.ScoreDroite));
     // L'image de gauche montre la couleur de la case de gauche.
     const auto imagePion = [this](int32_t couleur) {
-        return QPixmap::fromImage(FImages.Items.GetItem(couleur == Rouge ? Rouge : Jaune).ImageADessiner());
+        const TPictureCollectionItem& pion = FImages.Items.GetItem(couleur == Rouge ? Rouge : Jaune);
+        return QPixmap::fromImage(pion.ImageADessiner(DensiteImages(devicePixelRatioF())));
     };
     FImage1->setPixmap(imagePion(a.CouleurGauche));
     FImage2->setPixmap(imagePion(a.CouleurDroite));
@@ -543,7 +546,7 @@ void TFiche::PlacerCurseurAuCentre() {
 void TFiche::RafraichirIconesSon() {
     QString nom = SonCoupe ? QStringLiteral("SON_COUPE") : QStringLiteral("SON_ACTIF");
     if (FSurvolSon) nom += QStringLiteral("_SURVOL");
-    FIconeSon->setPixmap(QPixmap::fromImage(ImageRessource(nom)));
+    FIconeSon->setPixmap(QPixmap::fromImage(ImageRessourceEcran(nom, devicePixelRatioF())));
 }
 
 void TFiche::BasculerSon() {
@@ -634,6 +637,9 @@ void TFiche::paintEvent(QPaintEvent*) {
         peintre.fillRect(rect(), Qt::black);
         return;
     }
+    // Passée sur un écran d'une autre densité, la fenêtre reprend le fond qui lui va.
+    if (FFondFenetre.devicePixelRatio() != DensiteImages(devicePixelRatioF()))
+        FFondFenetre = QPixmap::fromImage(ImageRessourceEcran(QStringLiteral("FOND"), devicePixelRatioF()));
     // La mosaïque part du coin de la fenêtre ; le plateau la continue de son côté.
     peintre.drawTiledPixmap(rect(), FFondFenetre);
 }
