@@ -49,6 +49,8 @@ TParametres ParametresFichierIni(const std::string& chemin, const std::vector<do
     if (int32_t v = LireOuMoinsUn(ini, "Port"); v >= 1 && v <= 65535) p.Port = v;
     const std::string adresse(Rogner(ini.LireChaine(s, "Adresse Internet", "")));
     if (!adresse.empty()) p.Internet = NormaliserAdresseRelais(adresse);
+    if (int32_t v = LireOuMoinsUn(ini, "Memoire solveur"); v >= MemoireSolveurMinimaleMo && v <= MemoireSolveurMaximaleMo)
+        p.MemoireSolveur = v;
     return p;
 }
 
@@ -75,5 +77,6 @@ bool SauverFichierIni(const std::string& chemin, const TReglagesAffiches& r) {
     if (r.Police != r.PoliceFenetre) ini.EcrireChaine(s, "Police", r.Police);
     if (r.Port != PortParDefaut) ini.EcrireEntier(s, "Port", r.Port);
     if (r.Internet != AdresseRelaisParDefaut) ini.EcrireChaine(s, "Adresse Internet", r.Internet);
+    if (r.MemoireSolveur != MemoireSolveurParDefautMo) ini.EcrireEntier(s, "Memoire solveur", r.MemoireSolveur);
     return ini.Enregistrer(chemin);
 }

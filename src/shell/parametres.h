@@ -10,10 +10,15 @@
 #include <vector>
 
 #include "network/adresse_relais.h"
+#include "opponents/solveur.h"
 
 // Police calligraphique libre portée par le programme.
 inline const std::string PoliceParDefaut = "TeX Gyre Chorus";
 constexpr int32_t PortParDefaut = 4881;
+// Mémoire des tables du solveur exact (conseil, analyse d'une manche), en Mo.
+constexpr int32_t MemoireSolveurParDefautMo = static_cast<int32_t>(MemoireSolveurParDefaut / MegaOctet);
+constexpr int32_t MemoireSolveurMinimaleMo = static_cast<int32_t>(MemoireSolveurMinimale / MegaOctet);
+constexpr int32_t MemoireSolveurMaximaleMo = 4096;
 
 struct TParametres {
     int32_t Difficulte = 2;
@@ -27,6 +32,7 @@ struct TParametres {
     int32_t Port = PortParDefaut;
     std::string Police = PoliceParDefaut;
     std::string Internet = AdresseRelaisParDefaut;
+    int32_t MemoireSolveur = MemoireSolveurParDefautMo; // Mo, MemoireSolveurMinimaleMo..MemoireSolveurMaximaleMo
 };
 
 extern TParametres Parametres;
@@ -56,6 +62,8 @@ struct TReglagesAffiches {
     std::string PoliceFenetre = PoliceParDefaut; // famille de la fenêtre principale
     int32_t Port = PortParDefaut;
     std::string Internet = AdresseRelaisParDefaut;
+    // Aucune fenêtre ne le montre : il se réécrit tel qu'il a été lu.
+    int32_t MemoireSolveur = Parametres.MemoireSolveur;
 };
 
 // Réécrit le fichier en entier ; faux quand il n'a pas pu l'être (ce qui n'est signalé à personne).

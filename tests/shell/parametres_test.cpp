@@ -74,6 +74,11 @@ TEST_F(Parametres_, ValeursRefuseesOuAcceptees) {
         {"Port=70000", &TParametres::Port, 4881},
         {"Port=abc", &TParametres::Port, 4881},
         {"Port=65535", &TParametres::Port, 65535},
+        {"Memoire solveur=256", &TParametres::MemoireSolveur, 256},
+        {"Memoire solveur=2", &TParametres::MemoireSolveur, 2},
+        {"Memoire solveur=1", &TParametres::MemoireSolveur, 64},
+        {"Memoire solveur=5000", &TParametres::MemoireSolveur, 64},
+        {"Memoire solveur=beaucoup", &TParametres::MemoireSolveur, 64},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.ligne);
@@ -151,6 +156,20 @@ TEST_F(Parametres_, EcritureDansLOrdreEtRelecture) {
     EXPECT_EQ(ini.Cles(SectionParametres).back(), "Adresse Internet");
     EXPECT_EQ(Lire().Port, 5000);
     EXPECT_EQ(Lire().Police, "DejaVu Sans");
+}
+
+// Aucune fenêtre ne montre la mémoire du solveur : réécrire les réglages la garde telle
+// qu'elle a été lue, et la valeur par défaut ne s'écrit pas.
+TEST_F(Parametres_, MemoireDuSolveurGardeeALaReecriture) {
+    const TParametres avant = Parametres;
+    ASSERT_TRUE(SauverFichierIni(chemin, TReglagesAffiches{}));
+    EXPECT_FALSE(TFichierIni(chemin).CleExiste(SectionParametres, "Memoire solveur"));
+    Ecrire("Memoire solveur=512\r\n");
+    Parametres = Lire();
+    EXPECT_EQ(Parametres.MemoireSolveur, 512);
+    ASSERT_TRUE(SauverFichierIni(chemin, TReglagesAffiches{}));
+    EXPECT_EQ(Lire().MemoireSolveur, 512);
+    Parametres = avant;
 }
 
 TEST_F(Parametres_, IdentifiantsSeRelisentALIdentique) {
