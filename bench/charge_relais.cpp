@@ -7,8 +7,9 @@
 //
 // Pas un test : la mesure dure ALVANE_DUREE_CHARGE secondes (60 par défaut) par ligne.
 //   cmake --build build-rel --target bench_charge_relais
-//   build-rel/bench/bench_charge_relais --benchmark_filter='Fichiers/200'
-// Lignes : Fichiers/N (dossier des données sur le disque), FichiersEnMemoire/N (sur /dev/shm),
+//   build-rel/bench/bench_charge_relais --benchmark_filter='Fichiers/disque/200'
+// Lignes : Fichiers/disque/N (dossier des données sur le disque), Fichiers/en_memoire/N (sur
+// /dev/shm), avec le script d'avant quand ALVANE_RELAIS_ANCIEN est posée,
 // Sqlite/N, et DeuxApachePostgres/N : deux Apache derrière haproxy (répartition tour à tour,
 // requête par requête : les deux joueurs d'une partie passent par les deux serveurs) sur une
 // même base PostgreSQL. Il faut les paquets apache2, libapache2-mod-php, php-sqlite3, php-pgsql,
@@ -434,6 +435,12 @@ double Centile(std::vector<int64_t> v, double p) {
            1000.0;
 }
 
+// Le script de la version précédente quand ALVANE_RELAIS_ANCIEN est posée (lignes Fichiers) :
+// la mesure d'avant, sur la même machine.
+bool RelaisAncien() {
+    return std::getenv("ALVANE_RELAIS_ANCIEN") != nullptr;
+}
+
 // La limite relevée pour l'hôte : toutes les parties du banc viennent de 127.0.0.1.
 TParametres ReglagesBanc(int nbParties) {
     return {{"MAX_PARTIES", std::to_string(nbParties + 100)},
@@ -472,7 +479,9 @@ void Jouer(benchmark::State& etat, const std::string& adresse, const std::vector
 
 void Fichiers(benchmark::State& etat, bool enMemoire) {
     const int nbParties = static_cast<int>(etat.range(0));
-    TApache apache(ScriptAvecReglages(ScriptRelaisSource(), ReglagesBanc(nbParties)));
+    TApache apache(RelaisAncien()
+                       ? ScriptAvecReglages(ScriptRelaisAncien(), {{"MAX_PARTIES", std::to_string(nbParties + 100)}})
+                       : ScriptAvecReglages(ScriptRelaisSource(), ReglagesBanc(nbParties)));
     if (!apache.Pret()) {
         etat.SkipWithError(apache.Raison().c_str());
         return;
