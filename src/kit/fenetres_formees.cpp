@@ -8,6 +8,33 @@
 
 QWidget* FenetrePrincipale = nullptr;
 
+namespace {
+
+// Un pixel de la couleur clé, à la tolérance près, n'est pas de la fenêtre.
+bool HorsDeLaForme(QRgb p, QColor cle, int32_t tolerance) {
+    return std::abs(qRed(p) - cle.red()) <= tolerance && std::abs(qGreen(p) - cle.green()) <= tolerance &&
+           std::abs(qBlue(p) - cle.blue()) <= tolerance;
+}
+
+// Une image fine ramenée à un pixel par pixel logique : un masque ne se règle qu'en pixels
+// logiques. Un pixel logique n'est gardé que si tous ses pixels fins le sont : la couleur clé
+// ne se voit jamais au bord.
+QImage FormeLogique(const QImage& fine, int densite, QColor cle, int32_t tolerance) {
+    QImage logique(fine.width() / densite, fine.height() / densite, QImage::Format_RGB32);
+    for (int y = 0; y < logique.height(); ++y)
+        for (int x = 0; x < logique.width(); ++x) {
+            QRgb p = fine.pixel(x * densite, y * densite);
+            for (int dy = 0; dy < densite; ++dy)
+                for (int dx = 0; dx < densite; ++dx)
+                    if (HorsDeLaForme(fine.pixel(x * densite + dx, y * densite + dy), cle, tolerance))
+                        p = cle.rgb();
+            logique.setPixel(x, y, p);
+        }
+    return logique;
+}
+
+} // namespace
+
 std::vector<QRect> RectanglesImage(const QImage& source, QColor cle, int32_t tolerance, QPoint decalage) {
     std::vector<QRect> rectangles;
     // La liste grandit par bonds (deux fois sa taille plus 256) : peu de réallocations.
@@ -16,11 +43,7 @@ std::vector<QRect> RectanglesImage(const QImage& source, QColor cle, int32_t tol
         rectangles.push_back(r);
     };
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
-    const int r0 = cle.red(), v0 = cle.green(), b0 = cle.blue();
-    const auto dehors = [&](QRgb p) {
-        return std::abs(qRed(p) - r0) <= tolerance && std::abs(qGreen(p) - v0) <= tolerance &&
-               std::abs(qBlue(p) - b0) <= tolerance;
-    };
+    const auto dehors = [&](QRgb p) { return HorsDeLaForme(p, cle, tolerance); };
     for (int y = 0; y < image.height(); ++y) {
         const auto* ligne = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         int x = 0;
@@ -40,13 +63,16 @@ void RegionDepuisImage(QWidget* fenetre, const QLabel* image, QColor cle, int32_
     if (!fenetre || !image) return;
     const QPixmap pixmap = image->pixmap();
     if (pixmap.isNull()) return;
-    // L'image telle qu'elle se voit : une copie opaque, sans transparence.
+    // L'image telle qu'elle se voit : une copie opaque, sans transparence, pixel fin pour pixel fin.
     QImage opaque(pixmap.size(), QImage::Format_RGB32);
+    opaque.setDevicePixelRatio(pixmap.devicePixelRatio());
     opaque.fill(Qt::black);
     {
         QPainter p(&opaque);
         p.drawPixmap(0, 0, pixmap);
     }
+    const int densite = qRound(pixmap.devicePixelRatio());
+    if (densite > 1) opaque = FormeLogique(opaque, densite, cle, tolerance);
     const std::vector<QRect> rectangles = RectanglesImage(opaque, cle, tolerance, image->pos());
     QRegion region;
     region.setRects(rectangles.data(), static_cast<int>(rectangles.size()));

@@ -20,7 +20,8 @@ extern QWidget* FenetrePrincipale;
 
 // Une bande d'un pixel de haut par suite horizontale de pixels gardés, ligne par ligne.
 std::vector<QRect> RectanglesImage(const QImage& image, QColor cle, int32_t tolerance, QPoint decalage = {});
-// Donne à la fenêtre la forme de l'image du contrôle (rien quand il n'a pas d'image).
+// Donne à la fenêtre la forme de l'image du contrôle (rien quand il n'a pas d'image). La forme
+// se compte en pixels logiques : d'une image fine, un pixel logique dont tous les pixels sont gardés.
 void RegionDepuisImage(QWidget* fenetre, const QLabel* image, QColor cle, int32_t tolerance);
 
 // L'image dont les pixels de la couleur clé laissent voir ce qui est derrière (un masque) ;

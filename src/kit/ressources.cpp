@@ -51,15 +51,33 @@ QImage ImageRessource(const QString& nom) {
 
 int DensiteImages(qreal rapportPixels) { return rapportPixels >= 2 ? 2 : 1; }
 
-QImage ImageRessourceEcran(const QString& nom, qreal rapportPixels) {
-    QImage ordinaire = ImageRessource(nom);
-    if (DensiteImages(rapportPixels) < 2 || ordinaire.isNull()) return ordinaire;
+namespace {
+
+// La version fine de la ressource pour une image ordinaire de cette taille ; nulle sans elle.
+QImage VersionFine(const QString& nom, QSize ordinaire) {
     QImage dense = DecoderRessource(nom + SuffixeDense);
     // Une version d'une autre taille décalerait tout ce qui se place d'après l'image ordinaire.
-    if (dense.size() != ordinaire.size() * 2) return ordinaire;
+    if (dense.size() != ordinaire * 2) return {};
     dense.setText(CleNomRessource, nom.toUpper());
     dense.setDevicePixelRatio(2);
     return dense;
+}
+
+} // namespace
+
+QImage ImageRessourceEcran(const QString& nom, qreal rapportPixels) {
+    QImage ordinaire = ImageRessource(nom);
+    if (DensiteImages(rapportPixels) < 2 || ordinaire.isNull()) return ordinaire;
+    QImage dense = VersionFine(nom, ordinaire.size());
+    return dense.isNull() ? ordinaire : dense;
+}
+
+QImage VersionEcran(const QImage& image, qreal rapportPixels) {
+    const QString nom = NomRessourceImage(image);
+    if (DensiteImages(rapportPixels) < 2 || nom.isEmpty() || image.devicePixelRatio() != 1) return image;
+    // Une image découpée ou tournée garde le nom, pas la taille : elle reste telle quelle.
+    const QImage dense = VersionFine(nom, image.size());
+    return dense.isNull() ? image : dense.convertToFormat(image.format());
 }
 
 QString NomRessourceImage(const QImage& image) { return image.text(CleNomRessource); }

@@ -32,6 +32,10 @@ QImage ImageRessourceEcran(const QString& nom, qreal rapportPixels);
 // Le nom de ressource d'une image rendue par ImageRessource ou ImageRessourceEcran ; vide pour
 // une autre image.
 QString NomRessourceImage(const QImage& image);
+// La même chose pour une image déjà décodée par ImageRessource (convertie de format au besoin) :
+// à partir de 2, sa version fine, au format de l'image ; sinon, pour une image qui ne vient pas
+// des ressources ou n'a plus sa taille (découpée, tournée), l'image elle-même.
+QImage VersionEcran(const QImage& image, qreal rapportPixels);
 // Décode ces images d'avance sur un autre fil, pendant que le démarrage fait le reste ; ImageRessource
 // les rend ensuite (en attendant la fin de leur décodage au besoin), décodées une fois pour toutes.
 void PrechargerImages(const QStringList& noms);

@@ -161,7 +161,7 @@ void THint::Peindre(QPainter& p) {
 // ---- Navigateur ----
 
 TOuverture::TOuverture(const QImage& parchemin, QWidget* parent)
-    : TFenetreImage(parchemin.transformed(QTransform().rotate(-90)), CleParchemin, parent) {
+    : TFenetreImage(parchemin, CleParchemin, parent, QTransform().rotate(-90)) {
     setObjectName(QStringLiteral("TOuverture"));
     CreerControles();
     CreerLibelles(TProprietaireLibelle::Ouverture, this);

@@ -22,7 +22,8 @@ TAnimationImages::TAnimationImages(QWidget* parent) : QWidget(parent) {
 
 void TAnimationImages::ChargerRessource(const QString& nomRessource, int32_t nbImages,
                                         const std::vector<int32_t>& delais) {
-    FBande = ImageRessource(nomRessource).convertToFormat(QImage::Format_ARGB32);
+    // Sur un écran dense, la bande fine : chaque image garde sa taille logique.
+    FBande = ImageRessourceEcran(nomRessource, devicePixelRatioF()).convertToFormat(QImage::Format_ARGB32);
     FNbImages = FBande.isNull() ? 0 : std::max(0, nbImages);
     FDelais = delais;
     FImages.clear();
@@ -87,7 +88,7 @@ void TAnimationImages::paintEvent(QPaintEvent*) {
     if (FNbImages <= 0 || FFrameIndex >= static_cast<int32_t>(FImages.size())) return;
     const QImage& image = FImages[static_cast<size_t>(FFrameIndex)];
     QPainter peintre(this);
-    QSize taille = image.size();
+    QSize taille = image.deviceIndependentSize().toSize();
     if (FFacteur != 1.0) {
         peintre.setRenderHint(QPainter::SmoothPixmapTransform);
         taille = QSize(static_cast<int>(Arrondir(taille.width() * FFacteur)),

@@ -43,16 +43,24 @@ void PlacerLigne(QWidget* fenetre, int32_t ligne, std::optional<int> x, std::opt
 
 // ---- Fond commun ----
 
-TFenetreImage::TFenetreImage(const QImage& image, const QColor& cle, QWidget* parent)
-    : QDialog(parent), FImage(image.convertToFormat(QImage::Format_RGB32)), FCle(cle) {
+TFenetreImage::TFenetreImage(const QImage& image, const QColor& cle, QWidget* parent, const QTransform& tourner)
+    : QDialog(parent), FImage(image.transformed(tourner).convertToFormat(QImage::Format_RGB32)), FCle(cle) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
-    setFixedSize(FImage.isNull() ? QSize(100, 100) : FImage.size());
+    // La taille logique de l'image, à toutes les densités de l'écran.
+    setFixedSize(FImage.isNull() ? QSize(100, 100) : FImage.deviceIndependentSize().toSize());
     setWindowTitle(QStringLiteral("Alvane"));
     FImageControle = new QLabel(this);
     FImageControle->setObjectName(QStringLiteral("Image"));
     FImageControle->setAccessibleName(QStringLiteral("Parchemin"));
-    FImageControle->setPixmap(QPixmap::fromImage(FImage));
+    // Sur un écran dense, la version fine de la même ressource, tournée de même.
+    const QImage fine = VersionEcran(image, devicePixelRatioF());
+    QImage montree = FImage;
+    if (fine.devicePixelRatio() >= 2) {
+        montree = fine.transformed(tourner).convertToFormat(QImage::Format_RGB32);
+        montree.setDevicePixelRatio(fine.devicePixelRatio());
+    }
+    FImageControle->setPixmap(QPixmap::fromImage(montree));
     FImageControle->setGeometry(0, 0, width(), height());
 }
 

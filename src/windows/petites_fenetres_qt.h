@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTimer>
+#include <QTransform>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,10 +23,11 @@
 #include "windows/animation_qt.h"
 #include "windows/libelles_qt.h"
 
-// Le fond d'une petite fenêtre : son image, peinte telle quelle.
+// Le fond d'une petite fenêtre : son image, peinte telle quelle (tournée par `tourner`), dans sa
+// version fine sur un écran dense quand c'est une image des ressources.
 class TFenetreImage : public QDialog {
 public:
-    TFenetreImage(const QImage& image, const QColor& cle, QWidget* parent);
+    TFenetreImage(const QImage& image, const QColor& cle, QWidget* parent, const QTransform& tourner = {});
     const QImage& Image() const { return FImage; }
 
 protected:

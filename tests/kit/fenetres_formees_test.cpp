@@ -62,6 +62,22 @@ TEST(FenetresFormees, LesClicsPassentHorsDuDessin) {
     EXPECT_EQ(dessous, derriere.childAt(51, 50));
 }
 
+TEST(FenetresFormees, UneImageFineDonneSaFormeEnPixelsLogiques) {
+    // Deux pixels fins par pixel logique : un pixel logique n'est de la fenêtre que si ses quatre
+    // pixels fins en sont, sans quoi la couleur clé se verrait au bord.
+    QWidget formee;
+    formee.resize(3, 2);
+    auto* image = new QLabel(&formee);
+    QPixmap fine = QPixmap::fromImage(Image({"..#...", "......", "......", "....##"}));
+    fine.setDevicePixelRatio(2);
+    image->setPixmap(fine);
+    image->setGeometry(0, 0, 3, 2);
+    RegionDepuisImage(&formee, image, QColor(0, 255, 0), 0);
+    QRegion attendue;
+    attendue.setRects(std::vector<QRect>{QRect(0, 0, 1, 1), QRect(2, 0, 1, 1), QRect(0, 1, 2, 1)}.data(), 3);
+    EXPECT_EQ(formee.mask(), attendue);
+}
+
 TEST(FenetresFormees, PositionCentreeDansLaZoneDeTravail) {
     const QRect travail(0, 0, 800, 600);
     EXPECT_EQ(QPoint(300, 200), PositionCentree({200, 200}, travail, travail));

@@ -10,7 +10,10 @@
 
 #include "game/fiche_qt.h"
 #include "game/partie.h"
+#include "kit/fenetres_formees.h"
 #include "kit/ressources.h"
+#include "savedgames/ouverture_qt.h"
+#include "windows/petites_fenetres_qt.h"
 
 namespace {
 
@@ -60,7 +63,73 @@ int PixelsHorsDuFond(const QImage& capture, QRect zone, const QImage& fond) {
     return differents;
 }
 
+// L'aire d'une région, en pixels logiques.
+int64_t Aire(const QRegion& region) {
+    int64_t aire = 0;
+    for (const QRect& r : region)
+        aire += static_cast<int64_t>(r.width()) * r.height();
+    return aire;
+}
+
+// Une petite fenêtre de la forme de son image : sa taille logique est celle de l'image ordinaire,
+// son image se montre fine pixel pour pixel, et sa forme, en pixels logiques, est celle de l'image
+// ordinaire à son bord près.
+void VerifierFenetreImage(QWidget& fenetre, const QImage& ordinaire, const QImage& fine, QColor cle) {
+    EXPECT_EQ(fenetre.size(), ordinaire.size());
+    auto* image = fenetre.findChild<QLabel*>(QStringLiteral("Image"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->geometry(), fenetre.rect());
+    const QImage montree = Capture(*image);
+    int compares = 0;
+    EXPECT_EQ(PixelsDifferents(montree, {0, 0}, fine, compares), 0);
+    EXPECT_EQ(compares, fine.width() * fine.height());
+    QRegion attendue;
+    const std::vector<QRect> bandes = RectanglesImage(ordinaire, cle, 0);
+    attendue.setRects(bandes.data(), static_cast<int>(bandes.size()));
+    const QRegion forme = fenetre.mask();
+    EXPECT_TRUE(fenetre.rect().contains(forme.boundingRect()));
+    EXPECT_LT(Aire(forme.xored(attendue)), Aire(attendue) / 50);
+}
+
+QImage Parchemin() {
+    return ImageRessource("JEUPARCHEMIN").convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
+
+TEST_F(EcranDenseFenetres, LesPetitesFenetresMontrentLeurImageFine) {
+    {
+        SCOPED_TRACE("informations");
+        TInformations informations;
+        VerifierFenetreImage(informations, ImageRessource("PETITPARCHEMIN"), Fine("PETITPARCHEMIN"),
+                             QColor(255, 255, 255));
+        // L'animation d'attente : ses images fines, à leur taille logique au milieu de sa place.
+        TAnimationImages& animation = informations.ImageGIF();
+        animation.DefinirFrameIndex(3);
+        const QImage bande = Fine("PATIENTER");
+        const QImage image = bande.copy(3 * 200, 0, 200, 200);
+        int compares = 0;
+        EXPECT_EQ(PixelsDifferents(Capture(animation), {0, 0}, image, compares, qRgb(255, 0, 255)), 0);
+        EXPECT_GT(compares, 5000);
+    }
+    {
+        SCOPED_TRACE("livret");
+        TLivret livret;
+        VerifierFenetreImage(livret, ImageRessource("LIVRET"), Fine("LIVRET"), QColor(0x85, 0xFF, 0xEC));
+    }
+    {
+        SCOPED_TRACE("menu du jeu");
+        TMenuParchemin menu(Parchemin());
+        VerifierFenetreImage(menu, Parchemin(), Fine("JEUPARCHEMIN"), QColor(0, 255, 0));
+    }
+    {
+        SCOPED_TRACE("navigateur");
+        TOuverture navigateur(Parchemin());
+        const QTransform couche = QTransform().rotate(-90);
+        VerifierFenetreImage(navigateur, Parchemin().transformed(couche), Fine("JEUPARCHEMIN").transformed(couche),
+                             QColor(0, 255, 0));
+    }
+}
 
 TEST_F(EcranDenseFenetres, LePlateauPoseSesImagesFinesAutourDuJeu) {
     ReinitialiserPartie();

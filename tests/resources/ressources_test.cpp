@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <zip.h>
 
@@ -20,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <sstream>
 #include <vector>
 
@@ -481,6 +483,31 @@ TEST(Ressources, LImageDeLEcranDenseALaTailleLogiqueDeLOrdinaire) {
     EXPECT_EQ(NomRessourceImage(ImageRessource("fond").convertToFormat(QImage::Format_ARGB32)), "FOND");
     EXPECT_EQ(NomRessourceImage(fine), "JEUMOTIF");
     EXPECT_TRUE(NomRessourceImage(QImage(4, 4, QImage::Format_RGB32)).isEmpty());
+}
+
+TEST(Ressources, LaVersionDEcranDUneImageDejaDecodee) {
+    const QImage ordinaire = ImageRessource("LIVRET").convertToFormat(QImage::Format_RGB32);
+    const QImage fine = VersionEcran(ordinaire, 2);
+    EXPECT_EQ(fine.devicePixelRatio(), 2);
+    EXPECT_EQ(fine.format(), QImage::Format_RGB32);
+    EXPECT_EQ(fine.deviceIndependentSize(), QSizeF(ordinaire.size()));
+    EXPECT_EQ(fine, ImageRessource("LIVRET@2X").convertToFormat(QImage::Format_RGB32));
+    // Telle quelle : à l'échelle 1 ou 1,5, découpée ou tournée (le nom suit, pas la taille), ou
+    // sans nom de ressource.
+    const QImage decoupee = ordinaire.copy(0, 0, 100, 50);
+    const QImage tournee = ordinaire.transformed(QTransform().rotate(-90));
+    const QImage autre(8, 8, QImage::Format_RGB32);
+    const std::pair<const char*, QImage> cas[] = {
+        {"ordinaire", ordinaire}, {"découpée", decoupee}, {"tournée", tournee}, {"autre", autre}};
+    for (const auto& [nom, image] : cas) {
+        SCOPED_TRACE(nom);
+        for (const qreal rapport : {1.0, 1.5, 2.0}) {
+            if (std::string(nom) == "ordinaire" && rapport == 2.0) continue;
+            const QImage version = VersionEcran(image, rapport);
+            EXPECT_EQ(version.devicePixelRatio(), 1);
+            EXPECT_EQ(version, image);
+        }
+    }
 }
 
 // Sur un écran dense (les tests EcranDense.* se relancent sous QT_SCALE_FACTOR=2, voir
