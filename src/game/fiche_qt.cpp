@@ -18,6 +18,7 @@
 #include "opponents/adversaires.h"
 #include "opponents/personnage.h"
 #include "shell/parametres.h"
+#include "windows/visage_qt.h"
 
 int32_t CompteurCurseur = 0;
 int32_t CurseurDiffere = 0;
@@ -458,8 +459,9 @@ void TFiche::PlacerSurMenu(const QWidget& menu) {
 }
 
 void TFiche::DefinirVisage(const QImage& visage) {
-    // Image transparente : la couleur du coin inférieur gauche laisse voir le fond.
-    const QPixmap image = ImageCleCoin(visage);
+    // Image transparente : la couleur du coin inférieur gauche laisse voir le fond ; fine sur un
+    // écran dense.
+    const QPixmap image = VisageMontre(visage, devicePixelRatioF());
     FVisage->setPixmap(image);
     FVisage->adjustSize();
     FVisage->setVisible(FControleur->Affichage().VisageVisible && !visage.isNull());

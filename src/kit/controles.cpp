@@ -193,7 +193,7 @@ void TImageMouse::Actualiser() {
     case 2: {
         const QString nom = QString::fromLatin1(SonCoupe ? "SON_COUPE" : "SON_ACTIF") +
                             QString::fromLatin1(EstSurvole ? "_SURVOL" : "");
-        setPixmap(QPixmap::fromImage(ImageRessource(nom)));
+        setPixmap(QPixmap::fromImage(ImageRessourceEcran(nom, devicePixelRatioF())));
         break;
     }
     case 3:

@@ -32,8 +32,10 @@ TCurseurAnime::TCurseurAnime(const std::vector<QPixmap>& images, QPoint pointCha
         if (image.isNull()) break;
         XcursorImage* x = XcursorImageCreate(image.width(), image.height());
         if (!x) break;
-        x->xhot = static_cast<XcursorDim>(std::min(pointChaud.x(), image.width() - 1));
-        x->yhot = static_cast<XcursorDim>(std::min(pointChaud.y(), image.height() - 1));
+        // Le point chaud se donne en pixels logiques ; une image fine en a deux par pixel logique.
+        const int d = std::max(1, qRound(p.devicePixelRatio()));
+        x->xhot = static_cast<XcursorDim>(std::min(pointChaud.x() * d, image.width() - 1));
+        x->yhot = static_cast<XcursorDim>(std::min(pointChaud.y() * d, image.height() - 1));
         x->delay = static_cast<XcursorUInt>(intervalle);
         for (int y = 0; y < image.height(); ++y) {
             const auto* ligne = reinterpret_cast<const QRgb*>(image.constScanLine(y));

@@ -20,7 +20,8 @@
 
 class TCurseurAnime : public QObject {
 public:
-    // images : la suite, reprise en boucle ; intervalle : millisecondes de chaque image.
+    // images : la suite, reprise en boucle (fines sur un écran dense) ; pointChaud : en pixels
+    // logiques ; intervalle : millisecondes de chaque image.
     TCurseurAnime(const std::vector<QPixmap>& images, QPoint pointChaud, int intervalle);
     ~TCurseurAnime() override;
     TCurseurAnime(const TCurseurAnime&) = delete;

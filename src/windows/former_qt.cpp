@@ -199,7 +199,7 @@ void TFormer::ChoisirVisage() {
 
 void TFormer::AppliquerVisage(const QImage& portrait, const QString& fichier) {
     FVisageCompose = ComposerVisage(portrait.isNull() ? nullptr : &portrait);
-    FBloc.Visage->setPixmap(PixmapVisage(FVisageCompose, FBloc.Visage->size()));
+    FBloc.Visage->setPixmap(PixmapVisage(FVisageCompose, FBloc.Visage->size(), devicePixelRatioF()));
     // Une image à soi donne son nom au joueur qui n'en a pas encore.
     if (!fichier.isEmpty() && FBloc.Nom->text().isEmpty()) {
         const std::string nom = Capitaliser(QFileInfo(fichier).completeBaseName().left(15).toStdString());

@@ -114,7 +114,7 @@ TGerer::TGerer(QWidget* parent) : QDialog(parent) {
                            {xBoutons, yBouton(3), LargeurBoutons, HauteurBouton});
 
     FVisageCompose = ComposerVisage(nullptr);
-    FBloc.Visage->setPixmap(PixmapVisage(FVisageCompose, FBloc.Visage->size()));
+    FBloc.Visage->setPixmap(PixmapVisage(FVisageCompose, FBloc.Visage->size(), devicePixelRatioF()));
 
     FBloc.SurChangement([this] { CaractereModifie(); });
     connect(FBloc.Nom, &QLineEdit::textEdited, this, [this](const QString& t) { NomModifie(t); });
@@ -186,7 +186,7 @@ void TGerer::LireJoueur(int32_t nb) {
         const QImage visage = octets ? VisageDesOctets(*octets) : QImage();
         FVisageCompose =
             visage.isNull() ? ComposerVisage(nullptr) : visage.convertToFormat(QImage::Format_RGB888);
-        FBloc.Visage->setPixmap(PixmapVisage(FVisageCompose, FBloc.Visage->size()));
+        FBloc.Visage->setPixmap(PixmapVisage(FVisageCompose, FBloc.Visage->size(), devicePixelRatioF()));
         FVisageChange = false;
         FChargement = false;
     }
@@ -230,7 +230,7 @@ void TGerer::ChoisirVisage() {
 
 void TGerer::AppliquerVisage(const QImage& portrait) {
     FVisageCompose = ComposerVisage(portrait.isNull() ? nullptr : &portrait);
-    FBloc.Visage->setPixmap(PixmapVisage(FVisageCompose, FBloc.Visage->size()));
+    FBloc.Visage->setPixmap(PixmapVisage(FVisageCompose, FBloc.Visage->size(), devicePixelRatioF()));
     FVisageChange = true;
     FValider->setEnabled(true);
 }

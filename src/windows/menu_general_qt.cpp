@@ -32,6 +32,7 @@
 #include "shell/sujets_aide.h"
 #include "windows/aide_qt.h"
 #include "windows/petites_fenetres_qt.h"
+#include "windows/visage_qt.h"
 
 namespace {
 
@@ -55,13 +56,14 @@ constexpr int32_t LigneQuitter = 5;
 constexpr int32_t LigneChargement = 3;
 constexpr std::array<int32_t, 3> LignesJouer = {29, 31, 36};
 
-// Les listes d'images du menu : périphériques (0..5) et pions et flèches (0..8).
+// Les listes d'images du menu : périphériques (0..5) et pions et flèches (0..8). Faites une fois
+// pour toutes, fines quand l'écran est dense.
 const std::vector<QPixmap>& ImageListe() {
     static const std::vector<QPixmap> images = [] {
         std::vector<QPixmap> v;
         for (const char* nom :
              {"SOURIS", "SOURIS_SURVOL", "CLAVIER", "CLAVIER_SURVOL", "MANETTE", "MANETTE_SURVOL"})
-            v.push_back(QPixmap::fromImage(ImageRessource(QString::fromLatin1(nom))));
+            v.push_back(QPixmap::fromImage(ImageRessourceEcran(QString::fromLatin1(nom), qApp->devicePixelRatio())));
         return v;
     }();
     return images;
@@ -73,7 +75,7 @@ const std::vector<QPixmap>& ImagePions() {
         for (const char* nom :
              {"PIONJAUNE", "PIONROUGE", "FLECHEGAUCHE", "FLECHEGAUCHE_SURVOL", "FLECHEGAUCHE_ENFONCEE",
               "FLECHEDROITE", "FLECHEDROITE_SURVOL", "FLECHEDROITE_ENFONCEE", "PIONGRIS"})
-            v.push_back(QPixmap::fromImage(ImageRessource(QString::fromLatin1(nom))));
+            v.push_back(QPixmap::fromImage(ImageRessourceEcran(QString::fromLatin1(nom), qApp->devicePixelRatio())));
         return v;
     }();
     return images;
@@ -149,10 +151,11 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
     SonCoupe = Parametres.Son == 0 ? Vrai : Faux;
 
     // Le pointeur animé : 1, 2, 3, 2… Sous X, le serveur le fait défiler lui-même ; sinon la minuterie.
+    // Sur un écran dense, les images fines : le pointeur garde sa taille logique.
     const char* fleches[3] = {"FLECHE1", "FLECHE2", "FLECHE3"};
     std::array<QPixmap, 3> images;
     for (size_t i = 0; i < images.size(); ++i)
-        images[i] = QPixmap::fromImage(ImageRessource(QString::fromLatin1(fleches[i])));
+        images[i] = QPixmap::fromImage(ImageRessourceEcran(QString::fromLatin1(fleches[i]), devicePixelRatioF()));
     const bool imagesCompletes = std::none_of(images.begin(), images.end(), [](const QPixmap& p) { return p.isNull(); });
     if (imagesCompletes)
         FPointeur = std::make_unique<TCurseurAnime>(std::vector<QPixmap>{images[0], images[1], images[2], images[1]},
@@ -171,7 +174,7 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
 
     // Le fond et le plateau décoratif.
     FFond = ImageRessource(QStringLiteral("FOND")).convertToFormat(QImage::Format_RGB32);
-    FFondTuile = QPixmap::fromImage(FFond);
+    FFondTuile = QPixmap::fromImage(VersionEcran(FFond, devicePixelRatioF()));
     FTableau = new QLabel(this);
     FTableau->setObjectName(QStringLiteral("Tableau"));
     FTableau->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -229,10 +232,12 @@ void TMenuGeneral::MarquerControle(QWidget* w, int32_t page) {
 }
 
 void TMenuGeneral::DessinerPartieIntro() {
-    QImage tableau = ImageRessource(QStringLiteral("TABLEAU")).convertToFormat(QImage::Format_RGB32);
+    // Sur un écran dense, le tableau et ses pions fins, posés aux mêmes places logiques.
+    const qreal rapport = devicePixelRatioF();
+    QImage tableau = ImageRessourceEcran(QStringLiteral("TABLEAU"), rapport).convertToFormat(QImage::Format_RGB32);
     if (tableau.isNull()) return;
-    const QPixmap jaune = ImageCleCouleur(ImageRessource(QStringLiteral("JAUNE")), CleTableau);
-    const QPixmap rouge = ImageCleCouleur(ImageRessource(QStringLiteral("ROUGE")), CleTableau);
+    const QPixmap jaune = ImageCleCouleur(ImageRessourceEcran(QStringLiteral("JAUNE"), rapport), CleTableau);
+    const QPixmap rouge = ImageCleCouleur(ImageRessourceEcran(QStringLiteral("ROUGE"), rapport), CleTableau);
     QPixmap image = ImageCleCoin(tableau);
     {
         QPainter peintre(&image);
@@ -241,7 +246,8 @@ void TMenuGeneral::DessinerPartieIntro() {
                                p.Couleur == Jaune ? jaune : rouge);
     }
     FTableau->setPixmap(image);
-    FTableau->setGeometry(30, HauteurMenu - 30 - image.height(), image.width(), image.height());
+    const QSize taille = image.deviceIndependentSize().toSize();
+    FTableau->setGeometry(30, HauteurMenu - 30 - taille.height(), taille.width(), taille.height());
 }
 
 void TMenuGeneral::CreerControles() {
@@ -471,10 +477,11 @@ void TMenuGeneral::AfficherVisage(int32_t nb) {
     JoueurVirtuelCourant = nb;
     QImage visage;
     visage.loadFromData(reinterpret_cast<const uchar*>(j.Visage.data()), static_cast<int>(j.Visage.size()));
-    const QPixmap image = ImageCleCoin(visage);
+    const QPixmap image = VisageMontre(visage, devicePixelRatioF());
+    const QSize taille = image.deviceIndependentSize().toSize();
     FVisage->setPixmap(image);
-    FVisage->resize(image.size());
-    FVisage->move(CentreColonne - image.width() / 2, HautVisage);
+    FVisage->resize(taille);
+    FVisage->move(CentreColonne - taille.width() / 2, HautVisage);
     if (FFiche) FFiche->DefinirVisage(visage);
 }
 
@@ -843,6 +850,9 @@ void TMenuGeneral::mouseMoveEvent(QMouseEvent* e) {
 
 void TMenuGeneral::paintEvent(QPaintEvent* e) {
     QPainter peintre(this);
+    // Passé sur un écran d'une autre densité, le menu reprend le fond qui lui va.
+    if (!FFondTuile.isNull() && FFondTuile.devicePixelRatio() != DensiteImages(devicePixelRatioF()))
+        FFondTuile = QPixmap::fromImage(VersionEcran(FFond, devicePixelRatioF()));
     if (FFondTuile.isNull())
         peintre.fillRect(e->rect(), Qt::black);
     else

@@ -21,8 +21,13 @@ inline const QColor RougeVisage(255, 0, 0);
 // Fond de la couleur du pixel (1, 1) du portrait (bleu clair sans portrait), portrait centré,
 // ovale inscrit dans (1, 1)–(144, 179) cerné de noir, rouge pur au-dehors ; 24 bits.
 QImage ComposerVisage(const QImage* portrait);
-// Le visage composé, rouge rendu transparent, réduit pour tenir dans la taille donnée.
-QPixmap PixmapVisage(const QImage& visage, QSize taille);
+// Le visage composé, rouge rendu transparent, réduit pour tenir dans la taille donnée (logique).
+// Pour un écran dense (rapport de pixels de 2 ou plus), un visage de 145 × 180 se montre en
+// pixels fins : le portrait agrandi, l'ovale et son cerne redessinés lissés, le dehors transparent.
+QPixmap PixmapVisage(const QImage& visage, QSize taille, qreal rapportPixels = 1);
+// Le visage d'un joueur virtuel tel que le menu et le plateau le montrent : la couleur de son
+// coin inférieur gauche transparente ; sur un écran dense, en pixels fins comme PixmapVisage.
+QPixmap VisageMontre(const QImage& visage, qreal rapportPixels);
 // Un visage lu d'un fichier BMP (octets) ; nul quand ils ne se décodent pas.
 QImage VisageDesOctets(const std::string& octets);
 // Les octets d'un fichier BMP 24 bits de l'image.

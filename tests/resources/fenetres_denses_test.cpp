@@ -4,16 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "game/fiche_qt.h"
 #include "game/partie.h"
 #include "kit/fenetres_formees.h"
+#include "kit/controles.h"
 #include "kit/ressources.h"
+#include "kit/son.h"
+#include "players/listes.h"
 #include "savedgames/ouverture_qt.h"
+#include "shell/demarrage_qt.h"
+#include "shell/dossiers.h"
+#include "shell/exterieur.h"
+#include "shell/parametres.h"
+#include "shell/programme_qt.h"
+#include "windows/menu_general_qt.h"
 #include "windows/petites_fenetres_qt.h"
+#include "windows/regles_menu.h"
+#include "windows/visage_qt.h"
 
 namespace {
 
@@ -91,6 +107,16 @@ void VerifierFenetreImage(QWidget& fenetre, const QImage& ordinaire, const QImag
     EXPECT_LT(Aire(forme.xored(attendue)), Aire(attendue) / 50);
 }
 
+// Les pixels d'un visage montré qui ne sont ni transparents ni opaques : le bord lissé de l'ovale.
+int PixelsDeBordLisse(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int n = 0;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            n += qAlpha(argb.pixel(x, y)) > 0 && qAlpha(argb.pixel(x, y)) < 255;
+    return n;
+}
+
 QImage Parchemin() {
     return ImageRessource("JEUPARCHEMIN").convertToFormat(QImage::Format_RGB32);
 }
@@ -152,4 +178,115 @@ TEST_F(EcranDenseFenetres, LePlateauPoseSesImagesFinesAutourDuJeu) {
     EXPECT_GT(compares, 4000);
     EXPECT_EQ(PixelsDifferents(capture, {978, 722}, Fine("SON_ACTIF"), compares), 0);
     EXPECT_GT(compares, 1000);
+    // Le visage du joueur virtuel, à sa taille logique, l'ovale lissé.
+    f.DefinirVisage(ComposerVisage(nullptr));
+    EXPECT_EQ(f.Etiquette("Visage").size(), QSize(145, 180));
+    EXPECT_GT(PixelsDeBordLisse(f.Etiquette("Visage").pixmap().toImage()), 300);
+}
+
+TEST_F(EcranDenseFenetres, LeMenuPoseSesImagesFines) {
+    QTemporaryDir dossier;
+    ReinitialiserPartie();
+    EcranEnCours = PageAccueil;
+    JoueursVirtuels.clear();
+    JoueurVirtuelCourant = 0;
+    Parametres = TParametres{};
+    DefinirDossierProgramme(dossier.path().toStdString());
+    InstallerJoueurs(DossierProgramme(), RessourceBrute(QStringLiteral("JOUEURS")));
+    TOptionsProgramme options;
+    options.SansSon = true;
+    auto programme = std::make_unique<TProgramme>(options);
+    TMenuGeneral& menu = programme->Menu();
+    menu.show();
+    EXPECT_EQ(menu.size(), QSize(1024, 768));
+    const QImage capture = Capture(menu);
+    // Le cuir du fond, à gauche du tableau.
+    EXPECT_EQ(PixelsHorsDuFond(capture, QRect(0, 250, 28, 500), Fine("FOND")), 0);
+
+    // Le tableau décoratif et ses pions, à leur taille logique.
+    QLabel& tableau = menu.Tableau();
+    EXPECT_EQ(tableau.geometry(), QRect(30, 768 - 30 - 476, 520, 476));
+    const QImage montre = Capture(tableau);
+    const QImage plateau = Fine("TABLEAU");
+    const QRgb cle = plateau.pixel(0, plateau.height() - 1);
+    // Chaque case montre le tableau fin, ou un pion fin entier ; hors des cases, le tableau fin.
+    QImage horsDesCases = plateau;
+    int pions = 0;
+    for (int32_t colonne = 1; colonne <= 7; ++colonne)
+        for (int32_t ligne = 1; ligne <= 6; ++ligne) {
+            const QPoint coin(XPionIntro(colonne), YPionIntro(ligne));
+            const QImage jaune = Fine("JAUNE");
+            const QRect caseFine(coin * 2, jaune.size());
+            int compares = 0;
+            const int jauneDifferents = PixelsDifferents(montre, coin, jaune, compares, qRgb(0x71, 0xFF, 0x5B));
+            const int rougeDifferents = PixelsDifferents(montre, coin, Fine("ROUGE"), compares, qRgb(0x71, 0xFF, 0x5B));
+            const int videDifferents =
+                PixelsDifferents(montre, coin, plateau.copy(caseFine), compares, cle);
+            EXPECT_EQ(std::min({jauneDifferents, rougeDifferents, videDifferents}), 0) << colonne << "," << ligne;
+            pions += jauneDifferents == 0 || rougeDifferents == 0;
+            for (int y = caseFine.top(); y <= caseFine.bottom(); ++y)
+                for (int x = caseFine.left(); x <= caseFine.right(); ++x)
+                    if (horsDesCases.valid(x, y)) horsDesCases.setPixel(x, y, cle);
+        }
+    EXPECT_GE(pions, 7);
+    int compares = 0;
+    EXPECT_EQ(PixelsDifferents(montre, {0, 0}, horsDesCases, compares, cle), 0);
+    EXPECT_GT(compares, 50000);
+
+    // Les images cliquables : appareils, couleurs, flèches, son.
+    const std::pair<TImageMouse*, const char*> images[] = {
+        {&menu.ImageDevice(1), "SOURIS"},     {&menu.ImageCouleur(1), "PIONJAUNE"},
+        {&menu.FlechePrecedent(), "FLECHEGAUCHE"}, {&menu.InterrupteurSon(), SonCoupe ? "SON_COUPE" : "SON_ACTIF"}};
+    for (const auto& [image, nom] : images) {
+        SCOPED_TRACE(nom);
+        image->setVisible(true);
+        image->Actualiser();
+        EXPECT_EQ(PixelsDifferents(Capture(*image), {0, 0}, Fine(nom), compares), 0);
+        EXPECT_GT(compares, 100);
+    }
+
+    // Le pointeur : ses images fines, de taille logique 32 × 32.
+    EXPECT_EQ(menu.cursor().pixmap().devicePixelRatio(), 2);
+    EXPECT_EQ(menu.cursor().pixmap().deviceIndependentSize(), QSizeF(32, 32));
+
+    // Le visage du joueur virtuel : sa taille logique, un ovale lissé à la finesse de l'écran.
+    menu.AfficherPage(PageVirtuel);
+    QLabel& visage = menu.Visage();
+    EXPECT_EQ(visage.size(), QSize(145, 180));
+    EXPECT_EQ(visage.pixmap().devicePixelRatio(), 2) << visage.pixmap().width();
+    EXPECT_GT(PixelsDeBordLisse(visage.pixmap().toImage()), 300);
+    programme.reset();
+}
+
+// Le visage d'un joueur virtuel sur un écran dense : l'ovale et son cerne lissés à la finesse de
+// l'écran, le rouge du dehors jamais visible, et rien de l'ancien cerne en escalier en dedans.
+TEST(VisagesFins, LOvaleEtSonCerneSontRedessinesFins) {
+    const QImage visage = ComposerVisage(nullptr);
+    const QPixmap montre = PixmapVisage(visage, {170, 201}, 2);
+    EXPECT_EQ(montre.devicePixelRatio(), 2);
+    EXPECT_EQ(montre.deviceIndependentSize(), QSizeF(145, 180));
+    const QImage image = montre.toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_GT(PixelsDeBordLisse(image), 300);
+    const double cx = 145.0, cy = 180.0, rx = 143.0, ry = 178.0;
+    const double cerne = 1.2 / 71.5; // l'épaisseur du cerne rapportée aux rayons
+    int rouges = 0, dehors = 0, interieurs = 0, nonBleus = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            rouges += qAlpha(p) > 0 && qRed(p) > qGreen(p) + 40;
+            const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            dehors += d > 1.01 && qAlpha(p) != 0;
+            if (d < 1 - cerne - 2.0 / rx) {
+                ++interieurs;
+                nonBleus += p != BleuVisage.rgba();
+            }
+        }
+    EXPECT_EQ(rouges, 0);
+    EXPECT_EQ(dehors, 0);
+    EXPECT_GT(interieurs, 70000);
+    EXPECT_EQ(nonBleus, 0);
+    // À l'échelle 1, le visage d'avant.
+    EXPECT_EQ(PixmapVisage(visage, {170, 201}, 1).devicePixelRatio(), 1);
+    EXPECT_EQ(PixmapVisage(visage, {170, 201}, 1).toImage(), PixmapVisage(visage, {170, 201}).toImage());
 }
