@@ -1,5 +1,6 @@
 #include "kit/bouton.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEnterEvent>
 #include <QPainter>
@@ -68,8 +69,12 @@ QImage TListeIcones::Griser(const QImage& image) {
 
 int32_t TListeIcones::Ajouter(const QString& mot, const QImage& image) {
     QImage normale = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (normale.size() != QSize(Cote, Cote))
-        normale = normale.scaled(Cote, Cote, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Une icône fine (écran dense) garde sa finesse : Cote pixels logiques de côté.
+    const qreal densite = normale.devicePixelRatio();
+    if (normale.deviceIndependentSize() != QSizeF(Cote, Cote)) {
+        normale = normale.scaled(QSize(Cote, Cote) * densite, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        normale.setDevicePixelRatio(densite);
+    }
     FImages.push_back({mot, normale, Griser(normale)});
     return Count() - 1;
 }
@@ -86,7 +91,8 @@ void IconeBouton(TSocleBouton* bouton, const QString& mot) {
     if (index < 0) {
         const QString nom = QStringLiteral("BOUTON_") + mot.toUpper();
         if (RessourceExiste(nom)) {
-            const QImage image = ImageRessource(nom);
+            // La liste est partagée par toutes les fenêtres : fine dès qu'un écran est dense.
+            const QImage image = ImageRessourceEcran(nom, qApp->devicePixelRatio());
             if (!image.isNull()) index = liste.Ajouter(mot, image);
         }
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "kit/accessibilite.h"
+#include "kit/ressources.h"
 
 TCustomBoxList::TCustomBoxList(QWidget* parent) : QWidget(parent) {
     InstallerAccessibiliteKit();
@@ -44,8 +45,18 @@ void TCustomBoxList::Dessiner() {
     QPainter p(&FDessin);
     // 1. Le fond : la couleur, ou le bas de l'image de la hauteur de la zone.
     FDessin.fill(Color);
-    if (!FBitMap.isNull())
-        p.drawImage(QPoint(0, 0), FBitMap, QRect(0, FBitMap.height() - hauteurZone, largeur, hauteurZone));
+    if (echelle >= 2 && !FBitMapFinCherche && !FBitMap.isNull()) {
+        // Décodé seulement pour un écran dense.
+        FBitMapFinCherche = true;
+        FBitMapFin = VersionEcran(FBitMap, echelle);
+        if (FBitMapFin.devicePixelRatio() < 2) FBitMapFin = QImage();
+    }
+    // La zone source se compte en pixels de l'image : deux par pixel logique pour le fond fin.
+    const QImage& fond = echelle >= 2 && !FBitMapFin.isNull() ? FBitMapFin : FBitMap;
+    const int d = qRound(fond.devicePixelRatio());
+    if (!fond.isNull())
+        p.drawImage(QPoint(0, 0), fond,
+                    QRect(0, fond.height() - hauteurZone * d, largeur * d, hauteurZone * d));
     // 2. Le défilement en attente.
     FTop += FScroll;
     FScroll = 0;
@@ -177,6 +188,8 @@ void TCustomBoxList::DefinirCurentItem(int32_t i) {
 }
 void TCustomBoxList::DefinirImage(const QImage& image) {
     FBitMap = image.convertToFormat(QImage::Format_RGB32);
+    FBitMapFin = QImage();
+    FBitMapFinCherche = false;
     Rafraichir();
 }
 void TCustomBoxList::DefinirSpacing(int32_t s) {

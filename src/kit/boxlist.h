@@ -36,6 +36,8 @@ public:
     int32_t CurentItem() const { return FCurentItem; }
     void DefinirCurentItem(int32_t i);
     const QImage& Image() const { return FBitMap; }
+    // Le fond (son bas, de la hauteur de la zone) ; une image des ressources s'y pose dans sa
+    // version fine sur un écran dense.
     void DefinirImage(const QImage& image);
     int32_t Spacing() const { return FSpacing; }
     void DefinirSpacing(int32_t s);
@@ -79,6 +81,9 @@ private:
     void MontrerSelection();
 
     QImage FBitMap;
+    // Le même fond dans sa version fine (VersionEcran), cherché au premier dessin dense.
+    QImage FBitMapFin;
+    bool FBitMapFinCherche = false;
     bool FNumbers = true;
     bool FSelTransparent = false;
     bool FWordWrap = false;

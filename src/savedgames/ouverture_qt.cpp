@@ -45,8 +45,9 @@ const QSize TailleCarte(380, 165);
 constexpr int HautEllipseCarte = 15;
 constexpr int DureeBulle = 4000;
 
-QPixmap ImageTransparente(const QString& nom, const QColor& cle) {
-    return ImageCleCouleur(ImageRessource(nom), cle);
+// L'image de la ressource dont la couleur clé laisse voir le fond ; fine sur un écran dense.
+QPixmap ImageTransparente(const QString& nom, const QColor& cle, qreal rapportPixels) {
+    return ImageCleCouleur(ImageRessourceEcran(nom, rapportPixels), cle);
 }
 
 QFont PoliceFenetre(int pixels, bool souligne = false) {
@@ -131,8 +132,8 @@ void THint::paintEvent(QPaintEvent*) {
 
 void THint::Peindre(QPainter& p) {
     if (!FCarte || FLignes.size() < 5) return;
-    static const QPixmap jaune = ImageTransparente(QStringLiteral("PETITJAUNE"), ClePetitsPions);
-    static const QPixmap rouge = ImageTransparente(QStringLiteral("PETITROUGE"), ClePetitsPions);
+    static const QPixmap jaune = ImageTransparente(QStringLiteral("PETITJAUNE"), ClePetitsPions, qApp->devicePixelRatio());
+    static const QPixmap rouge = ImageTransparente(QStringLiteral("PETITROUGE"), ClePetitsPions, qApp->devicePixelRatio());
     p.drawPixmap(90, 95, jaune);
     p.drawPixmap(90, 125, rouge);
     QFont police = PoliceFenetre(TaillePoliceCarte);
@@ -178,12 +179,15 @@ void TOuverture::CreerControles() {
     FTitre->setGeometry(0, HautTitre, width(), QFontMetrics(FTitre->font()).height() + 4);
 
     // L'aperçu, puis au-dessus la légende et le champ du nom sur le reste de sa largeur.
-    FImageApercu = ImageRessource(QStringLiteral("APERCU")).convertToFormat(QImage::Format_RGB32);
-    FPetitJaune = ImageTransparente(QStringLiteral("PETITJAUNE"), ClePetitsPions);
-    FPetitRouge = ImageTransparente(QStringLiteral("PETITROUGE"), ClePetitsPions);
+    // Sur un écran dense, l'aperçu et ses petits pions fins, aux mêmes places logiques.
+    const qreal rapport = devicePixelRatioF();
+    FImageApercu = ImageRessourceEcran(QStringLiteral("APERCU"), rapport).convertToFormat(QImage::Format_RGB32);
+    FPetitJaune = ImageTransparente(QStringLiteral("PETITJAUNE"), ClePetitsPions, rapport);
+    FPetitRouge = ImageTransparente(QStringLiteral("PETITROUGE"), ClePetitsPions, rapport);
     FApercu = new QLabel(this);
     FApercu->setObjectName(QStringLiteral("Apercu"));
-    FApercu->setGeometry(QRect(PlaceApercu, FImageApercu.isNull() ? QSize(211, 190) : FImageApercu.size()));
+    FApercu->setGeometry(
+        QRect(PlaceApercu, FImageApercu.isNull() ? QSize(211, 190) : FImageApercu.deviceIndependentSize().toSize()));
     FApercu->setAttribute(Qt::WA_TransparentForMouseEvents);
     FApercu->setAccessibleName(QStringLiteral("Aperçu du plateau"));
 
@@ -243,7 +247,7 @@ void TOuverture::CreerControles() {
     };
 
     for (const char* nom : {"CORBEILLE", "CORBEILLE_SURVOL"})
-        FCorbeilles.push_back(QPixmap::fromImage(ImageRessource(QString::fromLatin1(nom))));
+        FCorbeilles.push_back(QPixmap::fromImage(ImageRessourceEcran(QString::fromLatin1(nom), rapport)));
     FCorbeille = new TImageMouse(this, 4);
     FCorbeille->setObjectName(QStringLiteral("Corbeille"));
     FCorbeille->setAccessibleName(QStringLiteral("Supprimer la partie"));

@@ -28,6 +28,15 @@ class TGrilleVisages : public QWidget {
 public:
     explicit TGrilleVisages(TChoixVisage* choix) : QWidget(choix), FChoix(choix) {
         setFocusPolicy(Qt::StrongFocus);
+        // Sur un écran dense, les cases montrent les visages de la bande fine ; le visage choisi
+        // reste celui de la bande ordinaire, le seul qu'un joueur garde.
+        const QImage bande = ImageRessourceEcran(QStringLiteral("VISAGES"), devicePixelRatioF());
+        if (bande.devicePixelRatio() >= 2)
+            for (int x = 0; x + LargeurVisage * 2 <= bande.width(); x += LargeurVisage * 2) {
+                QImage fin = bande.copy(x, 0, LargeurVisage * 2, HauteurVisage * 2).convertToFormat(QImage::Format_RGB32);
+                fin.setDevicePixelRatio(2);
+                FVisagesFins.push_back(fin);
+            }
         setFixedSize(
             TChoixVisage::Colonnes * (TChoixVisage::LargeurCase + TChoixVisage::Trait) + TChoixVisage::Trait,
             TChoixVisage::Lignes * (TChoixVisage::HauteurCase + TChoixVisage::Trait) + TChoixVisage::Trait);
@@ -51,8 +60,11 @@ protected:
         for (int32_t i = 0; i < TChoixVisage::Colonnes * TChoixVisage::Lignes; ++i) {
             const QRect r = Case(i);
             p.fillRect(r, BleuVisage);
-            if (static_cast<size_t>(i) < FChoix->Visages.size())
-                p.drawImage(r.adjusted(1, 1, -1, -1), FChoix->Visages[static_cast<size_t>(i)]);
+            const auto n = static_cast<size_t>(i);
+            if (n < FVisagesFins.size())
+                p.drawImage(r.adjusted(1, 1, -1, -1), FVisagesFins[n]);
+            else if (n < FChoix->Visages.size())
+                p.drawImage(r.adjusted(1, 1, -1, -1), FChoix->Visages[n]);
             p.setPen(Qt::black);
             p.setBrush(Qt::NoBrush);
             p.drawRect(r.adjusted(0, 0, -1, -1));
@@ -94,6 +106,7 @@ protected:
 
 private:
     TChoixVisage* FChoix;
+    std::vector<QImage> FVisagesFins;
 };
 
 TChoixVisage::TChoixVisage(QWidget* parent) : QDialog(parent) {

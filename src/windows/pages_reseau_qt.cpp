@@ -1,5 +1,6 @@
 #include "windows/pages_reseau_qt.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -67,7 +68,7 @@ const std::vector<QPixmap>& ImagesPions() {
     static const std::vector<QPixmap> images = [] {
         std::vector<QPixmap> v;
         for (const char* nom : {"PIONJAUNE", "PIONROUGE"})
-            v.push_back(QPixmap::fromImage(ImageRessource(QString::fromLatin1(nom))));
+            v.push_back(QPixmap::fromImage(ImageRessourceEcran(QString::fromLatin1(nom), qApp->devicePixelRatio())));
         return v;
     }();
     return images;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "game/fiche_qt.h"
 #include "game/partie.h"
 #include "kit/fenetres_formees.h"
+#include "kit/bouton.h"
+#include "kit/boxlist.h"
 #include "kit/controles.h"
 #include "kit/ressources.h"
 #include "kit/son.h"
@@ -26,6 +29,7 @@
 #include "shell/exterieur.h"
 #include "shell/parametres.h"
 #include "shell/programme_qt.h"
+#include "windows/choix_visage_qt.h"
 #include "windows/menu_general_qt.h"
 #include "windows/petites_fenetres_qt.h"
 #include "windows/regles_menu.h"
@@ -255,7 +259,73 @@ TEST_F(EcranDenseFenetres, LeMenuPoseSesImagesFines) {
     EXPECT_EQ(visage.size(), QSize(145, 180));
     EXPECT_EQ(visage.pixmap().devicePixelRatio(), 2) << visage.pixmap().width();
     EXPECT_GT(PixelsDeBordLisse(visage.pixmap().toImage()), 300);
+
+    // Toutes les images cliquables du menu et de ses pages (réseau compris) sont fines.
+    int cliquables = 0;
+    for (QLabel* etiquette : menu.findChildren<QLabel*>()) {
+        auto* image = dynamic_cast<TImageMouse*>(etiquette);
+        if (!image) continue;
+        SCOPED_TRACE(image->objectName().toStdString());
+        image->Actualiser();
+        if (image->pixmap().isNull()) continue;
+        ++cliquables;
+        EXPECT_EQ(image->pixmap().devicePixelRatio(), 2);
+        EXPECT_LE(image->pixmap().deviceIndependentSize().width(), image->width());
+    }
+    EXPECT_GE(cliquables, 10);
     programme.reset();
+}
+
+TEST_F(EcranDenseFenetres, LeNavigateurEtLeChoixDesVisagesSontFins) {
+    QTemporaryDir dossier;
+    DefinirDossierProgramme(dossier.path().toStdString());
+    TOuverture navigateur(Parchemin());
+    navigateur.Tag = ModeOuvertureCharger;
+    navigateur.show();
+    // L'aperçu vide, la corbeille, et le fond de la liste à droite des noms.
+    int compares = 0;
+    EXPECT_EQ(navigateur.Apercu().geometry().size(), QSize(211, 190));
+    EXPECT_EQ(PixelsDifferents(Capture(navigateur.Apercu()), {0, 0}, Fine("APERCU"), compares), 0);
+    navigateur.Corbeille().setVisible(true);
+    navigateur.Corbeille().Actualiser();
+    EXPECT_EQ(PixelsDifferents(Capture(navigateur.Corbeille()), {0, 0}, Fine("CORBEILLE"), compares), 0);
+    EXPECT_GT(compares, 1000);
+    const QImage liste = Capture(navigateur.Liste());
+    const QImage fond = Fine("LISTEFOND");
+    const QRect droite(2 * 130, 0, 2 * 30, fond.height());
+    EXPECT_EQ(PixelsDifferents(liste, {130, 0}, fond.copy(droite), compares), 0);
+    EXPECT_EQ(compares, droite.width() * droite.height());
+
+    // Le choix du visage : chaque case réduit le visage fin, elle n'agrandit pas l'ordinaire.
+    TChoixVisage choix;
+    const QImage grille = Capture(choix.Grille());
+    const QRect place(2 * (TChoixVisage::Trait + 1), 2 * (TChoixVisage::Trait + 1), 2 * (TChoixVisage::LargeurCase - 2),
+                      2 * (TChoixVisage::HauteurCase - 2));
+    QImage attendu(place.size(), QImage::Format_RGB32);
+    attendu.setDevicePixelRatio(2);
+    {
+        QPainter p(&attendu);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QImage visage = Fine("VISAGES").copy(0, 0, 290, 360);
+        visage.setDevicePixelRatio(2);
+        p.drawImage(QRect(QPoint(0, 0), place.size() / 2), visage);
+    }
+    // Le cadre de la case recouvre la dernière colonne et la dernière ligne de pixels fins.
+    const QImage interieur = attendu.copy(0, 0, attendu.width() - 1, attendu.height() - 1);
+    EXPECT_EQ(PixelsDifferents(grille, place.topLeft() / 2, interieur, compares), 0);
+    EXPECT_EQ(compares, interieur.width() * interieur.height());
+    // Le visage choisi reste celui de la bande ordinaire : c'est lui que le joueur garde.
+    choix.ChoisirCase(0);
+    EXPECT_EQ(choix.Bitmap.size(), QSize(145, 180));
+
+    // Les icônes des boutons, partagées : fines, de 20 pixels logiques.
+    TSocleBouton bouton;
+    IconeBouton(&bouton, QStringLiteral("OK"));
+    ASSERT_NE(bouton.Images, nullptr);
+    const QImage icone = bouton.Images->Image(bouton.ImageIndex, true);
+    EXPECT_EQ(icone.devicePixelRatio(), 2);
+    EXPECT_EQ(icone.deviceIndependentSize(), QSizeF(20, 20));
+    EXPECT_EQ(icone.convertToFormat(QImage::Format_ARGB32), Fine("BOUTON_OK"));
 }
 
 // Le visage d'un joueur virtuel sur un écran dense : l'ovale et son cerne lissés à la finesse de
