@@ -132,8 +132,10 @@ void THint::paintEvent(QPaintEvent*) {
 
 void THint::Peindre(QPainter& p) {
     if (!FCarte || FLignes.size() < 5) return;
-    static const QPixmap jaune = ImageTransparente(QStringLiteral("PETITJAUNE"), ClePetitsPions, qApp->devicePixelRatio());
-    static const QPixmap rouge = ImageTransparente(QStringLiteral("PETITROUGE"), ClePetitsPions, qApp->devicePixelRatio());
+    static const QPixmap jaune =
+        ImageTransparente(QStringLiteral("PETITJAUNE"), ClePetitsPions, qApp->devicePixelRatio());
+    static const QPixmap rouge =
+        ImageTransparente(QStringLiteral("PETITROUGE"), ClePetitsPions, qApp->devicePixelRatio());
     p.drawPixmap(90, 95, jaune);
     p.drawPixmap(90, 125, rouge);
     QFont police = PoliceFenetre(TaillePoliceCarte);
@@ -181,13 +183,15 @@ void TOuverture::CreerControles() {
     // L'aperçu, puis au-dessus la légende et le champ du nom sur le reste de sa largeur.
     // Sur un écran dense, l'aperçu et ses petits pions fins, aux mêmes places logiques.
     const qreal rapport = devicePixelRatioF();
-    FImageApercu = ImageRessourceEcran(QStringLiteral("APERCU"), rapport).convertToFormat(QImage::Format_RGB32);
+    FImageApercu =
+        ImageRessourceEcran(QStringLiteral("APERCU"), rapport).convertToFormat(QImage::Format_RGB32);
     FPetitJaune = ImageTransparente(QStringLiteral("PETITJAUNE"), ClePetitsPions, rapport);
     FPetitRouge = ImageTransparente(QStringLiteral("PETITROUGE"), ClePetitsPions, rapport);
     FApercu = new QLabel(this);
     FApercu->setObjectName(QStringLiteral("Apercu"));
-    FApercu->setGeometry(
-        QRect(PlaceApercu, FImageApercu.isNull() ? QSize(211, 190) : FImageApercu.deviceIndependentSize().toSize()));
+    FApercu->setGeometry(QRect(PlaceApercu, FImageApercu.isNull()
+                                                ? QSize(211, 190)
+                                                : FImageApercu.deviceIndependentSize().toSize()));
     FApercu->setAttribute(Qt::WA_TransparentForMouseEvents);
     FApercu->setAccessibleName(QStringLiteral("Aperçu du plateau"));
 

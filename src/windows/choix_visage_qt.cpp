@@ -33,7 +33,8 @@ public:
         const QImage bande = ImageRessourceEcran(QStringLiteral("VISAGES"), devicePixelRatioF());
         if (bande.devicePixelRatio() >= 2)
             for (int x = 0; x + LargeurVisage * 2 <= bande.width(); x += LargeurVisage * 2) {
-                QImage fin = bande.copy(x, 0, LargeurVisage * 2, HauteurVisage * 2).convertToFormat(QImage::Format_RGB32);
+                QImage fin = bande.copy(x, 0, LargeurVisage * 2, HauteurVisage * 2)
+                                 .convertToFormat(QImage::Format_RGB32);
                 fin.setDevicePixelRatio(2);
                 FVisagesFins.push_back(fin);
             }

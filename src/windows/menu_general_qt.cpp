@@ -63,7 +63,8 @@ const std::vector<QPixmap>& ImageListe() {
         std::vector<QPixmap> v;
         for (const char* nom :
              {"SOURIS", "SOURIS_SURVOL", "CLAVIER", "CLAVIER_SURVOL", "MANETTE", "MANETTE_SURVOL"})
-            v.push_back(QPixmap::fromImage(ImageRessourceEcran(QString::fromLatin1(nom), qApp->devicePixelRatio())));
+            v.push_back(
+                QPixmap::fromImage(ImageRessourceEcran(QString::fromLatin1(nom), qApp->devicePixelRatio())));
         return v;
     }();
     return images;
@@ -75,7 +76,8 @@ const std::vector<QPixmap>& ImagePions() {
         for (const char* nom :
              {"PIONJAUNE", "PIONROUGE", "FLECHEGAUCHE", "FLECHEGAUCHE_SURVOL", "FLECHEGAUCHE_ENFONCEE",
               "FLECHEDROITE", "FLECHEDROITE_SURVOL", "FLECHEDROITE_ENFONCEE", "PIONGRIS"})
-            v.push_back(QPixmap::fromImage(ImageRessourceEcran(QString::fromLatin1(nom), qApp->devicePixelRatio())));
+            v.push_back(
+                QPixmap::fromImage(ImageRessourceEcran(QString::fromLatin1(nom), qApp->devicePixelRatio())));
         return v;
     }();
     return images;
@@ -155,7 +157,8 @@ TMenuGeneral::TMenuGeneral(QWidget* parent) : QWidget(parent) {
     const char* fleches[3] = {"FLECHE1", "FLECHE2", "FLECHE3"};
     std::array<QPixmap, 3> images;
     for (size_t i = 0; i < images.size(); ++i)
-        images[i] = QPixmap::fromImage(ImageRessourceEcran(QString::fromLatin1(fleches[i]), devicePixelRatioF()));
+        images[i] =
+            QPixmap::fromImage(ImageRessourceEcran(QString::fromLatin1(fleches[i]), devicePixelRatioF()));
     const bool imagesCompletes = std::none_of(images.begin(), images.end(), [](const QPixmap& p) { return p.isNull(); });
     if (imagesCompletes)
         FPointeur = std::make_unique<TCurseurAnime>(std::vector<QPixmap>{images[0], images[1], images[2], images[1]},
@@ -234,7 +237,8 @@ void TMenuGeneral::MarquerControle(QWidget* w, int32_t page) {
 void TMenuGeneral::DessinerPartieIntro() {
     // Sur un écran dense, le tableau et ses pions fins, posés aux mêmes places logiques.
     const qreal rapport = devicePixelRatioF();
-    QImage tableau = ImageRessourceEcran(QStringLiteral("TABLEAU"), rapport).convertToFormat(QImage::Format_RGB32);
+    QImage tableau =
+        ImageRessourceEcran(QStringLiteral("TABLEAU"), rapport).convertToFormat(QImage::Format_RGB32);
     if (tableau.isNull()) return;
     const QPixmap jaune = ImageCleCouleur(ImageRessourceEcran(QStringLiteral("JAUNE"), rapport), CleTableau);
     const QPixmap rouge = ImageCleCouleur(ImageRessourceEcran(QStringLiteral("ROUGE"), rapport), CleTableau);

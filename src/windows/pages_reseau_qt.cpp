@@ -68,7 +68,8 @@ const std::vector<QPixmap>& ImagesPions() {
     static const std::vector<QPixmap> images = [] {
         std::vector<QPixmap> v;
         for (const char* nom : {"PIONJAUNE", "PIONROUGE"})
-            v.push_back(QPixmap::fromImage(ImageRessourceEcran(QString::fromLatin1(nom), qApp->devicePixelRatio())));
+            v.push_back(
+                QPixmap::fromImage(ImageRessourceEcran(QString::fromLatin1(nom), qApp->devicePixelRatio())));
         return v;
     }();
     return images;

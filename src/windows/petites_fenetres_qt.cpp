@@ -43,7 +43,8 @@ void PlacerLigne(QWidget* fenetre, int32_t ligne, std::optional<int> x, std::opt
 
 // ---- Fond commun ----
 
-TFenetreImage::TFenetreImage(const QImage& image, const QColor& cle, QWidget* parent, const QTransform& tourner)
+TFenetreImage::TFenetreImage(const QImage& image, const QColor& cle, QWidget* parent,
+                             const QTransform& tourner)
     : QDialog(parent), FImage(image.transformed(tourner).convertToFormat(QImage::Format_RGB32)), FCle(cle) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);

@@ -20,7 +20,9 @@ struct TOvale {
         const double dx = (x - Cx) / Rx, dy = (y - Cy) / Ry;
         return std::sqrt(dx * dx + dy * dy);
     }
-    QRectF Cadre(double echelle) const { return {Cx - Rx * echelle, Cy - Ry * echelle, 2 * Rx * echelle, 2 * Ry * echelle}; }
+    QRectF Cadre(double echelle) const {
+        return {Cx - Rx * echelle, Cy - Ry * echelle, 2 * Rx * echelle, 2 * Ry * echelle};
+    }
 };
 
 // Le visage de deux pixels par pixel logique : le portrait agrandi tel quel (il n'existe qu'à

@@ -16,10 +16,10 @@
 
 #include "game/fiche_qt.h"
 #include "game/partie.h"
-#include "kit/fenetres_formees.h"
 #include "kit/bouton.h"
 #include "kit/boxlist.h"
 #include "kit/controles.h"
+#include "kit/fenetres_formees.h"
 #include "kit/ressources.h"
 #include "kit/son.h"
 #include "players/listes.h"
@@ -79,7 +79,8 @@ int PixelsHorsDuFond(const QImage& capture, QRect zone, const QImage& fond) {
     int differents = 0;
     for (int y = zone.top() * 2; y < (zone.bottom() + 1) * 2; ++y)
         for (int x = zone.left() * 2; x < (zone.right() + 1) * 2; ++x)
-            differents += (capture.pixel(x, y) & 0xFFFFFF) != (fond.pixel(x % fond.width(), y % fond.height()) & 0xFFFFFF);
+            differents += (capture.pixel(x, y) & 0xFFFFFF) !=
+                          (fond.pixel(x % fond.width(), y % fond.height()) & 0xFFFFFF);
     return differents;
 }
 
@@ -156,8 +157,8 @@ TEST_F(EcranDenseFenetres, LesPetitesFenetresMontrentLeurImageFine) {
         SCOPED_TRACE("navigateur");
         TOuverture navigateur(Parchemin());
         const QTransform couche = QTransform().rotate(-90);
-        VerifierFenetreImage(navigateur, Parchemin().transformed(couche), Fine("JEUPARCHEMIN").transformed(couche),
-                             QColor(0, 255, 0));
+        VerifierFenetreImage(navigateur, Parchemin().transformed(couche),
+                             Fine("JEUPARCHEMIN").transformed(couche), QColor(0, 255, 0));
     }
 }
 
@@ -222,11 +223,13 @@ TEST_F(EcranDenseFenetres, LeMenuPoseSesImagesFines) {
             const QImage jaune = Fine("JAUNE");
             const QRect caseFine(coin * 2, jaune.size());
             int compares = 0;
-            const int jauneDifferents = PixelsDifferents(montre, coin, jaune, compares, qRgb(0x71, 0xFF, 0x5B));
-            const int rougeDifferents = PixelsDifferents(montre, coin, Fine("ROUGE"), compares, qRgb(0x71, 0xFF, 0x5B));
-            const int videDifferents =
-                PixelsDifferents(montre, coin, plateau.copy(caseFine), compares, cle);
-            EXPECT_EQ(std::min({jauneDifferents, rougeDifferents, videDifferents}), 0) << colonne << "," << ligne;
+            const int jauneDifferents =
+                PixelsDifferents(montre, coin, jaune, compares, qRgb(0x71, 0xFF, 0x5B));
+            const int rougeDifferents =
+                PixelsDifferents(montre, coin, Fine("ROUGE"), compares, qRgb(0x71, 0xFF, 0x5B));
+            const int videDifferents = PixelsDifferents(montre, coin, plateau.copy(caseFine), compares, cle);
+            EXPECT_EQ(std::min({jauneDifferents, rougeDifferents, videDifferents}), 0)
+                << colonne << "," << ligne;
             pions += jauneDifferents == 0 || rougeDifferents == 0;
             for (int y = caseFine.top(); y <= caseFine.bottom(); ++y)
                 for (int x = caseFine.left(); x <= caseFine.right(); ++x)
@@ -239,8 +242,10 @@ TEST_F(EcranDenseFenetres, LeMenuPoseSesImagesFines) {
 
     // Les images cliquables : appareils, couleurs, flèches, son.
     const std::pair<TImageMouse*, const char*> images[] = {
-        {&menu.ImageDevice(1), "SOURIS"},     {&menu.ImageCouleur(1), "PIONJAUNE"},
-        {&menu.FlechePrecedent(), "FLECHEGAUCHE"}, {&menu.InterrupteurSon(), SonCoupe ? "SON_COUPE" : "SON_ACTIF"}};
+        {&menu.ImageDevice(1), "SOURIS"},
+        {&menu.ImageCouleur(1), "PIONJAUNE"},
+        {&menu.FlechePrecedent(), "FLECHEGAUCHE"},
+        {&menu.InterrupteurSon(), SonCoupe ? "SON_COUPE" : "SON_ACTIF"}};
     for (const auto& [image, nom] : images) {
         SCOPED_TRACE(nom);
         image->setVisible(true);
@@ -299,8 +304,8 @@ TEST_F(EcranDenseFenetres, LeNavigateurEtLeChoixDesVisagesSontFins) {
     // Le choix du visage : chaque case réduit le visage fin, elle n'agrandit pas l'ordinaire.
     TChoixVisage choix;
     const QImage grille = Capture(choix.Grille());
-    const QRect place(2 * (TChoixVisage::Trait + 1), 2 * (TChoixVisage::Trait + 1), 2 * (TChoixVisage::LargeurCase - 2),
-                      2 * (TChoixVisage::HauteurCase - 2));
+    const QRect place(2 * (TChoixVisage::Trait + 1), 2 * (TChoixVisage::Trait + 1),
+                      2 * (TChoixVisage::LargeurCase - 2), 2 * (TChoixVisage::HauteurCase - 2));
     QImage attendu(place.size(), QImage::Format_RGB32);
     attendu.setDevicePixelRatio(2);
     {

@@ -21,8 +21,8 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <string>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "kit/dessin.h"
