@@ -133,6 +133,19 @@ struct TBordPion {
     double Saut = 0;
 };
 
+// Part des carrés de 2 × 2 pixels d'une seule couleur dans la zone de l'écran (coin pair).
+double PartCarresUnis(const QImage& capture, const QRect& zone) {
+    int carres = 0, unis = 0;
+    for (int y = zone.top(); y + 1 <= zone.bottom(); y += 2)
+        for (int x = zone.left(); x + 1 <= zone.right(); x += 2) {
+            const QRgb a = capture.pixel(x, y);
+            ++carres;
+            unis += a == capture.pixel(x + 1, y) && a == capture.pixel(x, y + 1) &&
+                    a == capture.pixel(x + 1, y + 1);
+        }
+    return carres ? double(unis) / carres : 1;
+}
+
 bool DansAnneau(QPoint d, int echelle) {
     const double r = std::hypot(d.x() + 0.5, d.y() + 0.5) / echelle;
     return r >= 30 && r <= 40;
@@ -284,6 +297,11 @@ TEST_F(Scenario, PaquetInstalle) {
     ASSERT_TRUE(menuDense.has_value()) << dense.Sauver(QStringLiteral("sans-menu-dense")).toStdString();
     // Le menu est prêt quand son titre « Alvane » (ligne 40) se voit.
     VERIFIER(Attendre([&] { return LibelleVuDense(ecranDense, *menuDense, 40, 1); }, 30s));
+    // Le cuir du fond, en haut à gauche, est dessiné fin : agrandi pixel par pixel, tous ses carrés
+    // de 2 × 2 pixels seraient unis (le fond fin en a environ un tiers).
+    const double cuirUni = PartCarresUnis(
+        ecranDense.Capture(), QRect(SurEcranDense(*menuDense, {40, 40}), QSize(200, 180) * Echelle));
+    EXPECT_LT(cuirUni, 0.8) << "fond du menu agrandi en escalier";
     VERIFIER(CliquerLibelleDense(ecranDense, *menuDense, Ligne::NouvellePartie));
     // « Contre l'ordinateur » prend la place de « Nouvelle partie » : l'accueil doit être parti.
     VERIFIER(Attendre([&] { return !LibelleVuDense(ecranDense, *menuDense, 40, 1); }, 10s));
