@@ -30,7 +30,9 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         // Sur un écran dense, les cases montrent les visages de la bande fine ; le visage choisi
         // reste celui de la bande ordinaire, le seul qu'un joueur garde.
-        const QImage bande = ImageRessourceEcran(QStringLiteral("VISAGES"), devicePixelRatioF());
+        const QImage bande = DensiteImages(devicePixelRatioF()) >= 2
+                                 ? ImageRessourceEcran(QStringLiteral("VISAGES"), devicePixelRatioF())
+                                 : QImage();
         if (bande.devicePixelRatio() >= 2)
             for (int x = 0; x + LargeurVisage * 2 <= bande.width(); x += LargeurVisage * 2) {
                 QImage fin = bande.copy(x, 0, LargeurVisage * 2, HauteurVisage * 2)
